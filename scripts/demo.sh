@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds the client and starts it against the embedded demo server.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+
+build=${VELKOR_DEMO_BUILD:-build/release}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKOR_TESTS=OFF -DVELKOR_BENCH=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target velkor-b2b
+exec "$build/src/app/velkor-b2b" --demo "$@"

@@ -1,0 +1,54 @@
+#include "common/services.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+
+namespace velkor {
+namespace {
+
+// Used until the application installs its own: no window can be shown, so every question gets
+// the answer its focused button stands for, and nothing is opened.
+class HeadlessServices final : public Services
+{
+public:
+    int message(const QString &text, int type, int buttons, int focused) override
+    {
+        Q_UNUSED(type);
+        Q_UNUSED(buttons);
+        qWarning().noquote() << "message:" << text;
+        switch (focused) {
+        case Msg::Yes: return Msg::ResultYes;
+        case Msg::No: return Msg::ResultNo;
+        case Msg::Ok: return Msg::ResultOk;
+        case Msg::Cancel: return Msg::ResultCancel;
+        case Msg::Abort: return Msg::ResultAbort;
+        case Msg::Retry: return Msg::ResultRetry;
+        case Msg::Ignore: return Msg::ResultIgnore;
+        default: return Msg::ResultNone;
+        }
+    }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    bool openWithSystem(const QString &) override { return false; }
+    bool startProgram(const QString &, const QStringList &) override { return false; }
+    void exitProcess(int code) override { std::exit(code); }
+};
+
+HeadlessServices g_headless;
+Services *g_current = &g_headless;
+
+} // namespace
+
+Services &services()
+{
+    return *g_current;
+}
+
+Services *setServices(Services *s)
+{
+    Services *previous = g_current;
+    g_current = s ? s : &g_headless;
+    return previous == &g_headless ? nullptr : previous;
+}
+
+} // namespace velkor

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDebug>
 
+#include <cstdlib>
+
 namespace velkor {
 namespace {
 

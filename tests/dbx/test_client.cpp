@@ -148,7 +148,7 @@ TEST(ClientSession, ExecutesWithScalarResults)
               "{\"method\":\"connect\",\"params\":[{\"DriverName\":\"DataSnap\",\"CommunicationProtocol\":\"tcp/ip\","
               "\"Port\":\"9090\",\"Filters\":\"{}\"}]}");
     EXPECT_EQ(reqs[1].debugText(), "{\"method\":\"prepare\",\"params\":[-1,false,\"DataSnap.ServerMethod\",\"TServerMethods1.F\"]}");
-    EXPECT_EQ(reqs[2].debugText(), "{\"method\":\"execute\",\"params\":[{\"handle\":[11]},{\"data\":3:<61 05 C0>}]}");
+    EXPECT_EQ(reqs[2].debugText(), "{\"method\":\"execute\",\"params\":[{\"handle\":[11]},{\"data\":[3,<61 05 C0>]}]}");
     EXPECT_EQ(reqs[5].debugText(), "{\"method\":\"command_close\",\"params\":[11]}");
     EXPECT_EQ(reqs.back().debugText(), "{\"method\":\"disconnect\",\"params\":[7]}");
     EXPECT_TRUE(peer.disconnected());

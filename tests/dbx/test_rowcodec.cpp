@@ -142,7 +142,7 @@ TEST(RowCodec, DecodersAcceptTinyAndBigFormsAndDeferredHeaders)
     EXPECT_EQ(decodeOne(Type::BinaryBlob, hex("22 01 02")), QByteArray("\x01\x02", 2));
     EXPECT_EQ(decodeOne(Type::AnsiString, hex("22 41 42")), QStringLiteral("AB"));
     // A character the code page lacks is written '?'.
-    EXPECT_EQ(encodeAnsiText(QString::fromUtf8("a\xE4\xB8\xADb")), QByteArray("a?b"));
+    EXPECT_EQ(encodeAnsiText(QString::fromUtf8("a\xE4\xB8\xAD" "b")), QByteArray("a?b"));
 
     RowReader r(hex("50 00 02 61 62 08 00 01 00 00 0C 63 61 62 63"));
     const RawField first = r.next();

@@ -10,6 +10,7 @@
 #include <QStringEncoder>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 

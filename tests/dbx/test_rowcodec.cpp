@@ -141,6 +141,9 @@ TEST(RowCodec, DecodersAcceptTinyAndBigFormsAndDeferredHeaders)
     EXPECT_EQ(decodeOne(Type::WideString, hex("10 00 03 61 62 63")), QStringLiteral("abc"));
     EXPECT_EQ(decodeOne(Type::BinaryBlob, hex("22 01 02")), QByteArray("\x01\x02", 2));
     EXPECT_EQ(decodeOne(Type::AnsiString, hex("22 41 42")), QStringLiteral("AB"));
+    // Memo blobs arrive as text, other blobs as bytes.
+    EXPECT_EQ(decodeOne(Type::Blob, hex("22 61 62"), SubType::WideMemo), QStringLiteral("ab"));
+    EXPECT_EQ(decodeOne(Type::Blob, hex("22 61 62"), SubType::Binary), QByteArray("ab"));
     // A character the code page lacks is written '?'.
     EXPECT_EQ(encodeAnsiText(QString::fromUtf8("a\xE4\xB8\xAD" "b")), QByteArray("a?b"));
 

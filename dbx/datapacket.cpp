@@ -14,12 +14,6 @@
 
 namespace dbx {
 
-DataPacketError::DataPacketError(const QString &message)
-    : std::runtime_error(message.toStdString())
-    , m_message(message)
-{
-}
-
 int DataPacketInfo::lcid() const
 {
     for (const PacketProperty &p : properties) {

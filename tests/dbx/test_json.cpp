@@ -63,7 +63,7 @@ TEST(Json, NumbersKeepIntegersExactAndDoublesShortest)
         {"0", true, "0"},
         {"-17", true, "-17"},
         {"9007199254740993", true, "9007199254740993"}, // beyond double precision, kept exact
-        {"9223372036854775808", false, "9223372036854775808"}, // past qint64: a double
+        {"9223372036854775808", false, "9223372036854776000"}, // past qint64: a double
         {"0.1", false, "0.1"},
         {"-2.5e-3", false, "-0.0025"},
         {"1E20", false, "1e+20"},

@@ -103,6 +103,20 @@ TEST(MessageDialog, CaptionButtonsFocusAndResultFollowTheArguments)
         EXPECT_EQ(sounds[i], cases[i].type);
 }
 
+TEST(MessageDialog, ForeignFocusOrNoButtonsStillGiveAUsableDialog)
+{
+    MessageDialog strayFocus(QStringLiteral("?"), Msg::Question, Msg::set(Msg::Yes) | Msg::set(Msg::No), Msg::Cancel);
+    strayFocus.show();
+    EXPECT_EQ(strayFocus.focusWidget(), strayFocus.buttonFor(Msg::Yes));
+    EXPECT_EQ(strayFocus.buttons().size(), 2);
+    strayFocus.close();
+
+    MessageDialog noButtons(QStringLiteral("?"), 7, 0, Msg::Yes);
+    EXPECT_EQ(noButtons.buttons().size(), 1);
+    EXPECT_EQ(noButtons.buttonFor(Msg::Ok)->text(), QStringLiteral("Tamam"));
+    EXPECT_EQ(noButtons.icon(), QMessageBox::NoIcon);
+}
+
 TEST(MessageDialog, EscapeAnswersCancelElseNoElseOk)
 {
     using namespace Msg;

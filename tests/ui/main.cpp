@@ -1,11 +1,10 @@
-// Test entry: a widget application (offscreen in the tests) so that dialogs can be shown.
+// Test entry: a widget application on whatever platform the environment names (offscreen in CTest).
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
-    // Also when the runner lists the tests without the test environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

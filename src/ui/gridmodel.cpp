@@ -387,8 +387,10 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
-        return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation == Qt::Vertical) // the row indicator carries no numbers
+        return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
+    if (section < 0 || section >= m_columns.size())
+        return {};
     if (role == Qt::DisplayRole)
         return m_columns.at(section).headerText();
     if (role == Qt::TextAlignmentRole)

@@ -5,6 +5,7 @@
 #include "ui/gridheader.h"
 #include "ui/gridmodel.h"
 #include "ui/incrementalsearch.h"
+#include "ui/rowindicator.h"
 #include "ui/weightedlayout.h"
 
 #include <QKeyEvent>
@@ -43,10 +44,8 @@ GridView::GridView(QWidget *parent)
     pal.setColor(QPalette::Inactive, QPalette::HighlightedText, QColor(20, 20, 20));
     setPalette(pal);
 
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setMinimumSectionSize(8);
+    setVerticalHeader(new RowIndicator(this));
     verticalHeader()->setDefaultSectionSize(kDefaultRowHeight);
-    verticalHeader()->setFixedWidth(14);
     verticalHeader()->setVisible(false);
     m_header->setFixedHeight(kDefaultHeaderHeight);
     m_footer->hide();
@@ -335,7 +334,16 @@ QMenu *GridView::createFilterMenu(int column, QWidget *parent)
 void GridView::setFooterItems(const QList<FooterItem> &items)
 {
     m_footer->setItems(items);
-    m_footer->setVisible(!items.isEmpty() || m_footer->property("alwaysShown").toBool());
+    setFooterShown(!items.isEmpty() || m_footerShown);
+}
+
+void GridView::setFooterShown(bool shown)
+{
+    m_footerShown = shown;
+    const bool visible = shown || !m_footer->items().isEmpty();
+    m_footer->setVisible(visible);
+    if (!visible)
+        setViewportMargins(viewportMargins().left(), viewportMargins().top(), viewportMargins().right(), 0);
     updateGeometries();
 }
 
@@ -417,8 +425,10 @@ void GridView::currentChanged(const QModelIndex &current, const QModelIndex &pre
         table()->setCurrentRow(tr);
         m_syncing = false;
     }
-    if (current.row() != previous.row() || !previous.isValid())
+    if (current.row() != previous.row() || !previous.isValid()) {
+        verticalHeader()->viewport()->update();
         emit focusedRowChanged(tr);
+    }
 }
 
 int GridView::searchColumn() const

@@ -85,6 +85,8 @@ public:
 
     // ---- Footer ------------------------------------------------------------------------
     void setFooterItems(const QList<FooterItem> &items);
+    // Shows the footer strip even without items (a footer "without visible sums").
+    void setFooterShown(bool shown);
     GridFooter *footer() const { return m_footer; }
     QString footerText(int item) const;
 
@@ -132,6 +134,7 @@ private:
     GridHeader *m_header;
     GridFooter *m_footer;
     int m_updateLock = 0;
+    bool m_footerShown = false;
     bool m_syncing = false;
     QString m_searchText;
     QElapsedTimer m_lastKey;

@@ -241,6 +241,19 @@ QMenu *GridView::createColumnChooserMenu(QWidget *parent)
     return menu;
 }
 
+int GridView::columnWidth(const QString &column) const
+{
+    const int i = columnIndex(column);
+    return i < 0 ? -1 : QTableView::columnWidth(i);
+}
+
+void GridView::setColumnWidth(const QString &column, int width)
+{
+    const int i = columnIndex(column);
+    if (i >= 0)
+        QTableView::setColumnWidth(i, std::max(width, m_model->column(i).minWidth));
+}
+
 void GridView::bestFit()
 {
     for (int i = 0; i < m_model->columnCount(); ++i) {

@@ -71,6 +71,11 @@ public:
     QStringList offeredColumns() const;
     // The column chooser: one checkable entry per offered column. Owned by `parent`.
     QMenu *createColumnChooserMenu(QWidget *parent);
+    // Width of a column by object name or bound field (-1 / no-op for an unknown column).
+    int columnWidth(const QString &column) const;
+    void setColumnWidth(const QString &column, int width);
+    using QTableView::columnWidth;
+    using QTableView::setColumnWidth;
     // Fits every shown column to its content.
     void bestFit();
     // Weighted widths over the grid's width with `pixelsToKeepFree` left over (weightedlayout.h).

@@ -157,9 +157,8 @@ void GridModel::tableReset()
         return;
     }
     // A table changed on a worker while a view listens: re-read on our thread, once.
-    if (m_resetQueued)
+    if (m_resetQueued.exchange(true))
         return;
-    m_resetQueued = true;
     QMetaObject::invokeMethod(this, [this] { reread(); }, Qt::QueuedConnection);
 }
 
@@ -387,8 +386,10 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
-        return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation == Qt::Vertical) // the row indicator carries no numbers
+        return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
+    if (section < 0 || section >= m_columns.size())
+        return {};
     if (role == Qt::DisplayRole)
         return m_columns.at(section).headerText();
     if (role == Qt::TextAlignmentRole)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QMenu>
+#include <QPainter>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -388,4 +389,33 @@ TEST(GridExport, FileNamesAndNumberFormats)
     };
     for (const Case &c : formats)
         EXPECT_EQ(excelNumberFormat(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST_F(BasketFixture, CustomDrawGetsTheTableRowBehindTheFilter)
+{
+    // A screen's drawn column (the price summary, say) must see the row of the table, not the
+    // row on screen, once a filter has removed rows above it.
+    GridColumns cols = grid.gridColumns();
+    GridColumn drawn;
+    drawn.objectName = QStringLiteral("gOzet");
+    drawn.caption = QStringLiteral("Özet");
+    drawn.kind = ColumnKind::Custom;
+    cols.append(drawn);
+    grid.setColumns(cols);
+    QList<int> seen;
+    grid.setCustomDraw(QStringLiteral("gOzet"), [&](QPainter *p, const QStyleOptionViewItem &opt, int tableRow) {
+        seen.append(tableRow);
+        p->fillRect(opt.rect, Qt::red);
+        return true;
+    });
+    grid.setColumnFilter(QStringLiteral("gSEC"), {QStringLiteral("0")});
+    grid.resize(900, 300);
+    grid.show();
+    const QImage img = grid.grab().toImage();
+    std::sort(seen.begin(), seen.end());
+    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+    EXPECT_EQ(seen, (QList<int>{1, 3}));
+    const QRect cell = grid.visualRect(grid.gridModel()->index(0, grid.columnIndex(QStringLiteral("gOzet"))));
+    const QPoint at = grid.viewport()->mapTo(&grid, cell.center());
+    EXPECT_EQ(img.pixelColor(at), QColor(Qt::red));
 }

@@ -1,6 +1,7 @@
 // velkor-appserver: the reference application server.
 //   velkor-appserver [--demo] [--port N] [--http-port N] [--db FILE] [--size N] [--listen-any]
 //   velkor-appserver push [--port N] [message]
+#include "appserver/datasnapservice.h"
 #include "appserver/server.h"
 
 #include <QCommandLineParser>
@@ -73,6 +74,7 @@ int main(int argc, char **argv)
     options.dataSnapPort = quint16(port);
     options.httpPort = quint16(httpPort);
     options.adminName = adminChannelName(quint16(port));
+    options.dataSnap = DataSnapService::factory();
     if (parser.isSet(QStringLiteral("listen-any")))
         options.address = QHostAddress::Any;
 
@@ -89,10 +91,7 @@ int main(int argc, char **argv)
     std::printf("velkor-appserver: database %s\n", qPrintable(server.databasePath()));
     std::printf("velkor-appserver: web http://%s:%u/\n", qPrintable(options.address.toString()),
                 unsigned(server.httpPort()));
-    if (server.dataSnapPort() != 0)
-        std::printf("velkor-appserver: DataSnap port %u\n", unsigned(server.dataSnapPort()));
-    else
-        std::printf("velkor-appserver: DataSnap listener not built in; methods and web side only\n");
+    std::printf("velkor-appserver: DataSnap port %u\n", unsigned(server.dataSnapPort()));
     std::fflush(stdout);
     return app.exec();
 }

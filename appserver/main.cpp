@@ -1,7 +1,6 @@
 // velkor-appserver: the reference application server.
 //   velkor-appserver [--demo] [--port N] [--http-port N] [--db FILE] [--size N] [--listen-any]
 //   velkor-appserver push [--port N] [message]
-#include "appserver/datasnapservice.h"
 #include "appserver/server.h"
 
 #include <QCommandLineParser>
@@ -74,7 +73,6 @@ int main(int argc, char **argv)
     options.dataSnapPort = quint16(port);
     options.httpPort = quint16(httpPort);
     options.adminName = adminChannelName(quint16(port));
-    options.dataSnap = DataSnapService::factory();
     if (parser.isSet(QStringLiteral("listen-any")))
         options.address = QHostAddress::Any;
 

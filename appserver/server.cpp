@@ -1,5 +1,6 @@
 #include "appserver/server.h"
 
+#include "appserver/datasnapservice.h"
 #include "appserver/demodata.h"
 #include "appserver/store.h"
 #include "appserver/webserver.h"
@@ -57,8 +58,9 @@ bool Server::start(QString *error)
     if (!m_web->listen(m_options.address, m_options.httpPort))
         return fail(QStringLiteral("Web portu açılamadı: %1").arg(m_web->errorString()));
 
-    if (m_options.dataSnap) {
-        m_dataSnap = m_options.dataSnap(*m_methods);
+    if (m_options.dataSnapEnabled) {
+        const DataSnapFactory make = m_options.dataSnap ? m_options.dataSnap : DataSnapService::factory();
+        m_dataSnap = make(*m_methods);
         QString why;
         if (!m_dataSnap || !m_dataSnap->listen(m_options.address, m_options.dataSnapPort, &why))
             return fail(QStringLiteral("DataSnap portu açılamadı: %1").arg(why));

@@ -22,7 +22,7 @@ class Store;
 class WebServer;
 
 // The DataSnap side: serves ServerMethods over the wire and broadcasts pushes to the clients'
-// callback channel. Provided by the wiring; the server runs without one (methods and web only).
+// callback channel (DataSnapService; tests may put another in its place).
 class DataSnapFrontEnd
 {
 public:
@@ -43,7 +43,8 @@ struct ServerOptions
     quint16 httpPort = 0;          // 0: any free port
     QString adminName;             // local socket name of the admin channel; empty: none
     QByteArray setupProgram;       // served as exe/VelkorB2BSetup.exe; empty: a placeholder
-    DataSnapFactory dataSnap;      // empty: no DataSnap listener
+    bool dataSnapEnabled = true;   // false: methods and web side only
+    DataSnapFactory dataSnap;      // empty: the standard DataSnap service
 };
 
 // The admin channel's socket name for a DataSnap port (what `velkor-appserver push --port N` uses).

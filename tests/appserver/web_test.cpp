@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include <atomic>
@@ -125,7 +126,21 @@ TEST(EmbeddedServer, StartsOnFreePortsAndPushesThroughTheAdminChannel)
     QString error;
     ASSERT_TRUE(server.start(&error)) << error.toStdString();
     EXPECT_NE(server.httpPort(), 0);
+    EXPECT_NE(server.dataSnapPort(), 0);
     EXPECT_EQ(server.methods().AcilisReklamAdet(), 4);
+
+    // One real request through the socket: answered and closed.
+    QTcpSocket http;
+    QByteArray reply;
+    QObject::connect(&http, &QTcpSocket::connected, [&] { http.write("GET /ip.php HTTP/1.1\r\nHost: x\r\n\r\n"); });
+    QObject::connect(&http, &QTcpSocket::readyRead, [&] { reply += http.readAll(); });
+    http.connectToHost(QHostAddress::LocalHost, server.httpPort());
+    QElapsedTimer wait;
+    wait.start();
+    while (http.state() != QAbstractSocket::UnconnectedState && wait.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(reply.startsWith("HTTP/1.1 200 OK\r\n")) << reply.constData();
+    EXPECT_TRUE(reply.endsWith("\r\n\r\n127.0.0.1")) << reply.constData();
 
     QString received;
     QObject::connect(&server, &Server::pushed, &server, [&](const QString &m) { received = m; });

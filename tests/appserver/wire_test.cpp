@@ -44,7 +44,6 @@ protected:
         ServerOptions o;
         o.databasePath = m_dir.filePath("wire.db");
         QFile::copy(velkor::appserver::testing::demoTemplate(), o.databasePath);
-        o.dataSnap = DataSnapService::factory();
         m_server = std::make_unique<Server>(o);
         QString error;
         ASSERT_TRUE(m_server->start(&error)) << error.toStdString();
@@ -141,6 +140,14 @@ TEST_F(WireTest, ObjectsStreamsAndReadersArriveWhole)
     const dbx::ExecuteResult doc = call("BelgeIndir", {1});
     EXPECT_EQ(doc.values[1].toLongLong(), doc.values[3].toByteArray().size());
     EXPECT_EQ(doc.values[2].toString(), QStringLiteral("fiyat_listesi_2026.pdf"));
+
+    // Documents drawn on the connection's own thread: a report and a card receipt.
+    const dbx::ExecuteResult report = call("RaporGetir", {6, 6, 1, 1001, ".", 46184.0, 46184.0});
+    EXPECT_TRUE(report.values[8].toByteArray().startsWith("%PDF-"));
+    EXPECT_EQ(report.values[7].toLongLong(), report.values[8].toByteArray().size());
+    const int pos = m_server->store().scalar("SELECT min(sirano) FROM card_payments").toInt();
+    const dbx::ExecuteResult receipt = call("SAnalPosPdfVer", {pos});
+    EXPECT_EQ(receipt.values[1].toLongLong(), receipt.values[2].toByteArray().size());
 
     dbx::ExecuteResult ekstre = call("CariEkstreVer", {1001});
     Table t;

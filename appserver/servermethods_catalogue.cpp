@@ -51,7 +51,10 @@ RowSet ServerMethods::StokAraGetirTolvek(const QString &kod, const TSonucBilgisi
 {
     const User user = requireUser(m_store, bilgi);
     requireActsFor(user, bilgi.CARINO);
-    const Customer customer = requireCustomer(m_store, bilgi.CARINO);
+    // A representative who has not chosen a customer sees list prices.
+    const Discounts discounts = user.representative() && bilgi.CARINO == 0
+                                    ? Discounts{}
+                                    : requireCustomer(m_store, bilgi.CARINO).discounts;
 
     QString sql = QStringLiteral("SELECT ") + productSelectList() + QStringLiteral(" FROM products p");
     QVariantList args;
@@ -67,7 +70,7 @@ RowSet ServerMethods::StokAraGetirTolvek(const QString &kod, const TSonucBilgisi
     rs.columns = productColumns(false);
     QSqlQuery q = m_store.exec(sql, args);
     while (q.next())
-        rs.rows.append(productRow(q, customer.discounts, false));
+        rs.rows.append(productRow(q, discounts, false));
     return rs;
 }
 

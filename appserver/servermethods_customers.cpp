@@ -188,8 +188,10 @@ QByteArray ServerMethods::RaporGetir(int raporno, int bolum, int idno, int carin
             args << user.carino;
         }
         if (saticiadi.trimmed() != QStringLiteral(".") && !saticiadi.trimmed().isEmpty()) {
-            where += QStringLiteral(" AND r.adi=?");
-            args << saticiadi.trimmed();
+            // A representative's name, or the user name a type-1 representative logs in with.
+            where += QStringLiteral(" AND (r.adi=? OR c.satici_no IN (SELECT satici_no FROM users WHERE adi=? "
+                                    "AND satici_no<>0))");
+            args << saticiadi.trimmed() << saticiadi.trimmed();
         }
         QSqlQuery q = m_store.exec(
             QStringLiteral("SELECT c.carikod, c.cariadi, r.adi, (SELECT coalesce(sum(m.borc-m.alacak),0) FROM "

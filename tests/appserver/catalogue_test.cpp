@@ -64,6 +64,21 @@ TEST_F(CatalogueTest, SearchPricesFollowTheCustomersDiscounts)
     }
     EXPECT_TRUE(sawCampaign);
     EXPECT_TRUE(sawNormal);
+
+    // A representative before choosing a customer sees list prices; after choosing, the customer's.
+    TSonucBilgisi rep = session("DEMO-TEMSILCI-2");
+    ASSERT_EQ(rep.CARINO, 0);
+    const RowSet plain = methods().StokAraGetirTolvek(QStringLiteral("FILTRESI"), rep);
+    ASSERT_GT(plain.rowCount(), 0);
+    for (int r = 0; r < plain.rowCount(); ++r)
+        EXPECT_DOUBLE_EQ(plain.value(r, "NETFIYAT").toDouble(), plain.value(r, "FIYAT").toDouble());
+    rep.CARINO = 1001;
+    const RowSet chosen = methods().StokAraGetirTolvek(QStringLiteral("FILTRESI"), rep);
+    for (int r = 0; r < chosen.rowCount(); ++r) {
+        if (chosen.value(r, "K").toInt() == 0) {
+            EXPECT_EQ(chosen.value(r, "INDIRIMYAZI").toString(), QStringLiteral("10+5+2"));
+        }
+    }
 }
 
 TEST_F(CatalogueTest, SearchMatchesFoldedTurkishTextAndEveryWord)

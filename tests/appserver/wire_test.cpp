@@ -5,6 +5,7 @@
 #include "appserver/recordjson.h"
 #include "appserver/server.h"
 
+#include "dbx/callbackchannel.h"
 #include "dbx/clientsession.h"
 #include "dbx/datapacket.h"
 #include "dbx/errors.h"
@@ -12,6 +13,8 @@
 #include "dbx/olevariant.h"
 
 #include <QImage>
+
+#include <mutex>
 
 using namespace velkor::appserver;
 
@@ -180,6 +183,45 @@ TEST_F(WireTest, BasketAndOrderOverTheWire)
     EXPECT_EQ(basket.columns[basket.col("MIKTAR")].type, dbx::Type::Double);
     EXPECT_TRUE(call("SiparisKaydetTolvek", {who, 1001, 1, 1, "\r\nacil", 1, 1, 0.0, ""}).values.last().toBool());
     EXPECT_EQ(m_server->methods().SepetVer2(1001).rowCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A push reaches a client's callback channel "Kandrel" as a broadcast.
+TEST(WirePush, APushReachesEveryRegisteredClientChannel)
+{
+    QTemporaryDir dir;
+    ServerOptions o;
+    o.databasePath = dir.filePath("push.db");
+    QFile::copy(velkor::appserver::testing::demoTemplate(), o.databasePath);
+    Server server(o);
+    QString error;
+    ASSERT_TRUE(server.start(&error)) << error.toStdString();
+
+    std::mutex lock;
+    QStringList received;
+    std::vector<std::unique_ptr<dbx::CallbackChannel>> clients;
+    for (int i = 0; i < 2; ++i) {
+        dbx::CallbackChannel::Settings s;
+        s.host = QStringLiteral("127.0.0.1");
+        s.port = server.dataSnapPort();
+        s.channelName = QString::fromLatin1(kPushChannel);
+        s.managerId = QStringLiteral("KandrelId");
+        clients.push_back(std::make_unique<dbx::CallbackChannel>(s));
+        ASSERT_TRUE(clients.back()->registerCallback(QString::fromLatin1(kPushChannel),
+                                                     [&](const QJsonValue &v) {
+                                                         std::lock_guard g(lock);
+                                                         received << v.toString();
+                                                         return QJsonValue(true);
+                                                     },
+                                                     &error))
+            << error.toStdString();
+    }
+    server.push(QStringLiteral("yenile"));
+    std::lock_guard g(lock);
+    EXPECT_EQ(received, QStringList({"yenile", "yenile"}));
 }
 
 } // namespace

@@ -24,7 +24,7 @@ public:
     void broadcast(const QString &message) override;
 
     dbx::MethodRegistry &registry() { return m_server.methods(); }
-    int channelCount() const { return m_hub.channelCount(); }
+    int channelCount() const override { return m_hub.channelCount(); }
 
     // For ServerOptions::dataSnap.
     static DataSnapFactory factory();

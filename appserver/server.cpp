@@ -82,6 +82,8 @@ QString Server::databasePath() const { return m_store ? m_store->path() : QStrin
 Store &Server::store() { return *m_store; }
 ServerMethods &Server::methods() { return *m_methods; }
 
+int Server::pushListeners() const { return m_dataSnap ? m_dataSnap->channelCount() : 0; }
+
 void Server::push(const QString &message)
 {
     if (m_dataSnap)

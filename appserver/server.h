@@ -30,6 +30,8 @@ public:
     virtual bool listen(const QHostAddress &address, quint16 port, QString *error) = 0;
     virtual quint16 port() const = 0;
     virtual void broadcast(const QString &message) = 0;
+    // Clients listening for pushes.
+    virtual int channelCount() const = 0;
 };
 using DataSnapFactory = std::function<std::unique_ptr<DataSnapFrontEnd>(ServerMethods &)>;
 
@@ -66,6 +68,8 @@ public:
     Store &store();
     ServerMethods &methods();
 
+    // Clients listening for pushes (0 without a DataSnap listener).
+    int pushListeners() const;
     // Tells every connected client to refresh what it shows.
     void push(const QString &message = QStringLiteral("yenile"));
 

@@ -12,7 +12,9 @@
 #include "dbx/json.h"
 #include "dbx/olevariant.h"
 
+#include <QElapsedTimer>
 #include <QImage>
+#include <QThread>
 
 #include <mutex>
 
@@ -219,6 +221,11 @@ TEST(WirePush, APushReachesEveryRegisteredClientChannel)
                                                      &error))
             << error.toStdString();
     }
+    QElapsedTimer wait;
+    wait.start();
+    while (server.pushListeners() < 2 && wait.elapsed() < 5000)
+        QThread::msleep(10);
+    ASSERT_EQ(server.pushListeners(), 2);
     server.push(QStringLiteral("yenile"));
     std::lock_guard g(lock);
     EXPECT_EQ(received, QStringList({"yenile", "yenile"}));

@@ -137,6 +137,19 @@ TEST_F(WireTest, ObjectsStreamsAndReadersArriveWhole)
     EXPECT_EQ(rec["fields"].members().back().name, QStringLiteral("FVersion"));
     EXPECT_TRUE(rec["fields"]["FVarmi"].toBool());
 
+    // All adverts in one object: a holder with an array of nested adverts, ids in visiting order.
+    const dbx::JsonValue ads =
+        dbx::parseJson(call("AcilisEkranlarVer2", {}).values.last().toString().toUtf8());
+    EXPECT_EQ(ads["type"].toString(), QStringLiteral("mobilstokunit.TAcilisEkranlariki"));
+    const dbx::JsonValue &list = ads["fields"]["FEkranlar"];
+    ASSERT_EQ(list.size(), 4);
+    EXPECT_EQ(list.elements()[0]["type"].toString(), QStringLiteral("mobilstokunit.TAcilisEkran"));
+    EXPECT_EQ(list.elements()[0]["id"].toInt(), 2);
+    EXPECT_EQ(list.elements()[0]["fields"]["FArama"].toString(), QStringLiteral("#KAMPANYA#"));
+    EXPECT_FALSE(QImage::fromData(QByteArray::fromHex(list.elements()[3]["fields"]["FResim"].toString().toLatin1()),
+                                  "JPG")
+                     .isNull());
+
     const dbx::ExecuteResult pic = call("ResimVer5", {5});
     const QByteArray jpeg = pic.values[2].toByteArray();
     EXPECT_EQ(pic.values[1].toLongLong(), jpeg.size());

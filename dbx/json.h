@@ -52,7 +52,7 @@ public:
     bool isObject() const { return m_kind == Kind::Object; }
 
     bool toBool() const { return m_bool; }
-    qint64 toInt() const { return m_kind == Kind::Double ? qint64(m_double) : m_int; }
+    qint64 toInt() const; // a Double is truncated and saturated (NaN gives 0)
     double toDouble() const { return m_kind == Kind::Int ? double(m_int) : m_double; }
     const QString &toString() const { return m_string; }
 

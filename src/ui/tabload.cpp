@@ -1,0 +1,110 @@
+#include "ui/tabload.h"
+
+#include "common/async.h"
+#include "common/localtable.h"
+#include "common/numbers.h"
+#include "common/services.h"
+
+#include <memory>
+
+namespace velkor {
+namespace {
+
+const char *const kLinkFailed = "Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!";
+
+// Every exactly-floating-point column shows the money pattern after a load.
+void formatFloatColumns(LocalTable &table)
+{
+    for (int c = 0; c < table.columnCount(); ++c)
+        if (table.field(c).type == FieldType::Float)
+            table.setDisplayFormat(c, QString::fromLatin1(kMoneyPattern));
+}
+
+} // namespace
+
+TabLoad::TabLoad(Target target, LoadRoutine routine, QObject *parent)
+    : QObject(parent)
+    , m_target(std::move(target))
+    , m_routine(std::move(routine))
+{
+}
+
+QString TabLoad::countCaption(int count, const QString &title)
+{
+    return QString::number(count) + QLatin1Char('=') + title;
+}
+
+void TabLoad::start()
+{
+    if (m_loading) {
+        m_pending = true;
+        return;
+    }
+    run();
+}
+
+void TabLoad::run()
+{
+    m_loading = true;
+    m_pending = false;
+
+    if (m_target.busy)
+        m_target.busy->setVisible(true);
+    if (m_target.grid)
+        m_target.grid->setEnabled(false);
+    if (m_target.detach)
+        m_target.detach();
+
+    struct Outcome
+    {
+        bool hata = false;
+        QString caption;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    LocalTable *table = m_target.table;
+    LoadRoutine routine = m_routine;
+    const QString title = m_captionTitle;
+    QPointer<TabLoad> self(this);
+
+    RunAsync([outcome, table, routine, title] {
+        table->disableControls();
+        // Resume notifications however the routine ends; nobody listens while detached.
+        struct Resume
+        {
+            LocalTable *t;
+            ~Resume() { t->enableControls(); }
+        } resume{table};
+        outcome->hata = routine ? routine(*table) : false;
+        if (!outcome->hata) {
+            formatFloatColumns(*table);
+            if (!title.isEmpty())
+                outcome->caption = countCaption(table->rowCount(), title);
+        }
+    })->Await([self, outcome] {
+        if (self)
+            self->done(outcome->hata, outcome->caption);
+    });
+}
+
+void TabLoad::done(bool hata, const QString &caption)
+{
+    if (m_target.attach)
+        m_target.attach();
+    if (m_target.grid)
+        m_target.grid->setEnabled(true);
+    if (m_target.busy)
+        m_target.busy->setVisible(false);
+    if (!caption.isEmpty() && setCaption)
+        setCaption(caption);
+    if (finish)
+        finish(hata);
+    if (hata)
+        services().message(QString::fromUtf8(kLinkFailed), Msg::Error, Msg::set(Msg::Ok), Msg::Ok);
+
+    m_loading = false;
+    emit finished(hata);
+    if (m_pending)
+        run();
+}
+
+} // namespace velkor

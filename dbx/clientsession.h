@@ -77,6 +77,7 @@ struct Reader
     QList<ColumnDesc> columns;
     qint64 rowsRead = 0;  // rows delivered so far (the position sent with next)
     bool finished = false; // the last block has been read
+    bool started = false;  // the sink has been reset with the columns
     bool closed = false;
     // The block already received and not yet decoded (the first block arrives with the execute).
     QByteArray pending;
@@ -105,6 +106,7 @@ public:
         int readTimeoutMs = 30000; // longest wait for the next bytes of a reply
         bool sendHandshake = true;
         qsizetype inlineLimit = 30 * 1024; // larger inputs are uploaded when the server asks
+        qsizetype maxFieldBytes = qsizetype(1) << 30; // one stream or string gathered through more_blob
         EnvelopeLimits limits;
     };
 
@@ -136,12 +138,21 @@ public:
 private:
     Node call(const Node &request);
     Node readMessage();
+    void receiveMore(); // waits for bytes and feeds them to the envelope reader
     void send(const QByteArray &bytes);
     void sendNoReply(const Node &request);
     void drainStrayMessages();
-    QByteArray fetchRest(qint64 commandHandle, int row, int ordinal, bool isOutParam, qint64 rowHandle,
+    QByteArray fetchRest(qint64 commandHandle, qint64 row, int ordinal, bool isOutParam, qint64 rowHandle,
                          QByteArray first);
-    void answerUpload(const Node &request, QList<QPair<int, QByteArray>> &uploads);
+    struct Upload
+    {
+        int ordinal;
+        QByteArray rest;
+    };
+    void answerUpload(const Node &request, QList<Upload> &uploads);
+    void decodeBlock(Reader &reader, RowSink &sink);
+    void ensureOpen() const;
+    template<typename F> auto guarded(F &&f) -> decltype(f());
     void fail(); // drops the socket after a framing or link failure
 
     Options m_options;
@@ -151,6 +162,8 @@ private:
     qint64 m_connectionHandle = -1;
     int m_protocolVersion = 0;
     qint64 m_blobCounter = 0;
+    int m_unansweredCloses = 0; // reader_close/command_close sent since the last reply
+    QList<QVariant> m_rowBuffer;
 };
 
 } // namespace dbx

@@ -42,6 +42,8 @@ constexpr quint8 Callback = 0x02;
 
 // Bytes of a string or stream that the writer puts inline; the rest travels through more_blob.
 constexpr qsizetype kInlineChunk = 30 * 1024;
+// Bytes in one more_blob chunk (32 KB buffers less their bookkeeping).
+constexpr qsizetype kBlobChunk = 32736;
 
 // ---- writers -------------------------------------------------------------------------------
 

@@ -2,26 +2,13 @@
 
 #include "common/async.h"
 #include "common/localtable.h"
-#include "common/numbers.h"
-#include "common/services.h"
+#include "common/tablehelpers.h"
+#include "common/linkcheck.h"
+#include "common/messages.h"
 
 #include <memory>
 
 namespace velkor {
-namespace {
-
-const char *const kLinkFailed = "Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!";
-
-// Every exactly-floating-point column shows the money pattern after a load.
-void formatFloatColumns(LocalTable &table)
-{
-    for (int c = 0; c < table.columnCount(); ++c)
-        if (table.field(c).type == FieldType::Float)
-            table.setDisplayFormat(c, QString::fromLatin1(kMoneyPattern));
-}
-
-} // namespace
-
 TabLoad::TabLoad(Target target, LoadRoutine routine, QObject *parent)
     : QObject(parent)
     , m_target(std::move(target))
@@ -76,7 +63,7 @@ void TabLoad::run()
         } resume{table};
         outcome->hata = routine ? routine(*table) : false;
         if (!outcome->hata) {
-            formatFloatColumns(*table);
+            SayiAlanlariniBicimle(*table);
             if (!title.isEmpty())
                 outcome->caption = countCaption(table->rowCount(), title);
         }
@@ -99,7 +86,7 @@ void TabLoad::done(bool hata, const QString &caption)
     if (finish)
         finish(hata);
     if (hata)
-        services().message(QString::fromUtf8(kLinkFailed), Msg::Error, Msg::set(Msg::Ok), Msg::Ok);
+        HataMesaji(kLinkFailedText);
 
     m_loading = false;
     emit finished(hata);

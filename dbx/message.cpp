@@ -153,10 +153,11 @@ QString Node::debugText() const
     case Kind::String:
         return quoted(m_string);
     case Kind::Block: {
-        QString s = QStringLiteral("%1:<%2>").arg(m_count).arg(QString::fromLatin1(m_bytes.toHex(' ').toUpper()));
+        // As on the wire, inside its array: [count,<hex bytes>]
+        QString s = QStringLiteral("[%1,<%2>").arg(m_count).arg(QString::fromLatin1(m_bytes.toHex(' ').toUpper()));
         for (const Node &n : m_items)
             s += u',' + n.debugText();
-        return s;
+        return s + u']';
     }
     case Kind::Array: {
         QString s = QStringLiteral("[");

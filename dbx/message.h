@@ -66,7 +66,7 @@ public:
     bool isLastBlock() const { return m_count <= 0; }
     const QByteArray &blockBytes() const { return m_bytes; }
 
-    // Readable form for logs and dbxtool: JSON-like, blocks as {count: hex bytes}.
+    // Readable form for logs and dbxtool: JSON-like, a block as [count,<hex bytes>].
     QString debugText() const;
 
     friend bool operator==(const Node &a, const Node &b);

@@ -41,6 +41,7 @@ struct Server::State
     MethodRegistry registry;
     std::atomic<bool> stopping{false};
     std::atomic<quint64> nextId{0};
+    std::atomic<int> open{0}; // sessions running
 
     std::mutex lock; // guards everything below
     bool running = false;
@@ -52,11 +53,12 @@ struct Server::State
     void accept(qintptr descriptor)
     {
         std::lock_guard g(lock);
-        if (stopping || int(sessions.size()) >= options.maxConnections) {
+        if (stopping || open >= options.maxConnections) {
             refuse(descriptor);
             return;
         }
         const quint64 id = ++nextId;
+        ++open;
         sessions.emplace(id, std::thread([this, descriptor, id] { runSession(descriptor, id); }));
     }
 
@@ -65,6 +67,7 @@ struct Server::State
         {
             QTcpSocket socket;
             if (socket.setSocketDescriptor(descriptor)) {
+                socket.setSocketOption(QAbstractSocket::LowDelayOption, 1); // replies are small and awaited
                 ConnectionInfo info;
                 info.id = id;
                 info.peerAddress = socket.peerAddress().toString();
@@ -75,6 +78,7 @@ struct Server::State
         }
         std::lock_guard g(lock);
         finished.push_back(id);
+        --open;
     }
 
     // Joins the threads of sessions that have ended.
@@ -188,14 +192,14 @@ void Server::stop()
     for (auto &[id, t] : sessions)
         t.join();
     std::lock_guard g(d->lock);
+    d->finished.clear();
     d->running = false;
     d->port = 0;
 }
 
 int Server::connectionCount() const
 {
-    std::lock_guard g(d->lock);
-    return int(d->sessions.size() - d->finished.size());
+    return d->open;
 }
 
 } // namespace dbx

@@ -247,8 +247,9 @@ ServerSession::Prepared &ServerSession::command(qint64 handle)
 
 QByteArray ServerSession::upload(qint64 handle, int ordinal, QByteArray bytes)
 {
-    send(uploadRequest(handle, ordinal));
+    // One request per chunk, until the client marks its last one.
     for (;;) {
+        send(uploadRequest(handle, ordinal));
         const Node reply = readMessage();
         const Node *data = reply.isObject() ? reply.find(QStringLiteral("data")) : nullptr;
         if (!data || !data->isBlock())

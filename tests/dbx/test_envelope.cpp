@@ -52,14 +52,14 @@ std::vector<StreamCase> streamCases()
 {
     return {
         {"connect reply", bytes("{\"result\":[1,\"DataSnap\",2]}"), {"{\"result\":[1,\"DataSnap\",2]}"}},
-        {"execute row", QByteArray("{\"data\":[3,\x61\x05\xC0]}", 16), {"{\"data\":3:<61 05 C0>}"}},
+        {"execute row", QByteArray("{\"data\":[3,\x61\x05\xC0]}", 16), {"{\"data\":[3,<61 05 C0>]}"}},
         // Block bytes may hold anything, including quotes, brackets and NUL.
         {"padded count, bytes that look like syntax", QByteArray("{\"data\":[-5    ,\"]\x00{,]}", 23),
-         {"{\"data\":-5:<22 5D 00 7B 2C>}"}},
-        {"empty last block without comma", bytes("{\"data\":[0]}"), {"{\"data\":0:<>}"}},
-        {"empty last block with comma", bytes("{\"data\":[0,]}"), {"{\"data\":0:<>}"}},
+         {"{\"data\":[-5,<22 5D 00 7B 2C>]}"}},
+        {"empty last block without comma", bytes("{\"data\":[0]}"), {"{\"data\":[0,<>]}"}},
+        {"empty last block with comma", bytes("{\"data\":[0,]}"), {"{\"data\":[0,<>]}"}},
         {"callback and metadata blocks", bytes("{\"callback\":[2,[]]}{\"metadata\":[ 1 ,x]}"),
-         {"{\"callback\":2:<5B 5D>}", "{\"metadata\":1:<78>}"}},
+         {"{\"callback\":[2,<5B 5D>]}", "{\"metadata\":[1,<78>]}"}},
         {"data that is a plain array", bytes("{\"data\":[\"a\",1]}{\"data\":[]}"), {"{\"data\":[\"a\",1]}", "{\"data\":[]}"}},
         {"escapes and Latin-1", bytes("{\"s\":\"a\\\"\\\\\\/\\n\\u0130\xE9\"}"), {QString::fromUtf8("{\"s\":\"a\\\"\\\\/\n\u0130\u00E9\"}")}},
         {"literals, numbers, nesting, white space", bytes(" {\"a\" : [true,false,null,-1.5e3,{\"b\":[[]]}] }\r\n"),

@@ -2,9 +2,13 @@
 
 #include "common/localtable.h"
 #include "common/recordingservices.h"
+#include "dbx/serverreader.h"
 #include "eventloop.h"
+#include "server/callshapes.h"
+#include "testserver.h"
 
 #include <QSemaphore>
+#include <QTcpServer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -167,4 +171,54 @@ TEST(TabLoad, RequestsDuringALoadCoalesceIntoOneReloadAndNeverOverlap)
     EXPECT_EQ(maxRunning.load(), 1);
     EXPECT_EQ(tab.caption, QStringLiteral("2=Sepet"));
     EXPECT_EQ(tab.steps, (QStringList{"detach", "attach", "finish", "detach", "attach", "finish"}));
+}
+
+// The pattern with a real load routine: a quiet shape-B call on a clone of the shared connection.
+TEST(TabLoad, ARealLoadOnACloneFillsTheTableAndSaysOnceWhenTheServerIsGone)
+{
+    RecordingServices rec;
+    test::TestServer server;
+    ASSERT_TRUE(server.started());
+    server.serve(QStringLiteral("OncekiSiparisler"), [](dbx::CallContext &ctx) {
+        QList<QVariantList> rows;
+        for (int i = 0; i < 25; ++i)
+            rows << QVariantList{i, 100.0 + i};
+        ctx.setReturnReader(std::make_shared<dbx::ListReader>(
+            QList<dbx::ColumnDesc>{{QStringLiteral("IDNO"), dbx::Type::Int32}, {QStringLiteral("TUTAR"), dbx::Type::Double}},
+            rows));
+    });
+    DataSnapConnection bagc(server.settings());
+    int attempts = 0;
+    const Pause countPauses = [&](int) { ++attempts; };
+
+    Tab tab;
+    TabLoad load(tab.target(), [&](LocalTable &t) {
+        return !ClonedCall(bagc, LinkMessage::Quiet, [&](TServerMethods1Client &c) { c.OncekiSiparisler(4711, t); },
+                           countPauses);
+    });
+    load.setCaptionTitle(QStringLiteral("Önceki Siparişler"));
+    tab.wire(load);
+
+    load.start();
+    ASSERT_TRUE(test::spinUntil([&] { return !load.isLoading(); }));
+    EXPECT_EQ(tab.table.rowCount(), 25);
+    EXPECT_EQ(tab.caption, QStringLiteral("25=Önceki Siparişler"));
+    EXPECT_EQ(tab.table.field(1).displayFormat, QStringLiteral("#,###,##0.00"));
+    EXPECT_TRUE(rec.messages.isEmpty());
+    EXPECT_FALSE(bagc.isOpen());
+
+    // Now the server is gone: the quiet check stays quiet, the tab says it once.
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    ConnectionSettings down = bagc.settings();
+    down.port = QString::number(probe.serverPort());
+    probe.close();
+    bagc.setSettings(down);
+    load.start();
+    ASSERT_TRUE(test::spinUntil([&] { return !load.isLoading(); }));
+    EXPECT_EQ(attempts, 11);
+    EXPECT_EQ(tab.table.rowCount(), 25); // the grid shows the table as it was
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_EQ(rec.messages[0].text, QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"));
+    EXPECT_EQ(tab.finishes, (QList<bool>{false, true}));
 }

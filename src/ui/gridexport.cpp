@@ -100,7 +100,12 @@ bool exportGridToXlsx(const GridView &view, const QString &path, QString *error)
     }
 
     const QByteArray file = QFile::encodeName(path);
-    lxw_workbook *wb = workbook_new(file.constData());
+    // Rows go out in order, so the workbook can stream them to disk instead of holding a large
+    // grid's every cell in memory.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.use_zip64 = LXW_TRUE;
+    lxw_workbook *wb = workbook_new_opt(file.constData(), &options);
     if (!wb) {
         setError(error, QStringLiteral("Excel dosyası oluşturulamadı: %1").arg(path));
         return false;

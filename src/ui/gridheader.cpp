@@ -37,7 +37,9 @@ QRect GridHeader::filterButtonRect(int logicalIndex) const
 
 void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
+    painter->save();
     QHeaderView::paintSection(painter, rect, logicalIndex);
+    painter->restore();
     if (!m_filterButtons || rect.width() < kFilterButtonWidth * 2)
         return;
     const auto *gm = qobject_cast<const GridModel *>(model());

@@ -157,9 +157,8 @@ void GridModel::tableReset()
         return;
     }
     // A table changed on a worker while a view listens: re-read on our thread, once.
-    if (m_resetQueued)
+    if (m_resetQueued.exchange(true))
         return;
-    m_resetQueued = true;
     QMetaObject::invokeMethod(this, [this] { reread(); }, Qt::QueuedConnection);
 }
 

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QSet>
 
+#include <atomic>
 #include <vector>
 
 namespace velkor {
@@ -111,7 +112,7 @@ private:
     QHash<int, QSet<QString>> m_filters;
     std::vector<int> m_rows; // model row -> table row, used only while filtered
     int m_rowCount = 0;
-    bool m_resetQueued = false;
+    std::atomic<bool> m_resetQueued{false};
 };
 
 } // namespace velkor

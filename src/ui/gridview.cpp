@@ -5,6 +5,7 @@
 #include "ui/gridheader.h"
 #include "ui/gridmodel.h"
 #include "ui/incrementalsearch.h"
+#include "ui/rowindicator.h"
 #include "ui/weightedlayout.h"
 
 #include <QKeyEvent>
@@ -43,10 +44,8 @@ GridView::GridView(QWidget *parent)
     pal.setColor(QPalette::Inactive, QPalette::HighlightedText, QColor(20, 20, 20));
     setPalette(pal);
 
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setMinimumSectionSize(8);
+    setVerticalHeader(new RowIndicator(this));
     verticalHeader()->setDefaultSectionSize(kDefaultRowHeight);
-    verticalHeader()->setFixedWidth(14);
     verticalHeader()->setVisible(false);
     m_header->setFixedHeight(kDefaultHeaderHeight);
     m_footer->hide();
@@ -65,6 +64,7 @@ GridView::GridView(QWidget *parent)
         menu->popup(pos);
     });
     connect(m_header, &QHeaderView::sectionResized, m_footer, qOverload<>(&QWidget::update));
+    connect(m_model, &QAbstractItemModel::dataChanged, m_footer, qOverload<>(&QWidget::update));
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
 }
 
@@ -241,6 +241,19 @@ QMenu *GridView::createColumnChooserMenu(QWidget *parent)
     return menu;
 }
 
+int GridView::columnWidth(const QString &column) const
+{
+    const int i = columnIndex(column);
+    return i < 0 ? -1 : QTableView::columnWidth(i);
+}
+
+void GridView::setColumnWidth(const QString &column, int width)
+{
+    const int i = columnIndex(column);
+    if (i >= 0)
+        QTableView::setColumnWidth(i, std::max(width, m_model->column(i).minWidth));
+}
+
 void GridView::bestFit()
 {
     for (int i = 0; i < m_model->columnCount(); ++i) {
@@ -335,7 +348,16 @@ QMenu *GridView::createFilterMenu(int column, QWidget *parent)
 void GridView::setFooterItems(const QList<FooterItem> &items)
 {
     m_footer->setItems(items);
-    m_footer->setVisible(!items.isEmpty() || m_footer->property("alwaysShown").toBool());
+    setFooterShown(!items.isEmpty() || m_footerShown);
+}
+
+void GridView::setFooterShown(bool shown)
+{
+    m_footerShown = shown;
+    const bool visible = shown || !m_footer->items().isEmpty();
+    m_footer->setVisible(visible);
+    if (!visible)
+        setViewportMargins(viewportMargins().left(), viewportMargins().top(), viewportMargins().right(), 0);
     updateGeometries();
 }
 
@@ -417,8 +439,10 @@ void GridView::currentChanged(const QModelIndex &current, const QModelIndex &pre
         table()->setCurrentRow(tr);
         m_syncing = false;
     }
-    if (current.row() != previous.row() || !previous.isValid())
+    if (current.row() != previous.row() || !previous.isValid()) {
+        verticalHeader()->viewport()->update();
         emit focusedRowChanged(tr);
+    }
 }
 
 int GridView::searchColumn() const

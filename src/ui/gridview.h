@@ -71,6 +71,11 @@ public:
     QStringList offeredColumns() const;
     // The column chooser: one checkable entry per offered column. Owned by `parent`.
     QMenu *createColumnChooserMenu(QWidget *parent);
+    // Width of a column by object name or bound field (-1 / no-op for an unknown column).
+    int columnWidth(const QString &column) const;
+    void setColumnWidth(const QString &column, int width);
+    using QTableView::columnWidth;
+    using QTableView::setColumnWidth;
     // Fits every shown column to its content.
     void bestFit();
     // Weighted widths over the grid's width with `pixelsToKeepFree` left over (weightedlayout.h).
@@ -85,6 +90,8 @@ public:
 
     // ---- Footer ------------------------------------------------------------------------
     void setFooterItems(const QList<FooterItem> &items);
+    // Shows the footer strip even without items (a footer "without visible sums").
+    void setFooterShown(bool shown);
     GridFooter *footer() const { return m_footer; }
     QString footerText(int item) const;
 
@@ -132,6 +139,7 @@ private:
     GridHeader *m_header;
     GridFooter *m_footer;
     int m_updateLock = 0;
+    bool m_footerShown = false;
     bool m_syncing = false;
     QString m_searchText;
     QElapsedTimer m_lastKey;

@@ -3,10 +3,13 @@
 #include "common/async.h"
 #include "common/localtable.h"
 #include "common/tablehelpers.h"
+#include "ui/busyindicator.h"
+#include "ui/gridview.h"
 #include "common/linkcheck.h"
 #include "common/messages.h"
 
 #include <memory>
+#include <stdexcept>
 
 namespace velkor {
 TabLoad::TabLoad(Target target, LoadRoutine routine, QObject *parent)
@@ -14,6 +17,30 @@ TabLoad::TabLoad(Target target, LoadRoutine routine, QObject *parent)
     , m_target(std::move(target))
     , m_routine(std::move(routine))
 {
+    if (!m_target.table)
+        throw std::invalid_argument("a tab load needs its table");
+}
+
+TabLoad::Target TabLoad::forGrid(GridView *grid, BusyIndicator *busy)
+{
+    Target t;
+    t.table = grid ? grid->table() : nullptr;
+    t.grid = grid;
+    t.busy = busy;
+    QPointer<GridView> g(grid);
+    t.detach = [g] {
+        if (g) {
+            g->detach();
+            g->beginUpdate();
+        }
+    };
+    t.attach = [g] {
+        if (g) {
+            g->attach();
+            g->endUpdate();
+        }
+    };
+    return t;
 }
 
 QString TabLoad::countCaption(int count, const QString &title)
@@ -35,7 +62,9 @@ void TabLoad::run()
     m_loading = true;
     m_pending = false;
 
-    if (m_target.busy)
+    if (auto *spinner = qobject_cast<BusyIndicator *>(m_target.busy.data()))
+        spinner->start();
+    else if (m_target.busy)
         m_target.busy->setVisible(true);
     if (m_target.grid)
         m_target.grid->setEnabled(false);
@@ -79,7 +108,9 @@ void TabLoad::done(bool hata, const QString &caption)
         m_target.attach();
     if (m_target.grid)
         m_target.grid->setEnabled(true);
-    if (m_target.busy)
+    if (auto *spinner = qobject_cast<BusyIndicator *>(m_target.busy.data()))
+        spinner->stop();
+    else if (m_target.busy)
         m_target.busy->setVisible(false);
     if (!caption.isEmpty() && setCaption)
         setCaption(caption);

@@ -25,6 +25,8 @@
 
 namespace velkor {
 
+class BusyIndicator;
+class GridView;
 class LocalTable;
 
 class TabLoad : public QObject
@@ -32,8 +34,8 @@ class TabLoad : public QObject
     Q_OBJECT
 public:
     // What the load works on. `grid` is disabled while loading; `detach`/`attach` make the grid
-    // forget and relearn its table (and begin/end its update); `busy` is shown while loading.
-    // Every member may be empty except the table.
+    // forget and relearn its table (and begin/end its update); `busy` is shown while loading (a
+    // BusyIndicator is started and stopped). Every member may be empty except the table.
     struct Target
     {
         LocalTable *table = nullptr;
@@ -46,6 +48,9 @@ public:
     // Runs on a worker with the table's notifications suspended. Returns hata: true when the
     // link could not be opened (the table is then left as it was).
     using LoadRoutine = std::function<bool(LocalTable &table)>;
+
+    // The usual target: a grid view over its table and the tab's busy animation.
+    static Target forGrid(GridView *grid, BusyIndicator *busy);
 
     TabLoad(Target target, LoadRoutine routine, QObject *parent = nullptr);
 

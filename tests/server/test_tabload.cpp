@@ -6,6 +6,9 @@
 #include "eventloop.h"
 #include "server/callshapes.h"
 #include "testserver.h"
+#include "ui/busyindicator.h"
+#include "ui/gridmodel.h"
+#include "ui/gridview.h"
 
 #include <QSemaphore>
 #include <QTcpServer>
@@ -221,4 +224,35 @@ TEST(TabLoad, ARealLoadOnACloneFillsTheTableAndSaysOnceWhenTheServerIsGone)
     ASSERT_EQ(rec.messages.size(), 1);
     EXPECT_EQ(rec.messages[0].text, QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"));
     EXPECT_EQ(tab.finishes, (QList<bool>{false, true}));
+}
+
+TEST(TabLoad, OnAGridViewTheWorkerFillsWhileTheViewIsDetachedAndLocked)
+{
+    RecordingServices rec;
+    LocalTable table(QStringLiteral("YENILER"));
+    GridView grid;
+    GridColumn no;
+    no.objectName = QStringLiteral("STOKNO");
+    no.field = QStringLiteral("STOKNO");
+    grid.setColumns({no});
+    grid.setTable(&table);
+    BusyIndicator spinner;
+
+    std::atomic<bool> detached{false}, locked{false}, disabled{false}, spinning{false};
+    TabLoad load(TabLoad::forGrid(&grid, &spinner), [&](LocalTable &t) {
+        detached = !grid.isAttached();
+        locked = grid.isUpdating();
+        disabled = !grid.isEnabled();
+        spinning = spinner.isRunning();
+        fill(t, 7);
+        return false;
+    });
+    load.start();
+    ASSERT_TRUE(test::spinUntil([&] { return !load.isLoading(); }));
+    EXPECT_TRUE(detached && locked && disabled && spinning);
+    EXPECT_TRUE(grid.isAttached());
+    EXPECT_FALSE(grid.isUpdating());
+    EXPECT_TRUE(grid.isEnabled());
+    EXPECT_FALSE(spinner.isRunning());
+    EXPECT_EQ(grid.model()->rowCount(), 7);
 }

@@ -505,8 +505,10 @@ TEST_F(RemoteCalls, EveryCalledMethodGivesASoundAnswer)
 
     // The table names every method of the catalogue once.
     QSet<QString> covered;
-    for (const MethodCase &m : methodCases())
-        EXPECT_TRUE(covered.insert(QString::fromLatin1(m.method)).second) << m.method;
+    for (const MethodCase &m : methodCases()) {
+        EXPECT_FALSE(covered.contains(QString::fromLatin1(m.method))) << m.method;
+        covered.insert(QString::fromLatin1(m.method));
+    }
     for (const MethodDesc &m : serverMethods())
         EXPECT_TRUE(covered.contains(m.name)) << "no case for " << m.name.toStdString();
 

@@ -4,6 +4,8 @@
 
 #include "common/numbers.h"
 
+#include <limits>
+
 using namespace velkor;
 using namespace velkor::test;
 
@@ -191,12 +193,21 @@ TEST_F(RemoteBasket, ABadRequestIsRefusedWithTheServersMessageAndChangesNothing)
     c.OncekiSiparisler(1002, otherOrders);
     ASSERT_GT(otherOrders.rowCount(), 0);
     const int othersOrder = int(integer(otherOrders, 0, "IDNO"));
+    const int otherCustomer = 1003; // has lines in its basket from the start
+    LocalTable otherBasket;
+    c.SepetVer2(otherCustomer, otherBasket);
+    ASSERT_GT(otherBasket.rowCount(), 0);
+    const int othersLine = int(integer(otherBasket, 0, "SIRANO"));
+    const TSonucBilgisi rep = representative(carino);
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
     auto snapshot = [&] {
         c.SepetVer2(carino, basket);
         c.BakiyelerVer2(carino, balances);
         c.OncekiSiparisler(carino, orders);
-        return tableText(basket) + tableText(balances) + tableText(orders);
+        c.SepetVer2(otherCustomer, otherBasket);
+        return tableText(basket) + tableText(balances) + tableText(orders) + tableText(otherBasket);
     };
     const QStringList before = snapshot();
 
@@ -215,6 +226,26 @@ TEST_F(RemoteBasket, ABadRequestIsRefusedWithTheServersMessageAndChangesNothing)
         {"another dealer's basket",
          [&] { c.SepetEkle2(KopyaOlustur(dealer1), 1002, stokno, {}, {}, 1, 20, 0, 0, 0, 0, 0, 0, 0); },
          "yetkiniz yok"},
+        {"another customer's line deleted by a dealer",
+         [&] { c.SepetSatirSil(KopyaOlustur(dealer1), othersLine, {}); }, "yetkiniz yok"},
+        {"another customer's line changed through one's own account",
+         [&] { c.SepetGuncelle2(KopyaOlustur(dealer1), carino, 0, {}, {}, 1, 20, 0, 0, 0, othersLine, 0, 0, 0); },
+         "Sepet satırı bulunamadı"},
+        {"infinite price from a representative",
+         [&] { c.SepetEkle2(KopyaOlustur(rep), carino, stokno, {}, {}, 1, 20, inf, 0, 0, 0, 0, 0, 0); },
+         "Geçersiz fiyat"},
+        {"absurd price on a changed line",
+         [&] { c.SepetGuncelle2(KopyaOlustur(rep), carino, 0, {}, {}, 1, 20, 1e300, 0, 0, basketLine, 0, 0, 0); },
+         "Geçersiz fiyat"},
+        {"discount rate above 100",
+         [&] { c.SepetEkle2(KopyaOlustur(rep), carino, stokno, {}, {}, 1, 20, 10, 150, 0, 0, 0, 0, 0); },
+         "Geçersiz indirim"},
+        {"report period that is not a date",
+         [&] { LocalTable t; c.RaporAlinanSiparisler(KopyaOlustur(rep), nan, 46000, t); }, "Geçersiz tarih"},
+        {"best sellers up to no date",
+         [&] { LocalTable t; c.RaporEnCokSatilanStoklar(KopyaOlustur(rep), 40000, inf, t); }, "Geçersiz tarih"},
+        {"PDF report for a day beyond the calendar",
+         [&] { c.RaporGetir(7, 0, rep.Sirano(), 0, {}, 1e300, 1e300); }, "Geçersiz tarih"},
         {"unknown user", [&] { c.SepetHepsiniSil(KopyaOlustur(stranger)); }, "Kullanıcı bulunamadı"},
         {"unknown basket line",
          [&] { c.SepetGuncelle2(KopyaOlustur(dealer1), carino, 0, {}, {}, 1, 20, 0, 0, 0, 777777, 0, 0, 0); },
@@ -250,9 +281,11 @@ TEST_F(RemoteBasket, ABadRequestIsRefusedWithTheServersMessageAndChangesNothing)
          "Bilgisayar kayıtlı değil"},
         {"mail without a machine id",
          [&] { c.MailGonserCari({}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}); }, "boş olamaz"},
-        // Wrong kinds on the wire: text where a record is expected.
-        {"a session that is not a record", [&] { c.call(QStringLiteral("SepetSayisi"), {QStringLiteral("{bozuk")}); },
+        // Wrong kinds on the wire: what travels where a record is expected is not one.
+        {"a session that is not JSON", [&] { c.call(QStringLiteral("SepetSayisi"), {QStringLiteral("{bozuk")}); },
          "Oturum bilgisi okunamadı"},
+        {"a number where a record is expected", [&] { c.call(QStringLiteral("SepetSayisi"), {42}); },
+         "Oturum bilgisi beklenen biçimde değil"},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.what);

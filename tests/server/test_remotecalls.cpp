@@ -380,16 +380,32 @@ const QList<MethodCase> &methodCases()
              c.BalonGetir(KopyaOlustur(f.dealer), t);
              expectColumns(t, {{"SEPET", kInt}, {"YENI", kInt}, {"KAMPANYA", kInt}, {"DUYURU", kInt},
                                {"BAKIYE", kReal}});
-             EXPECT_EQ(t.rowCount(), 1);
+             // The client reads the counts by position, in this order.
+             ASSERT_EQ(t.columnCount(), 5);
+             const char *const order[] = {"SEPET", "YENI", "KAMPANYA", "DUYURU", "BAKIYE"};
+             for (int i = 0; i < 5; ++i)
+                 EXPECT_EQ(t.fieldIndex(QString::fromLatin1(order[i])), i) << order[i];
+             ASSERT_EQ(t.rowCount(), 1);
+             LocalTable list;
+             c.SepetVer2(f.carino, list);
+             EXPECT_EQ(t.intValue(0, 0), list.rowCount());
+             c.YenilerVer2(f.carino, list);
+             EXPECT_EQ(t.intValue(0, 1), list.rowCount());
+             c.KampanyaliVer2(f.carino, 3, list);
+             EXPECT_EQ(t.intValue(0, 2), list.rowCount());
+             c.BakiyelerVer2(f.carino, list);
+             EXPECT_EQ(t.realValue(0, 4), list.rowCount());
          }},
         {"AcilisEkranlarVer2",
          [](TServerMethods1Client &c, const Facts &) {
              const auto all = c.AcilisEkranlarVer2();
              ASSERT_TRUE(all.has_value());
              ASSERT_EQ(all->Ekranlar().size(), c.AcilisReklamAdet());
-             for (const TAcilisEkran &e : all->Ekranlar()) {
+             for (int i = 0; i < all->Ekranlar().size(); ++i) {
+                 const TAcilisEkran &e = all->Ekranlar()[i];
                  EXPECT_FALSE(e.Baslik().isEmpty());
                  EXPECT_TRUE(QByteArray::fromHex(e.Resim().toLatin1()).startsWith("\xFF\xD8"));
+                 EXPECT_EQ(c.AcilisREklamVer(i), e); // one advert by its place, counting from 0
              }
          }},
         {"KayanYaziGetir",

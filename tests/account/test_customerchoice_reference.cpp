@@ -159,8 +159,9 @@ TEST_F(ReferenceServerTest, StatusListsShowTheirCustomersAndTheButtonsTheirCount
         EXPECT_EQ(w.cxGrid1()->footerText(0), QString::number(expected.rows.size()));
         EXPECT_EQ(w.GroupBox1->isHidden(), expected.rows.isEmpty());
         listedSomewhere += int(expected.rows.size());
-        if (code == 1)
+        if (code == 1) {
             EXPECT_EQ(w.CARILER().rowCount(), basket) << "the basket count counts the customers listed";
+        }
     }
     EXPECT_GT(listedSomewhere, basket);
     // Listing does not refresh the counts of the opening.

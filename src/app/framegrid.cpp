@@ -1,0 +1,92 @@
+#include "app/framegrid.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QStandardItemModel>
+
+namespace velkor {
+
+FrameGrid::FrameGrid(const QString &objectName, const QList<FrameColumn> &columns, QWidget *parent)
+    : QTableView(parent), m_columns(columns), m_model(new QStandardItemModel(0, int(columns.size()), this))
+{
+    setObjectName(objectName);
+    for (int i = 0; i < m_columns.size(); ++i)
+        m_model->setHeaderData(i, Qt::Horizontal, m_columns[i].caption);
+    setModel(m_model);
+    for (int i = 0; i < m_columns.size(); ++i)
+        setColumnHidden(i, !m_columns[i].shown);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setAlternatingRowColors(true);
+    horizontalHeader()->setFixedHeight(40);
+    horizontalHeader()->setStretchLastSection(true);
+    verticalHeader()->setDefaultSectionSize(40);
+    horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(horizontalHeader(), &QHeaderView::customContextMenuRequested, this, &FrameGrid::showChooser);
+}
+
+int FrameGrid::indexOf(const QString &field) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].field == field)
+            return i;
+    return -1;
+}
+
+bool FrameGrid::setColumnShown(const QString &field, bool shown)
+{
+    const int i = indexOf(field);
+    if (i < 0)
+        return false;
+    m_columns[i].shown = shown;
+    setColumnHidden(i, !shown);
+    return true;
+}
+
+bool FrameGrid::setColumnOffered(const QString &field, bool offered)
+{
+    const int i = indexOf(field);
+    if (i < 0)
+        return false;
+    m_columns[i].offered = offered;
+    return true;
+}
+
+bool FrameGrid::isColumnShown(const QString &field) const
+{
+    const int i = indexOf(field);
+    return i >= 0 && m_columns[i].shown;
+}
+
+bool FrameGrid::isColumnOffered(const QString &field) const
+{
+    const int i = indexOf(field);
+    return i >= 0 && m_columns[i].offered;
+}
+
+QStringList FrameGrid::chooserFields() const
+{
+    QStringList fields;
+    for (const FrameColumn &c : m_columns)
+        if (c.offered)
+            fields << c.field;
+    return fields;
+}
+
+void FrameGrid::showChooser(const QPoint &pos)
+{
+    QMenu menu(this);
+    for (const FrameColumn &c : m_columns) {
+        if (!c.offered)
+            continue;
+        QAction *a = menu.addAction(c.caption.isEmpty() ? c.field : c.caption);
+        a->setCheckable(true);
+        a->setChecked(c.shown);
+        const QString field = c.field;
+        connect(a, &QAction::toggled, this, [this, field](bool on) { setColumnShown(field, on); });
+    }
+    menu.exec(horizontalHeader()->mapToGlobal(pos));
+}
+
+} // namespace velkor

@@ -1,0 +1,138 @@
+#pragma once
+// The client's single main window: header with who is logged in, the search bar, the ten main
+// tabs, the stock-state legend and the bottom strip. It owns the session record and the
+// connection settings for the life of the process.
+
+#include "app/frameplaceholders.h"
+#include "app/framegrid.h"
+#include "app/usertype.h"
+
+#include <QMainWindow>
+#include <QString>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTabWidget;
+class QToolButton;
+class QPushButton;
+
+namespace velkor {
+
+inline constexpr const char *kMainWindowCaption = "Velkor Otomotiv B2B Programı";
+inline constexpr const char *kApplicationTitle = "Velkor Otomotiv B2B";
+inline constexpr const char *kExitQuestion = "Programdan Çıkmak İstiyor musunuz ?";
+inline constexpr int kMessageFontPixels = 15;
+inline constexpr int kDesignWidth = 1350;
+inline constexpr int kDesignHeight = 710;
+
+// Host and port of the shared server connection; the connection itself takes them over.
+struct ConnectionSettings
+{
+    QString HostName;
+    QString Port;
+};
+
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // Runs the creation step: counters, titles, the session record with the machine facts, the
+    // connection settings and the web-site menu item.
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Fills the header labels from the session record. Callable from any thread: off the UI
+    // thread it waits until the UI thread has updated the labels.
+    void AnaBilgiAl();
+
+    // Adapts the window to the session record's user type (representatives, reduced customers).
+    void KullaniciTipineGoreAyarla();
+
+    // The "Çıkış" item: closes the window, which asks first.
+    void G1Click();
+
+    // The exit question. Yes ends the process with code 0 and nothing saved; the window is never
+    // closed by it. Returns false: the close itself is always refused.
+    bool FormCloseQuery();
+
+    // What applyUserType works on.
+    UserTypeControls userTypeControls() const;
+
+    // ---- state owned for the life of the process
+    TSonucBilgisi sbilgi;
+    ConnectionSettings bagc;
+    int _acilisadet = 0;
+    bool _indirmeyapiliyormu = false;
+    double FSepetTutar = 0.0;
+
+    // ---- controls (object names as the screens refer to them)
+    QFrame *Panel1 = nullptr;
+    QLabel *Image1 = nullptr;
+    QLabel *kullanicilbl = nullptr;
+    QLabel *cariadilbl = nullptr;
+    QLabel *saticilbl = nullptr;
+    QLabel *GifResim1 = nullptr;
+    QToolButton *Button3 = nullptr;
+    QMenu *Genelmenu = nullptr;
+    QAction *M1 = nullptr;
+    QAction *N4 = nullptr;
+    QAction *websiteMenuItem = nullptr;
+    QAction *G1 = nullptr;
+    QAction *R1 = nullptr;
+
+    QLabel *RxGIFAnimator2 = nullptr;
+
+    QFrame *Panel2 = nullptr;
+    QLabel *Image2 = nullptr;
+    QLineEdit *araedit = nullptr;
+    QToolButton *SpeedButton2 = nullptr;
+    QToolButton *SpeedButton1 = nullptr;
+    QPushButton *musteritus = nullptr;
+    QLabel *Label9 = nullptr;
+    QComboBox *comdepartman = nullptr;
+    QWidget *gifstokara = nullptr;
+    QWidget *gifyeniler = nullptr;
+    QWidget *gifkampanyali = nullptr;
+    QWidget *gifduyuru = nullptr;
+    QWidget *gifoncekiler = nullptr;
+    QWidget *gifdosyalar = nullptr;
+    QWidget *gifekstre = nullptr;
+
+    QTabWidget *sPageControl1 = nullptr;
+    QWidget *sstoklistesi = nullptr;
+    QWidget *ssepet = nullptr;
+    QWidget *sonceki = nullptr;
+    QWidget *sccariekstre = nullptr;
+    QWidget *syeniler = nullptr;
+    QWidget *skampanyali = nullptr;
+    QWidget *sTabSheetduyuru = nullptr;
+    QWidget *sTabbakiyeler = nullptr;
+    QWidget *ss = nullptr;
+    QWidget *tabdosya = nullptr;
+    FrameGrid *cxGrid1 = nullptr;      // stock list
+    FrameGrid *cxGrid2 = nullptr;      // basket
+    FrameGrid *cxGrid6 = nullptr;      // new products
+    FrameGrid *cxkampanyali = nullptr; // campaign products
+
+    QFrame *Panel3 = nullptr;
+    QFrame *Panel5 = nullptr;
+    QLabel *kayanyazi = nullptr;
+    QLabel *RealTimeMarquee1 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildHeader();
+    void buildSearchBar();
+    void buildPages();
+    void buildLegend();
+    void buildBottomStrip();
+    void setHeaderLabels(const QString &user, const QString &customer, const QString &representative);
+};
+
+} // namespace velkor

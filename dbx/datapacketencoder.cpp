@@ -1,0 +1,319 @@
+// Building a binary data packet from column descriptions and rows (the reference server's side).
+
+#include "dbx/datapacket.h"
+#include "dbx/datapacket_p.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <QtEndian>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace dbx {
+
+namespace {
+
+using namespace dbx::packet;
+
+class Out
+{
+public:
+    QByteArray bytes;
+    template<class T>
+    void le(T v)
+    {
+        char b[sizeof(T)];
+        qToLittleEndian(v, b);
+        bytes.append(b, sizeof(T));
+    }
+    void u8(int v) { bytes.append(char(quint8(v))); }
+    void u16(int v) { le(quint16(v)); }
+    void u32(quint32 v) { le(v); }
+    void raw(const QByteArray &b) { bytes.append(b); }
+    void length(int width, qsizetype n)
+    {
+        if (width == 1)
+            u8(int(n));
+        else if (width == 2)
+            u16(int(n));
+        else
+            u32(quint32(n));
+    }
+};
+
+enum class Enc { I8, I16, I32, I64, U8, U16, U32, U64, Bool, F64, F32, Bcd, Date, Time, Stamp, Ansi, Wide, Bytes, Memo, WideMemo };
+
+struct ColumnPlan
+{
+    ColumnPlan(Enc e, int type, int sz, const QString &sub = {}) : enc(e), packetType(type), size(sz), subtype(sub) {}
+    Enc enc;
+    int packetType;
+    int size;
+    QString subtype; // SUBTYPE property, empty for none
+    int width = 0;   // WIDTH property, 0 for none
+};
+
+[[noreturn]] void fail(const QString &what)
+{
+    throw DataPacketError(QStringLiteral("Cannot build the data packet: %1").arg(what));
+}
+
+qsizetype prefixLimit(int width)
+{
+    return width == 1 ? 0xFF : width == 2 ? 0xFFFF : std::numeric_limits<qint32>::max();
+}
+
+void writeProperty(Out &o, const char *name, int type, const QByteArray &value, int size)
+{
+    const QByteArray n(name);
+    o.u8(int(n.size()));
+    o.raw(n);
+    o.u16(size);
+    o.u16(type);
+    if (type & PacketType::Varying)
+        o.length(size, value.size());
+    o.raw(value);
+}
+
+void writeIntProperty(Out &o, const char *name, quint32 value, int size)
+{
+    QByteArray v;
+    if (size == 2) {
+        char b[2];
+        qToLittleEndian(quint16(value), b);
+        v = QByteArray(b, 2);
+    } else {
+        char b[4];
+        qToLittleEndian(value, b);
+        v = QByteArray(b, 4);
+    }
+    writeProperty(o, name, PacketType::UInt, v, size);
+}
+
+ColumnPlan planFor(const ColumnDesc &col, const QList<QVariantList> &rows, int index, const DataPacketEncodeOptions &opt)
+{
+    auto intPlan = [](Enc e, bool s, int size) { return ColumnPlan{e, s ? PacketType::Int : PacketType::UInt, size}; };
+    switch (col.type) {
+    case Type::Int8: return intPlan(Enc::I8, true, 1);
+    case Type::Int16: return intPlan(Enc::I16, true, 2);
+    case Type::Int32: return intPlan(Enc::I32, true, 4);
+    case Type::Int64: return intPlan(Enc::I64, true, 8);
+    case Type::UInt8: return intPlan(Enc::U8, false, 1);
+    case Type::UInt16: return intPlan(Enc::U16, false, 2);
+    case Type::UInt32: return intPlan(Enc::U32, false, 4);
+    case Type::UInt64: return intPlan(Enc::U64, false, 8);
+    case Type::Boolean: return {Enc::Bool, PacketType::Bool, 2};
+    case Type::Double: return {Enc::F64, PacketType::FloatIeee, 8};
+    case Type::Currency: return {Enc::F64, PacketType::FloatIeee, 8, QStringLiteral("Money")};
+    case Type::Single: return {Enc::F32, PacketType::Single, 4};
+    case Type::Bcd: return {Enc::Bcd, PacketType::FmtBcd, kBcdRecordSize};
+    case Type::Date: return {Enc::Date, PacketType::Date, 4};
+    case Type::Time: return {Enc::Time, PacketType::Time, 4};
+    case Type::DateTime: return {Enc::Stamp, PacketType::DateTime, 8};
+    case Type::TimeStamp: return {Enc::Stamp, PacketType::TimeStamp, 8};
+    case Type::AnsiString:
+    case Type::WideString: {
+        const bool wide = col.type == Type::WideString;
+        qsizetype width = col.size;
+        if (width <= 0) {
+            for (const QVariantList &row : rows) {
+                if (index < row.size())
+                    width = std::max<qsizetype>(width, row.at(index).toString().size());
+            }
+            width = std::max<qsizetype>(width, 1);
+        }
+        const qsizetype bytes = wide ? width * 2 : width;
+        const int prefix = bytes <= 0xFF ? 1 : bytes <= 0xFFFF ? 2 : 4;
+        ColumnPlan p{wide ? Enc::Wide : Enc::Ansi, (wide ? PacketType::Unicode : PacketType::ZString) | PacketType::Varying,
+                     prefix};
+        p.width = int(std::min<qsizetype>(width, 0xFFFF));
+        return p;
+    }
+    case Type::Blob:
+    case Type::Bytes:
+    case Type::VarBytes:
+    case Type::BinaryBlob: {
+        if (col.subType == SubType::Memo)
+            return {Enc::Memo, PacketType::Bytes | PacketType::Varying, 4, QStringLiteral("Text")};
+        if (col.subType == SubType::WideMemo)
+            return {Enc::WideMemo, PacketType::Bytes | PacketType::Varying, 4, QStringLiteral("WideText")};
+        return {Enc::Bytes, PacketType::Bytes | PacketType::Varying, 4, QStringLiteral("Binary")};
+    }
+    default:
+        Q_UNUSED(opt);
+        fail(QStringLiteral("column \"%1\" has type %2, which a data packet does not carry").arg(col.name).arg(col.type));
+    }
+}
+
+qint64 toInteger(const QVariant &v, const QString &column, qint64 lo, qint64 hi)
+{
+    bool ok = false;
+    const qint64 i = v.toLongLong(&ok);
+    if (!ok || i < lo || i > hi)
+        fail(QStringLiteral("value \"%1\" does not fit column \"%2\"").arg(v.toString(), column));
+    return i;
+}
+
+void writeValue(Out &o, const ColumnPlan &p, const QVariant &v, const QString &column, int codePage)
+{
+    switch (p.enc) {
+    case Enc::I8: o.le(qint8(toInteger(v, column, -128, 127))); break;
+    case Enc::I16: o.le(qint16(toInteger(v, column, -32768, 32767))); break;
+    case Enc::I32: o.le(qint32(toInteger(v, column, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()))); break;
+    case Enc::I64: o.le(toInteger(v, column, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max())); break;
+    case Enc::U8: o.le(quint8(toInteger(v, column, 0, 0xFF))); break;
+    case Enc::U16: o.le(quint16(toInteger(v, column, 0, 0xFFFF))); break;
+    case Enc::U32: o.le(quint32(toInteger(v, column, 0, 0xFFFFFFFFLL))); break;
+    case Enc::U64: {
+        bool ok = false;
+        const quint64 u = v.toULongLong(&ok);
+        if (!ok)
+            fail(QStringLiteral("value \"%1\" does not fit column \"%2\"").arg(v.toString(), column));
+        o.le(u);
+        break;
+    }
+    case Enc::Bool: o.le(quint16(v.toBool() ? 1 : 0)); break;
+    case Enc::F64:
+    case Enc::F32: {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok)
+            fail(QStringLiteral("value \"%1\" of column \"%2\" is not a number").arg(v.toString(), column));
+        if (p.enc == Enc::F64)
+            o.le(d);
+        else
+            o.le(float(d));
+        break;
+    }
+    case Enc::Bcd: {
+        QByteArray rec;
+        const QString text = v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 4) : v.toString();
+        if (!textToBcd(text, &rec))
+            fail(QStringLiteral("value \"%1\" of column \"%2\" is not a decimal").arg(text, column));
+        o.raw(rec);
+        break;
+    }
+    case Enc::Date: {
+        const QDate d = v.toDate();
+        if (!d.isValid())
+            fail(QStringLiteral("value of column \"%1\" is not a date").arg(column));
+        o.le(qint32(QDate(1899, 12, 30).daysTo(d) + kDaysTo18991230));
+        break;
+    }
+    case Enc::Time: {
+        const QTime t = v.toTime();
+        if (!t.isValid())
+            fail(QStringLiteral("value of column \"%1\" is not a time").arg(column));
+        o.le(qint32(t.msecsSinceStartOfDay()));
+        break;
+    }
+    case Enc::Stamp: {
+        const QDateTime dt = v.toDateTime();
+        if (!dt.isValid())
+            fail(QStringLiteral("value of column \"%1\" is not a date-time").arg(column));
+        const qint64 days = QDate(1899, 12, 30).daysTo(dt.date()) + kDaysTo18991230;
+        o.le(double(days) * double(kMsPerDay) + double(dt.time().msecsSinceStartOfDay()));
+        break;
+    }
+    case Enc::Ansi:
+    case Enc::Memo: {
+        const QByteArray b = encodeCodePage(v.toString(), codePage);
+        if (b.size() > prefixLimit(p.size))
+            fail(QStringLiteral("text of column \"%1\" is longer than its width").arg(column));
+        o.length(p.size, b.size());
+        o.raw(b);
+        break;
+    }
+    case Enc::Wide:
+    case Enc::WideMemo: {
+        const QString s = v.toString();
+        if (s.size() * 2 > prefixLimit(p.size))
+            fail(QStringLiteral("text of column \"%1\" is longer than its width").arg(column));
+        o.length(p.size, s.size() * 2);
+        for (QChar ch : s)
+            o.le(quint16(ch.unicode()));
+        break;
+    }
+    case Enc::Bytes: {
+        const QByteArray b = v.toByteArray();
+        o.length(p.size, b.size());
+        o.raw(b);
+        break;
+    }
+    }
+}
+
+} // namespace
+
+QByteArray encodeDataPacket(const QList<ColumnDesc> &columns, const QList<QVariantList> &rows,
+                            const DataPacketEncodeOptions &options)
+{
+    if (columns.size() > 0xFFFF)
+        fail(QStringLiteral("too many columns"));
+    if (rows.size() > std::numeric_limits<qint32>::max())
+        fail(QStringLiteral("too many rows"));
+    std::vector<ColumnPlan> plans;
+    for (int i = 0; i < columns.size(); ++i)
+        plans.push_back(planFor(columns.at(i), rows, i, options));
+
+    Out o;
+    o.u32(kMagic);
+    o.u16(kMajorVersion);
+    o.u16(kMinorVersion);
+    o.u32(kHeaderSize);
+    o.u16(int(columns.size()));
+    o.u32(quint32(rows.size()));
+    o.u32(kHeaderProperties);
+    o.u16(0); // data offset, filled in below
+    Q_ASSERT(o.bytes.size() == kHeaderSize);
+
+    for (int i = 0; i < columns.size(); ++i) {
+        const ColumnDesc &col = columns.at(i);
+        const ColumnPlan &p = plans[size_t(i)];
+        const QByteArray name = encodeCodePage(col.name, options.codePage);
+        if (name.size() > 0xFF)
+            fail(QStringLiteral("column name \"%1\" is too long").arg(col.name));
+        o.u8(int(name.size()));
+        o.raw(name);
+        o.u16(p.size);
+        o.u16(p.packetType);
+        o.u16(((col.flags & 2) ? PacketAttr::ReadOnly : 0) | ((col.flags & 0x40) ? PacketAttr::Hidden : 0));
+        o.u16((p.width > 0 ? 1 : 0) + (p.subtype.isEmpty() ? 0 : 1));
+        if (p.width > 0)
+            writeIntProperty(o, "WIDTH", quint32(p.width), 2);
+        if (!p.subtype.isEmpty())
+            writeProperty(o, "SUBTYPE", PacketType::ZString | PacketType::Varying, p.subtype.toLatin1() + '\0', 2);
+    }
+    o.u16(1); // dataset properties
+    writeIntProperty(o, "LCID", quint32(options.lcid), 4);
+
+    // Where the records start (inferred meaning of the header's last word; readers walk the
+    // metadata instead, so a packet whose metadata passes 64 KB carries 0 here).
+    const qsizetype dataOffset = o.bytes.size();
+    if (dataOffset <= 0xFFFF)
+        qToLittleEndian(quint16(dataOffset), o.bytes.data() + kHeaderSize - 2);
+
+    const qsizetype flagBytes = (columns.size() + 3) / 4;
+    QByteArray flags;
+    for (const QVariantList &row : rows) {
+        if (row.size() != columns.size())
+            fail(QStringLiteral("a row has %1 values for %2 columns").arg(row.size()).arg(columns.size()));
+        o.u8(0); // unmodified
+        flags.fill('\0', flagBytes);
+        for (int i = 0; i < columns.size(); ++i) {
+            if (row.at(i).isNull())
+                flags[i >> 2] = char(flags.at(i >> 2) | (1 << ((i & 3) * 2)));
+        }
+        o.raw(flags);
+        for (int i = 0; i < columns.size(); ++i) {
+            if (!row.at(i).isNull())
+                writeValue(o, plans[size_t(i)], row.at(i), columns.at(i).name, options.codePage);
+        }
+    }
+    return o.bytes;
+}
+
+} // namespace dbx

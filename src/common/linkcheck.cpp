@@ -1,0 +1,65 @@
+#include "common/linkcheck.h"
+
+#include "common/messages.h"
+#include "common/uithread.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+namespace velkor {
+
+void defaultPause(int ms)
+{
+    if (!onUiThread() || !QCoreApplication::instance()) {
+        QThread::msleep(static_cast<unsigned long>(ms));
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+namespace {
+
+void closeQuietly(Openable &link)
+{
+    try {
+        link.close();
+    } catch (...) {
+    }
+}
+
+bool isOpenQuietly(const Openable &link)
+{
+    try {
+        return link.isOpen();
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+bool BaglantiKontrol(Openable &link, int showMessage, const Pause &pause)
+{
+    closeQuietly(link);
+    for (int failed = 0; failed < kLinkCheckAttempts;) {
+        try {
+            link.open();
+            break;
+        } catch (...) {
+            closeQuietly(link);
+            ++failed;
+            if (pause)
+                pause(kLinkCheckPauseMs);
+        }
+    }
+    const bool open = isOpenQuietly(link);
+    if (!open && showMessage == 1)
+        HataMesaji(kLinkFailedText);
+    return open;
+}
+
+} // namespace velkor

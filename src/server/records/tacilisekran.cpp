@@ -1,0 +1,10 @@
+#include "server/records/tacilisekran.h"
+
+namespace velkor {
+
+QString TAcilisEkran::marshalType()
+{
+    return QStringLiteral("mobilstokunit.TAcilisEkran");
+}
+
+} // namespace velkor

@@ -1,0 +1,10 @@
+#include "server/records/tmobilstok.h"
+
+namespace velkor {
+
+QString TMobilStok::marshalType()
+{
+    return QStringLiteral("mobilstokunit.TMobilStok");
+}
+
+} // namespace velkor

@@ -1,0 +1,143 @@
+#include "ui/counttabbar.h"
+
+#include <QPainter>
+#include <QStyleOptionTab>
+#include <QStylePainter>
+
+namespace velkor {
+
+namespace {
+constexpr int kIconMargin = 6;
+constexpr int kIconGap = 2;
+} // namespace
+
+CountTabBar::CountTabBar(QWidget *parent) : QTabBar(parent)
+{
+    setExpanding(false);
+    setElideMode(Qt::ElideNone);
+    setUsesScrollButtons(true);
+    setDrawBase(true);
+    setIconSize(QSize(24, 24));
+}
+
+bool CountTabBar::isVertical() const
+{
+    switch (shape()) {
+    case RoundedWest:
+    case RoundedEast:
+    case TriangularWest:
+    case TriangularEast:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CountTabBar::setTabCaption(int index, const QString &caption)
+{
+    if (index < 0 || index >= count())
+        return;
+    setTabText(index, caption);
+    update();
+}
+
+QString CountTabBar::tabTitle(int index) const
+{
+    return parseTabCaption(tabText(index)).baslik;
+}
+
+int CountTabBar::tabCount(int index) const
+{
+    return parseTabCaption(tabText(index)).sayi;
+}
+
+QSize CountTabBar::tabSizeHint(int index) const
+{
+    Q_UNUSED(index);
+    return isVertical() ? QSize(kTabHeight, kTabWidth) : QSize(kTabWidth, kTabHeight);
+}
+
+QSize CountTabBar::minimumTabSizeHint(int index) const
+{
+    return tabSizeHint(index);
+}
+
+QRect CountTabBar::titleRect(int index) const
+{
+    QRect r = tabRect(index);
+    if (r.isEmpty())
+        return {};
+    if (isVertical()) // drawn rotated: the title uses the whole tab
+        return r.adjusted(0, 5, 0, -5);
+    if (!tabIcon(index).isNull())
+        r.setLeft(r.left() + kIconMargin + iconSize().width() + kIconGap);
+    return r.adjusted(0, 5, 0, -5);
+}
+
+QRect CountTabBar::countRect(int index) const
+{
+    if (isVertical() || tabCount(index) <= 0)
+        return {};
+    return titleRect(index).adjusted(2, -3, -2, 3);
+}
+
+void CountTabBar::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event);
+    QStylePainter p(this);
+    const int current = currentIndex();
+    // The selected tab last, so its shape overlaps its neighbours as styles expect.
+    QList<int> order;
+    for (int i = 0; i < count(); ++i)
+        if (i != current)
+            order.append(i);
+    if (current >= 0)
+        order.append(current);
+
+    for (int i : order) {
+        if (!isTabVisible(i))
+            continue;
+        QStyleOptionTab opt;
+        initStyleOption(&opt, i);
+        const QRect rect = opt.rect;
+        if (!rect.isValid() || !rect.intersects(this->rect()))
+            continue;
+        opt.text.clear();
+        opt.icon = QIcon();
+        p.drawControl(QStyle::CE_TabBarTabShape, opt);
+
+        const TSonuc caption = parseTabCaption(tabText(i));
+        const QColor textColor = tabTextColor(i).isValid()
+                ? tabTextColor(i)
+                : opt.palette.color(isTabEnabled(i) ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
+
+        if (isVertical()) {
+            p.save();
+            const QRect tr = titleRect(i);
+            p.translate(tr.center());
+            p.rotate(shape() == RoundedWest || shape() == TriangularWest ? -90 : 90);
+            const QRect rotated(-tr.height() / 2, -tr.width() / 2, tr.height(), tr.width());
+            p.setPen(textColor);
+            p.drawText(rotated, Qt::AlignCenter | Qt::TextWordWrap, caption.baslik);
+            p.restore();
+            continue;
+        }
+
+        const QIcon icon = tabIcon(i);
+        if (!icon.isNull()) {
+            const QSize is = iconSize();
+            const QRect ir(rect.left() + kIconMargin, rect.top() + (rect.height() - is.height()) / 2,
+                           is.width(), is.height());
+            icon.paint(&p, ir, Qt::AlignCenter, isTabEnabled(i) ? QIcon::Normal : QIcon::Disabled);
+        }
+        p.setPen(textColor);
+        p.drawText(titleRect(i), Qt::AlignCenter | Qt::TextWordWrap, caption.baslik);
+        if (caption.sayi > 0) {
+            p.setPen(countColor());
+            p.drawText(countRect(i), Qt::AlignRight | Qt::AlignTop,
+                       QLatin1Char('(') + QString::number(caption.sayi) + QLatin1Char(')'));
+        }
+    }
+}
+
+} // namespace velkor

@@ -1,0 +1,84 @@
+#include "ui/widgetservices.h"
+
+#include "common/uithread.h"
+#include "ui/messagebox.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QProcess>
+#include <QUrl>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace velkor {
+namespace {
+
+QWidget *dialogParent()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+int WidgetServices::message(const QString &text, int type, int buttons, int focused)
+{
+    int result = Msg::ResultNone;
+    runOnUiThread([&] { result = showMessageDialog(text, type, buttons, focused, dialogParent()); });
+    return result;
+}
+
+QString WidgetServices::saveFileName(const QString &caption, const QString &directory, const QString &filter)
+{
+    QString result;
+    runOnUiThread([&] { result = QFileDialog::getSaveFileName(dialogParent(), caption, directory, filter); });
+    return result;
+}
+
+QString WidgetServices::openFileName(const QString &caption, const QString &directory, const QString &filter)
+{
+    QString result;
+    runOnUiThread([&] { result = QFileDialog::getOpenFileName(dialogParent(), caption, directory, filter); });
+    return result;
+}
+
+QUrl urlForSystemOpen(const QString &fileOrUrl)
+{
+    const QUrl url(fileOrUrl, QUrl::StrictMode);
+    // A one-letter scheme is a Windows drive ("C:\..."), not an address.
+    if (url.isValid() && url.scheme().size() > 1)
+        return url;
+    return QUrl::fromLocalFile(fileOrUrl);
+}
+
+bool WidgetServices::openWithSystem(const QString &fileOrUrl)
+{
+    if (fileOrUrl.trimmed().isEmpty())
+        return false;
+    bool ok = false;
+    runOnUiThread([&] { ok = QDesktopServices::openUrl(urlForSystemOpen(fileOrUrl)); });
+    return ok;
+}
+
+bool WidgetServices::startProgram(const QString &program, const QStringList &arguments)
+{
+    if (program.isEmpty())
+        return false;
+    return QProcess::startDetached(program, arguments);
+}
+
+void WidgetServices::exitProcess(int code)
+{
+    std::_Exit(code);
+}
+
+void installWidgetServices()
+{
+    static WidgetServices services;
+    setServices(&services);
+}
+
+} // namespace velkor

@@ -1,0 +1,31 @@
+#pragma once
+// The services seam on the desktop: message dialogs, file dialogs, the system's "open", detached
+// programs and the immediate process exit. The application installs one at start.
+
+#include "common/services.h"
+
+#include <QUrl>
+
+namespace velkor {
+
+class WidgetServices : public Services
+{
+public:
+    // Shown on the UI thread; a caller on another thread waits for the answer.
+    int message(const QString &text, int type, int buttons, int focused) override;
+    QString saveFileName(const QString &caption, const QString &directory, const QString &filter) override;
+    QString openFileName(const QString &caption, const QString &directory, const QString &filter) override;
+    // A web or mail address (with a scheme) opens in its handler; anything else is a local file.
+    bool openWithSystem(const QString &fileOrUrl) override;
+    bool startProgram(const QString &program, const QStringList &arguments) override;
+    // Ends the process at once: no event loop, no destructors, nothing written.
+    [[noreturn]] void exitProcess(int code) override;
+};
+
+// Installs a process-wide WidgetServices as the seam.
+void installWidgetServices();
+
+// How openWithSystem reads its argument: an address with a scheme, else a local file.
+QUrl urlForSystemOpen(const QString &fileOrUrl);
+
+} // namespace velkor

@@ -1,0 +1,103 @@
+#include "ui/counttabwidget.h"
+#include "ui/tabcaption.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QLabel>
+
+using namespace velkor;
+
+TEST(TabCaption, ParsesCountAndTitle)
+{
+    const QString long120 = QString(120, QLatin1Char('a'));
+    struct Case { QString caption; int count; QString title; };
+    const Case cases[] = {
+        {QStringLiteral("0=Sepet"), 0, QStringLiteral("Sepet")},
+        {QStringLiteral("7=Sepet"), 7, QStringLiteral("Sepet")},
+        {QStringLiteral("Stok Listesi"), 0, QStringLiteral("Stok Listesi")},
+        {QStringLiteral("12=Yeni Stoklar"), 12, QStringLiteral("Yeni Stoklar")},
+        {QStringLiteral("3=a=b"), 3, QStringLiteral("a=b")},              // the first "=" splits
+        {QStringLiteral(" 4 =Sepet"), 4, QStringLiteral("Sepet")},        // blanks around the count
+        {QStringLiteral("-2=Sepet"), -2, QStringLiteral("Sepet")},        // parsed; shows no count
+        {QStringLiteral("=Sepet"), 0, QStringLiteral("=Sepet")},          // no number: not a count caption
+        {QStringLiteral("x=Sepet"), 0, QStringLiteral("x=Sepet")},
+        {QStringLiteral("1.5=Sepet"), 0, QStringLiteral("1.5=Sepet")},
+        {QStringLiteral("99999999999=Sepet"), 0, QStringLiteral("99999999999=Sepet")}, // out of range
+        {QStringLiteral("5=") + long120, 5, QString(100, QLatin1Char('a'))},
+        {long120, 0, QString(100, QLatin1Char('a'))},
+        {QString(), 0, QString()},
+    };
+    for (const Case &c : cases) {
+        const TSonuc r = parseTabCaption(c.caption);
+        EXPECT_EQ(r.sayi, c.count) << c.caption.toStdString();
+        EXPECT_EQ(r.baslik, c.title) << c.caption.toStdString();
+    }
+    // A title is never cut inside a character outside the basic plane.
+    const QString emoji = QString(99, QLatin1Char('a')) + QString::fromUtf8("\xF0\x9F\x9A\x97") + QStringLiteral("b");
+    EXPECT_EQ(parseTabCaption(QStringLiteral("1=") + emoji).baslik, QString(99, QLatin1Char('a')));
+    EXPECT_EQ(tabCaption(12, QStringLiteral("Yeni Stoklar")), QStringLiteral("12=Yeni Stoklar"));
+}
+
+namespace {
+
+// Counts pixels of the count colour inside a rectangle of a grabbed tab bar.
+int countColourPixels(const QImage &img, const QRect &r)
+{
+    int n = 0;
+    for (int y = std::max(0, r.top()); y <= std::min(img.height() - 1, r.bottom()); ++y)
+        for (int x = std::max(0, r.left()); x <= std::min(img.width() - 1, r.right()); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (std::abs(c.red() - 30) < 40 && std::abs(c.green() - 180) < 40 && std::abs(c.blue() - 223) < 40)
+                ++n;
+        }
+    return n;
+}
+
+} // namespace
+
+TEST(CountTabs, DrawsCountOnlyWhenPositiveAndKeepsFixedSize)
+{
+    CountTabWidget tabs;
+    auto *a = new QLabel;
+    auto *b = new QLabel;
+    auto *c = new QLabel;
+    tabs.addTab(a, QStringLiteral("Stok Listesi"));
+    tabs.addTab(b, QStringLiteral("Sepet"));
+    tabs.addTab(c, QStringLiteral("Dosyalar"));
+    tabs.resize(600, 300);
+    tabs.setTabCaption(0, QStringLiteral("0=Stok Listesi"));
+    tabs.setTabCaption(b, QStringLiteral("7=Sepet"));
+    EXPECT_FALSE(tabs.setTabCaption(new QLabel(&tabs), QStringLiteral("1=x")));
+    EXPECT_EQ(tabs.tabText(1), QStringLiteral("7=Sepet")); // the caption is kept as written
+    EXPECT_EQ(tabs.tabTitle(1), QStringLiteral("Sepet"));
+    EXPECT_EQ(tabs.tabCount(1), 7);
+    tabs.show();
+
+    CountTabBar *bar = tabs.countTabBar();
+    EXPECT_EQ(bar->tabRect(0).size(), QSize(120, 50));
+    EXPECT_TRUE(bar->countRect(0).isNull());
+    const QRect title = bar->titleRect(1);
+    const QRect count = bar->countRect(1);
+    EXPECT_EQ(count, title.adjusted(2, -3, -2, 3));
+    EXPECT_EQ(title.top(), bar->tabRect(1).top() + 5);
+
+    const QImage img = bar->grab().toImage();
+    EXPECT_EQ(countColourPixels(img, bar->tabRect(0)), 0);
+    EXPECT_GT(countColourPixels(img, bar->tabRect(1)), 5);
+
+    // Hiding a tab keeps its page but takes it off the bar.
+    tabs.setPageVisible(c, false);
+    EXPECT_FALSE(tabs.isPageVisible(c));
+    EXPECT_FALSE(bar->isTabVisible(2));
+    EXPECT_EQ(tabs.indexOf(c), 2);
+    tabs.setPageVisible(c, true);
+    EXPECT_TRUE(tabs.isPageVisible(c));
+
+    // Vertical tabs never show the count.
+    tabs.setTabPosition(QTabWidget::West);
+    EXPECT_TRUE(bar->countRect(1).isNull());
+    EXPECT_EQ(bar->tabRect(1).size(), QSize(50, 120));
+    const QImage vimg = bar->grab().toImage();
+    EXPECT_EQ(countColourPixels(vimg, bar->tabRect(1)), 0);
+}

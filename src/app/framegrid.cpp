@@ -7,12 +7,14 @@
 
 namespace velkor {
 
-FrameGrid::FrameGrid(const QString &objectName, const QList<FrameColumn> &columns, QWidget *parent)
+FrameGrid::FrameGrid(const QString &objectName, const GridColumns &columns, QWidget *parent)
     : QTableView(parent), m_columns(columns), m_model(new QStandardItemModel(0, int(columns.size()), this))
 {
     setObjectName(objectName);
     for (int i = 0; i < m_columns.size(); ++i)
-        m_model->setHeaderData(i, Qt::Horizontal, m_columns[i].caption);
+        m_model->setHeaderData(i, Qt::Horizontal, m_columns[i].headerText());
+    for (int i = 0; i < m_columns.size(); ++i)
+        m_model->setHeaderData(i, Qt::Horizontal, int(m_columns[i].alignment), Qt::TextAlignmentRole);
     setModel(m_model);
     for (int i = 0; i < m_columns.size(); ++i)
         setColumnHidden(i, !m_columns[i].shown);
@@ -68,7 +70,7 @@ bool FrameGrid::isColumnOffered(const QString &field) const
 QStringList FrameGrid::chooserFields() const
 {
     QStringList fields;
-    for (const FrameColumn &c : m_columns)
+    for (const GridColumn &c : m_columns)
         if (c.offered)
             fields << c.field;
     return fields;
@@ -77,10 +79,10 @@ QStringList FrameGrid::chooserFields() const
 void FrameGrid::showChooser(const QPoint &pos)
 {
     QMenu menu(this);
-    for (const FrameColumn &c : m_columns) {
+    for (const GridColumn &c : m_columns) {
         if (!c.offered)
             continue;
-        QAction *a = menu.addAction(c.caption.isEmpty() ? c.field : c.caption);
+        QAction *a = menu.addAction(c.headerText());
         a->setCheckable(true);
         a->setChecked(c.shown);
         const QString field = c.field;

@@ -13,39 +13,50 @@ QString mainGridObjectName(MainGrid grid)
     return {};
 }
 
-QList<FrameColumn> mainGridColumns(MainGrid grid)
+GridColumns mainGridColumns(MainGrid grid)
 {
-    // name, field, caption, shown, offered, weight
+    // name, field, caption, shown, offered, weight (alignment and kind where they matter)
+    const Qt::Alignment number = Qt::AlignRight | Qt::AlignVCenter;
+    const auto icon = [](GridColumn c, StatusIconSet set) {
+        c.kind = ColumnKind::StatusIcon;
+        c.iconSet = set;
+        c.alignment = Qt::AlignCenter;
+        return c;
+    };
+    const auto aligned = [](GridColumn c, Qt::Alignment a) {
+        c.alignment = a;
+        return c;
+    };
     switch (grid) {
     case MainGrid::Stok:
         return {
-            {"cxGrid1DBTableView1DURUM", "DURUM", "Durum", true, true, 1},
-            {"cxGrid1DBTableView1KALAN", "KALAN", "", false, false, 1},
-            {"cxGrid1DBTableView1ALINANSIPARIS", "ALINANSIPARIS", "", false, false, 1},
-            {"cxGrid1DBTableView1VERILENSIPARIS", "VERILENSIPARIS", "", false, false, 1},
-            {"cxGrid1DBTableView1KAMPFIYAT", "KAMPFIYAT", "Kampanyalı Fiyat", true, true, 2},
-            {"cxGrid1DBTableView1K", "K", "Kampanyalı", true, true, 1},
+            icon({"cxGrid1DBTableView1DURUM", "DURUM", "Durum", true, true, 1}, StatusIconSet::StockStatus),
+            aligned({"cxGrid1DBTableView1KALAN", "KALAN", "", false, false, 1}, number),
+            aligned({"cxGrid1DBTableView1ALINANSIPARIS", "ALINANSIPARIS", "", false, false, 1}, number),
+            aligned({"cxGrid1DBTableView1VERILENSIPARIS", "VERILENSIPARIS", "", false, false, 1}, number),
+            aligned({"cxGrid1DBTableView1KAMPFIYAT", "KAMPFIYAT", "Kampanyalı Fiyat", true, true, 2}, number),
+            icon({"cxGrid1DBTableView1K", "K", "Kampanyalı", true, true, 1}, StatusIconSet::Campaign),
         };
     case MainGrid::Sepet:
         return {
-            {"cxGridDBTableView1DURUM", "DURUM", "Durum", true, true, 1},
-            {"cxGridDBTableView1KALAN", "KALAN", "Kalan", false, false, 1},
+            icon({"cxGridDBTableView1DURUM", "DURUM", "Durum", true, true, 1}, StatusIconSet::StockStatus),
+            aligned({"cxGridDBTableView1KALAN", "KALAN", "Kalan", false, false, 1}, number),
         };
     case MainGrid::Yeniler:
         return {
-            {"cxGridDBColumn19", "KALAN", "", false, false, 1},
-            {"cxGridDBColumn22", "ALINANSIPARIS", "", false, false, 1},
-            {"cxGridDBColumn23", "VERILENSIPARIS", "", false, false, 1},
-            {"cxGridDBTableView5K", "K", "Kampanyalı", true, true, 1},
-            {"cxGridDBTableView5KAMPFIYAT", "KAMPFIYAT", "Kampanyalı Fiyatı", true, true, 2},
+            aligned({"cxGridDBColumn19", "KALAN", "", false, false, 1}, number),
+            aligned({"cxGridDBColumn22", "ALINANSIPARIS", "", false, false, 1}, number),
+            aligned({"cxGridDBColumn23", "VERILENSIPARIS", "", false, false, 1}, number),
+            icon({"cxGridDBTableView5K", "K", "Kampanyalı", true, true, 1}, StatusIconSet::CampaignOnly),
+            aligned({"cxGridDBTableView5KAMPFIYAT", "KAMPFIYAT", "Kampanyalı Fiyatı", true, true, 2}, number),
         };
     case MainGrid::Kampanyali:
         return {
-            {"cxGridDBColumnKALAN", "KALAN", "", false, false, 1},
-            {"cxGridDBColumn49", "ALINANSIPARIS", "", false, false, 1},
-            {"cxGridDBColumn50", "VERILENSIPARIS", "", false, false, 1},
-            {"cxGridDBColumn53", "K", "Kampanyalı", true, true, 1},
-            {"cxGridDBColumn57", "DURUM", "Durum", true, true, 1},
+            aligned({"cxGridDBColumnKALAN", "KALAN", "", false, false, 1}, number),
+            aligned({"cxGridDBColumn49", "ALINANSIPARIS", "", false, false, 1}, number),
+            aligned({"cxGridDBColumn50", "VERILENSIPARIS", "", false, false, 1}, number),
+            icon({"cxGridDBColumn53", "K", "Kampanyalı", true, true, 1}, StatusIconSet::Campaign),
+            icon({"cxGridDBColumn57", "DURUM", "Durum", true, true, 1}, StatusIconSet::StockStatus),
         };
     }
     return {};

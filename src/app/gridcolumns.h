@@ -10,6 +10,6 @@ namespace velkor {
 enum class MainGrid { Stok, Sepet, Yeniler, Kampanyali };
 
 QString mainGridObjectName(MainGrid grid);
-QList<FrameColumn> mainGridColumns(MainGrid grid);
+GridColumns mainGridColumns(MainGrid grid);
 
 } // namespace velkor

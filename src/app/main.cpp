@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "app/serviceconfig.h"
 #include "ui/theme.h"
+#include "ui/widgetservices.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -92,6 +93,8 @@ int main(int argc, char **argv)
 
     QString styleError;
     velkor::applyAmethystKamri(app, &styleError); // on failure the default look stays, reported
+
+    velkor::installWidgetServices();
 
     velkor::TForm1 window;
     if (!screenshot.isEmpty()) {

@@ -3,7 +3,11 @@
 #include "app/framepictures.h"
 #include "app/gridcolumns.h"
 #include "app/serviceconfig.h"
-#include "common/services.h"
+#include "common/machineinfo.h"
+#include "common/messages.h"
+#include "common/tablehelpers.h"
+#include "ui/counttabwidget.h"
+#include "ui/statusicons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,10 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -98,16 +99,16 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     // Creation step.
     // 1. No opening adverts known yet.
     _acilisadet = 0;
-    // 2. Titles and the message boxes' font.
+    // 2. Titles. The message boxes carry their own 15-point font.
     QApplication::setApplicationDisplayName(QString::fromUtf8(kMainWindowCaption));
     setWindowTitle(QString::fromUtf8(kMainWindowCaption));
     QApplication::setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
     // 3. The session record with this machine's facts, in this order.
-    sbilgi = TSonucBilgisi();
-    sbilgi.BilgiSayarAdi = BilgisayarAdiAl();
-    sbilgi.BilgisayarKullanici = KullaniciAdiAl();
-    sbilgi.Icip = YerelIpAl();
-    sbilgi.BILGISAYARID = BilgisayarIdAl();
+    sbilgi = TSonucBilgisi::Create();
+    sbilgi.setBilgiSayarAdi(BilgisayarAdiAl());
+    sbilgi.setBilgisayarKullanici(KullaniciAdiAl());
+    sbilgi.setIcip(YerelIpAl());
+    sbilgi.setBILGISAYARID(BilgisayarIdAl());
     // 4. Where the shared connection goes.
     bagc.HostName = serviceConfig().host;
     bagc.Port = serviceConfig().port;
@@ -268,7 +269,7 @@ void TForm1::buildSearchBar()
 
 void TForm1::buildPages()
 {
-    sPageControl1 = new QTabWidget(this);
+    sPageControl1 = new CountTabWidget(this);
     sPageControl1->setObjectName(QStringLiteral("sPageControl1"));
     sPageControl1->setProperty("role", "main");
     sPageControl1->setIconSize(QSize(24, 24));
@@ -309,32 +310,13 @@ void TForm1::buildLegend()
     row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(2);
     row->addWidget(label(QStringLiteral("Label10"), QStringLiteral("Durum Açıklaması:    "), Panel3));
-    // Stock state (as the grids draw it) and its text, in the legend's order.
-    const struct
-    {
-        int state;
-        const char *text;
-        QColor colour;
-    } entries[] = {
-        {1, " Stok mevcut  ", QColor(0x2E, 0xA0, 0x4A)},   {2, " Telefon Açınız  ", QColor(0xF0, 0x9A, 0x1A)},
-        {3, " Yolda  ", QColor(0x2A, 0x7F, 0xD4)},         {5, " Tedarik Sürecinde ", QColor(0x8E, 0x5B, 0xC8)},
-        {4, " Özel Sipariş  ", QColor(0x1F, 0xA5, 0xA5)}, {0, " Yok  ", QColor(0xD2, 0x3B, 0x3B)},
-    };
-    for (const auto &e : entries) {
-        QPixmap dot(16, 16);
-        dot.fill(Qt::transparent);
-        {
-            QPainter p(&dot);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(e.colour.darker(130));
-            p.setBrush(e.colour);
-            p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
-        }
-        auto *icon = label(QStringLiteral("legendIcon%1").arg(e.state), QString(), Panel3);
-        icon->setPixmap(dot);
+    // The stock states with the same icons the grids draw.
+    for (const LegendEntry &e : legendEntries()) {
+        auto *icon = label(QStringLiteral("legendIcon%1").arg(e.code), QString(), Panel3);
+        icon->setPixmap(statusPixmap(StatusIconSet::StockStatus, e.code, 16));
         icon->setFixedSize(18, 18);
         row->addWidget(icon);
-        row->addWidget(label(QStringLiteral("legendText%1").arg(e.state), QString::fromUtf8(e.text), Panel3));
+        row->addWidget(label(QStringLiteral("legendText%1").arg(e.code), e.label, Panel3));
     }
     row->addStretch(1);
 }
@@ -370,9 +352,9 @@ void TForm1::AnaBilgiAl()
         QMetaObject::invokeMethod(this, [this] { AnaBilgiAl(); }, Qt::BlockingQueuedConnection);
         return;
     }
-    setHeaderLabels(sbilgi.ADI, sbilgi.CariAdi,
-                    sbilgi.SaticiAdi + QStringLiteral(" Telefonu: ") + sbilgi.SaticiTelefon +
-                        QStringLiteral(" email: ") + sbilgi.SaticiMail);
+    setHeaderLabels(sbilgi.ADI(), sbilgi.CariAdi(),
+                    sbilgi.SaticiAdi() + QStringLiteral(" Telefonu: ") + sbilgi.SaticiTelefon() +
+                        QStringLiteral(" email: ") + sbilgi.SaticiMail());
 }
 
 UserTypeControls TForm1::userTypeControls() const
@@ -382,7 +364,12 @@ UserTypeControls TForm1::userTypeControls() const
 
 void TForm1::KullaniciTipineGoreAyarla()
 {
-    applyUserType(sbilgi.MusteriTipi, userTypeControls());
+    applyUserType(sbilgi.MusteriTipi(), userTypeControls());
+}
+
+void TForm1::SayiAlanlariniBicimle(LocalTable &table)
+{
+    velkor::SayiAlanlariniBicimle(table);
 }
 
 void TForm1::G1Click()
@@ -392,8 +379,8 @@ void TForm1::G1Click()
 
 bool TForm1::FormCloseQuery()
 {
-    const int answer = services().message(QString::fromUtf8(kExitQuestion), Msg::Question,
-                                          Msg::set(Msg::Yes) | Msg::set(Msg::No), Msg::Yes);
+    const int answer = MesajGoster(QString::fromUtf8(kExitQuestion), Msg::Question,
+                                   Msg::set(Msg::Yes) | Msg::set(Msg::No), Msg::Yes);
     if (answer == Msg::ResultYes)
         services().exitProcess(0);
     return false;

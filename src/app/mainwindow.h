@@ -3,9 +3,9 @@
 // tabs, the stock-state legend and the bottom strip. It owns the session record and the
 // connection settings for the life of the process.
 
-#include "app/frameplaceholders.h"
 #include "app/framegrid.h"
 #include "app/usertype.h"
+#include "server/records/tsonucbilgisi.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -16,16 +16,17 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QTabWidget;
 class QToolButton;
 class QPushButton;
 
 namespace velkor {
 
+class CountTabWidget;
+class LocalTable;
+
 inline constexpr const char *kMainWindowCaption = "Velkor Otomotiv B2B Programı";
 inline constexpr const char *kApplicationTitle = "Velkor Otomotiv B2B";
 inline constexpr const char *kExitQuestion = "Programdan Çıkmak İstiyor musunuz ?";
-inline constexpr int kMessageFontPixels = 15;
 inline constexpr int kDesignWidth = 1350;
 inline constexpr int kDesignHeight = 710;
 
@@ -48,6 +49,9 @@ public:
     // Fills the header labels from the session record. Callable from any thread: off the UI
     // thread it waits until the UI thread has updated the labels.
     void AnaBilgiAl();
+
+    // Display format of a freshly loaded table: money pattern on every floating-point column.
+    void SayiAlanlariniBicimle(LocalTable &table);
 
     // Adapts the window to the session record's user type (representatives, reduced customers).
     void KullaniciTipineGoreAyarla();
@@ -102,7 +106,7 @@ public:
     QWidget *gifdosyalar = nullptr;
     QWidget *gifekstre = nullptr;
 
-    QTabWidget *sPageControl1 = nullptr;
+    CountTabWidget *sPageControl1 = nullptr;
     QWidget *sstoklistesi = nullptr;
     QWidget *ssepet = nullptr;
     QWidget *sonceki = nullptr;

@@ -1,8 +1,8 @@
 #include "app/usertype.h"
 
+#include "ui/counttabwidget.h"
+
 #include <QAction>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QWidget>
 
 namespace velkor {
@@ -47,11 +47,8 @@ void applyUserType(int musteriTipi, const UserTypeControls &c)
         c.musteritus->setVisible(*a.otherCustomerButtonVisible);
     if (a.reportsVisible && c.raporlar)
         c.raporlar->setVisible(*a.reportsVisible);
-    if (a.hideCampaignTab && c.pages && c.campaignTab) {
-        const int index = c.pages->indexOf(c.campaignTab);
-        if (index >= 0)
-            c.pages->setTabVisible(index, false);
-    }
+    if (a.hideCampaignTab && c.pages && c.campaignTab)
+        c.pages->setPageVisible(c.campaignTab, false);
     for (const ColumnChange &change : a.columns) {
         FrameGrid *grid = nullptr;
         switch (change.grid) {

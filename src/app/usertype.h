@@ -10,10 +10,11 @@
 #include <optional>
 
 class QAction;
-class QTabWidget;
 class QWidget;
 
 namespace velkor {
+
+class CountTabWidget;
 
 struct ColumnChange
 {
@@ -46,7 +47,7 @@ struct UserTypeControls
 {
     QWidget *musteritus = nullptr;
     QAction *raporlar = nullptr;
-    QTabWidget *pages = nullptr;
+    CountTabWidget *pages = nullptr;
     QWidget *campaignTab = nullptr;
     FrameGrid *stok = nullptr;
     FrameGrid *sepet = nullptr;

@@ -103,7 +103,7 @@ QToolButton[role="menu"]::menu-button { border-left: 1px solid rgba(255, 255, 25
 
 QTabWidget::pane { border: 1px solid @light; border-top: 3px solid @primary; background: white; top: -1px; }
 QTabWidget[role="main"] { background: @deep; }
-QTabBar { background: transparent; }
+QTabBar { background: transparent; color: white; }
 QTabBar::tab {
     color: white; width: 120px; height: 50px; margin: 3px 2px 0px 0px; padding: 0px 4px;
     border: 1px solid @deep; border-bottom: none; border-top-left-radius: 7px; border-top-right-radius: 7px;

@@ -1,6 +1,8 @@
 #include "app/mainwindow.h"
 #include "app/serviceconfig.h"
+#include "common/machinefacts.h"
 #include "common/recordingservices.h"
+#include "ui/counttabwidget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QRegularExpression>
 #include <QThread>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -33,10 +36,42 @@ TEST(MainWindow, CreationSetsTitlesCountersConnectionAndWebAddress)
     EXPECT_EQ(w.bagc.Port, QStringLiteral("9191"));
     EXPECT_EQ(w.websiteMenuItem->text(), QStringLiteral("www.example.test"));
     EXPECT_EQ(w.size(), QSize(1350, 710));
-    // Defaults of the session record survive creation; only the machine facts are filled in.
-    EXPECT_EQ(w.sbilgi.MusteriTipi, 1);
-    EXPECT_EQ(w.sbilgi.Version, 1);
-    EXPECT_TRUE(w.sbilgi.ADI.isEmpty());
+}
+
+namespace {
+
+// A made-up workstation.
+class FakeMachine : public MachineFacts
+{
+public:
+    QString hostName() const override { return QStringLiteral("ATOLYE-PC"); }
+    QString processUser() const override { return QStringLiteral("usta"); }
+    QStringList resolveIPv4(const QString &) const override { return {QStringLiteral("10.1.2.3"), QStringLiteral("10.9.9.9")}; }
+    QString firstDiskSerial() const override { return QStringLiteral(" wd-12 34 "); }
+    QList<QByteArray> adapterAddresses() const override { return {QByteArray::fromHex("001A2B3C4D5E")}; }
+    QString folder(UserFolder) const override { return {}; }
+};
+
+} // namespace
+
+TEST(MainWindow, SessionRecordHoldsTheMachineFactsAfterCreation)
+{
+    FakeMachine machine;
+    MachineFacts *previous = setMachineFacts(&machine);
+    TForm1 w;
+    setMachineFacts(previous);
+
+    EXPECT_EQ(w.sbilgi.BilgiSayarAdi(), QStringLiteral("ATOLYE-PC"));
+    EXPECT_EQ(w.sbilgi.BilgisayarKullanici(), QStringLiteral("usta"));
+    EXPECT_EQ(w.sbilgi.Icip(), QStringLiteral("10.1.2.3"));
+    EXPECT_EQ(w.sbilgi.BILGISAYARID(), QStringLiteral("WD-1234"));
+    // Nothing else of the record is touched before the login.
+    TSonucBilgisi expected = TSonucBilgisi::Create();
+    expected.setBilgiSayarAdi(w.sbilgi.BilgiSayarAdi());
+    expected.setBilgisayarKullanici(w.sbilgi.BilgisayarKullanici());
+    expected.setIcip(w.sbilgi.Icip());
+    expected.setBILGISAYARID(w.sbilgi.BILGISAYARID());
+    EXPECT_TRUE(w.sbilgi == expected);
 }
 
 TEST(MainWindow, LayoutHasEveryNamedControlWithItsSize)
@@ -77,6 +112,7 @@ TEST(MainWindow, LayoutHasEveryNamedControlWithItsSize)
     EXPECT_TRUE(w.kullanicilbl->font().bold());
     EXPECT_EQ(w.kullanicilbl->font().pixelSize(), 13);
     EXPECT_EQ(w.Button3->menu(), w.Genelmenu);
+    EXPECT_EQ(w.findChildren<QLabel *>(QRegularExpression(QStringLiteral("^legendIcon"))).size(), 6);
 
     const QStringList tabNames{"sstoklistesi", "ssepet", "sonceki", "sccariekstre", "syeniler",
                                "skampanyali", "sTabSheetduyuru", "sTabbakiyeler", "ss", "tabdosya"};
@@ -88,6 +124,7 @@ TEST(MainWindow, LayoutHasEveryNamedControlWithItsSize)
         EXPECT_EQ(w.sPageControl1->tabText(i), captions[i]);
         EXPECT_FALSE(w.sPageControl1->tabIcon(i).isNull()) << i;
         EXPECT_TRUE(w.sPageControl1->isTabVisible(i)) << i;
+        EXPECT_EQ(w.sPageControl1->tabBar()->tabRect(i).size(), QSize(120, 50)) << i;
     }
 }
 
@@ -106,11 +143,11 @@ TEST(MainWindow, GeneralMenuItemsInOrderWithSeparators)
 TEST(MainWindow, HeaderLabelsFromSessionRecordOnAnyThread)
 {
     TForm1 w;
-    w.sbilgi.ADI = QStringLiteral("AHMET");
-    w.sbilgi.CariAdi = QStringLiteral("KARA OTO LTD");
-    w.sbilgi.SaticiAdi = QStringLiteral("Elif Demir");
-    w.sbilgi.SaticiTelefon = QStringLiteral("0532 000 00 00");
-    w.sbilgi.SaticiMail = QStringLiteral("elif@example.test");
+    w.sbilgi.setADI(QStringLiteral("AHMET"));
+    w.sbilgi.setCariAdi(QStringLiteral("KARA OTO LTD"));
+    w.sbilgi.setSaticiAdi(QStringLiteral("Elif Demir"));
+    w.sbilgi.setSaticiTelefon(QStringLiteral("0532 000 00 00"));
+    w.sbilgi.setSaticiMail(QStringLiteral("elif@example.test"));
 
     w.AnaBilgiAl();
     EXPECT_EQ(w.kullanicilbl->text(), QStringLiteral("AHMET"));
@@ -118,7 +155,7 @@ TEST(MainWindow, HeaderLabelsFromSessionRecordOnAnyThread)
     EXPECT_EQ(w.saticilbl->text(), QStringLiteral("Elif Demir Telefonu: 0532 000 00 00 email: elif@example.test"));
 
     // From a worker the call returns only once the UI thread has written the labels.
-    w.sbilgi.ADI = QStringLiteral("MEHMET");
+    w.sbilgi.setADI(QStringLiteral("MEHMET"));
     QString seenByWorker;
     QThread *worker = QThread::create([&] {
         w.AnaBilgiAl();

@@ -3,7 +3,7 @@
 
 #include <QAction>
 #include <QPushButton>
-#include <QTabWidget>
+#include "ui/counttabwidget.h"
 #include <gtest/gtest.h>
 
 using namespace velkor;
@@ -23,7 +23,7 @@ ColumnState state(const FrameGrid *grid, const char *field)
 
 bool campaignTabVisible(const TForm1 &w)
 {
-    return w.sPageControl1->isTabVisible(w.sPageControl1->indexOf(w.skampanyali));
+    return w.sPageControl1->isPageVisible(w.skampanyali);
 }
 
 } // namespace
@@ -32,7 +32,7 @@ TEST(UserType, RepresentativesSeeStockFiguresAndReports)
 {
     for (int type : {1, 2}) {
         TForm1 w;
-        w.sbilgi.MusteriTipi = type;
+        w.sbilgi.setMusteriTipi(type);
         w.KullaniciTipineGoreAyarla();
 
         EXPECT_FALSE(w.musteritus->isHidden()) << type;
@@ -58,7 +58,7 @@ TEST(UserType, TypeThreeLosesBasketStatusAndReports)
 {
     TForm1 w;
     w.R1->setVisible(true); // whatever it was, type 3 hides it
-    w.sbilgi.MusteriTipi = 3;
+    w.sbilgi.setMusteriTipi(3);
     w.KullaniciTipineGoreAyarla();
 
     const ColumnState durum = state(w.cxGrid2, "DURUM");
@@ -79,7 +79,7 @@ TEST(UserType, TypeFourNeverSeesCampaigns)
     TForm1 w;
     w.R1->setVisible(true);
     w.sPageControl1->setCurrentWidget(w.skampanyali);
-    w.sbilgi.MusteriTipi = 4;
+    w.sbilgi.setMusteriTipi(4);
     w.KullaniciTipineGoreAyarla();
 
     EXPECT_FALSE(campaignTabVisible(w));
@@ -101,7 +101,7 @@ TEST(UserType, OtherTypesChangeNothing)
         EXPECT_TRUE(userTypeAdjustment(type).isEmpty()) << type;
         TForm1 w;
         w.R1->setVisible(true);
-        w.sbilgi.MusteriTipi = type;
+        w.sbilgi.setMusteriTipi(type);
         w.KullaniciTipineGoreAyarla();
         EXPECT_TRUE(w.R1->isVisible()) << type;
         EXPECT_TRUE(w.musteritus->isHidden()) << type;
@@ -117,7 +117,7 @@ TEST(UserType, EveryAdjustedColumnIsDeclared)
     for (int type : {1, 2, 3, 4})
         for (const ColumnChange &c : userTypeAdjustment(type).columns) {
             bool found = false;
-            for (const FrameColumn &col : mainGridColumns(c.grid))
+            for (const GridColumn &col : mainGridColumns(c.grid))
                 found = found || col.field == c.field;
             EXPECT_TRUE(found) << type << ' ' << mainGridObjectName(c.grid).toStdString() << ' '
                                << c.field.toStdString();

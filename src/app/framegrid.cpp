@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QStandardItemModel>
 
+#include "ui/weightedlayout.h"
+
 namespace velkor {
 
 FrameGrid::FrameGrid(const QString &objectName, const GridColumns &columns, QWidget *parent)
@@ -22,7 +24,6 @@ FrameGrid::FrameGrid(const QString &objectName, const GridColumns &columns, QWid
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setAlternatingRowColors(true);
     horizontalHeader()->setFixedHeight(40);
-    horizontalHeader()->setStretchLastSection(true);
     verticalHeader()->setDefaultSectionSize(40);
     horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(horizontalHeader(), &QHeaderView::customContextMenuRequested, this, &FrameGrid::showChooser);
@@ -43,6 +44,7 @@ bool FrameGrid::setColumnShown(const QString &field, bool shown)
         return false;
     m_columns[i].shown = shown;
     setColumnHidden(i, !shown);
+    layoutColumns();
     return true;
 }
 
@@ -74,6 +76,28 @@ QStringList FrameGrid::chooserFields() const
         if (c.offered)
             fields << c.field;
     return fields;
+}
+
+void FrameGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    layoutColumns();
+}
+
+// Shares the width among the shown columns by their weights.
+void FrameGrid::layoutColumns()
+{
+    QList<int> shown;
+    QList<int> weights;
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].shown) {
+            shown << i;
+            weights << m_columns[i].weight;
+        }
+    const QList<int> widths = weightedWidths(viewport()->width(), 2, weights);
+    for (int k = 0; k < shown.size() && k < widths.size(); ++k)
+        if (widths[k] > 0)
+            setColumnWidth(shown[k], widths[k]);
 }
 
 void FrameGrid::showChooser(const QPoint &pos)

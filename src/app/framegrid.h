@@ -28,7 +28,11 @@ public:
     // Fields the column chooser lists, in column order.
     QStringList chooserFields() const;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void layoutColumns();
     int indexOf(const QString &field) const;
     void showChooser(const QPoint &pos);
 

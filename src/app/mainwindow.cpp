@@ -147,6 +147,9 @@ void TForm1::buildHeader()
         c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(c, i, 0);
         values[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // Long names must not widen the window; the label shows what fits.
+        values[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        values[i]->setMinimumWidth(80);
         grid->addWidget(values[i], i, 1);
     }
     grid->setColumnStretch(1, 1);
@@ -274,7 +277,8 @@ void TForm1::buildPages()
     sPageControl1->setProperty("role", "main");
     sPageControl1->setIconSize(QSize(24, 24));
     sPageControl1->setDocumentMode(false);
-    sPageControl1->setUsesScrollButtons(false);
+    // On a narrow screen the tab row scrolls instead of widening the window.
+    sPageControl1->setUsesScrollButtons(true);
 
     auto page = [this](const char *name, const QString &caption, TabGlyph glyph, QWidget *content) {
         auto *w = new QWidget(sPageControl1);
@@ -344,6 +348,10 @@ void TForm1::setHeaderLabels(const QString &user, const QString &customer, const
     kullanicilbl->setText(user);
     cariadilbl->setText(customer);
     saticilbl->setText(representative);
+    // The labels show what fits; the whole text is in the hint.
+    kullanicilbl->setToolTip(user);
+    cariadilbl->setToolTip(customer);
+    saticilbl->setToolTip(representative);
 }
 
 void TForm1::AnaBilgiAl()

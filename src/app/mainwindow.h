@@ -5,6 +5,7 @@
 
 #include "app/framegrid.h"
 #include "app/usertype.h"
+#include "common/localtable.h"
 #include "server/records/tsonucbilgisi.h"
 
 #include <QMainWindow>
@@ -22,7 +23,6 @@ class QPushButton;
 namespace velkor {
 
 class CountTabWidget;
-class LocalTable;
 
 inline constexpr const char *kMainWindowCaption = "Velkor Otomotiv B2B Programı";
 inline constexpr const char *kApplicationTitle = "Velkor Otomotiv B2B";
@@ -72,6 +72,15 @@ public:
     int _acilisadet = 0;
     bool _indirmeyapiliyormu = false;
     double FSepetTutar = 0.0;
+
+    // Local tables, one per server result shown in a tab; closed until their first load.
+    LocalTable stok{QStringLiteral("stok")};
+    LocalTable sepet{QStringLiteral("sepet")};
+    LocalTable ONCEKILER{QStringLiteral("ONCEKILER")};
+    LocalTable EKSTRE{QStringLiteral("EKSTRE")};
+    LocalTable YENILER{QStringLiteral("YENILER")};
+    LocalTable kampstok{QStringLiteral("kampstok")};
+    LocalTable dosyatable{QStringLiteral("dosyatable")};
 
     // ---- controls (object names as the screens refer to them)
     QFrame *Panel1 = nullptr;

@@ -167,6 +167,14 @@ TEST(MainWindow, HeaderLabelsFromSessionRecordOnAnyThread)
     worker->wait();
     delete worker;
     EXPECT_EQ(seenByWorker, QStringLiteral("MEHMET"));
+
+    // However long the names, the window still fits a narrow (1152-pixel) screen.
+    w.sbilgi.setCariAdi(QString(300, QLatin1Char('X')));
+    w.sbilgi.setSaticiMail(QString(300, QLatin1Char('y')));
+    w.AnaBilgiAl();
+    w.musteritus->show();
+    EXPECT_LE(w.minimumSizeHint().width(), 1152);
+    EXPECT_EQ(w.cariadilbl->toolTip(), w.sbilgi.CariAdi());
 }
 
 // The exit question and what each answer does.

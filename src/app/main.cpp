@@ -38,34 +38,34 @@ void addOptions(QCommandLineParser &parser)
                       QStringLiteral("address")});
 }
 
-bool wantsScreenshot(int argc, char **argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray a(argv[i]);
-        if (a == "--screenshot" || a.startsWith("--screenshot="))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // A screenshot needs no display.
-    if (wantsScreenshot(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("velkor-b2b"));
-    QApplication::setOrganizationName(QStringLiteral("Velkor Otomotiv"));
-    QApplication::setApplicationVersion(QStringLiteral("11"));
-
+    // The command line is read before the toolkit starts, so that --help and the refusals work
+    // without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
     QCommandLineParser parser;
     addOptions(parser);
-    parser.process(app);
-
+    QTextStream out(stdout);
     QTextStream err(stderr);
+    if (!parser.parse(arguments)) {
+        err << "velkor-b2b: " << parser.errorText() << "\n";
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        out << parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("velkor-b2b"));
+        out << "\nEnvironment: VELKOR_HOST, VELKOR_PORT, VELKOR_WEB_ADDRESS override the build's defaults;\n"
+               "the options above override the environment.\n";
+        return 0;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        out << "velkor-b2b 11\n";
+        return 0;
+    }
+
     velkor::ServiceConfig config = velkor::ServiceConfig::fromEnvironment();
     if (parser.isSet(QStringLiteral("host")))
         config.host = parser.value(QStringLiteral("host")).trimmed();
@@ -79,7 +79,6 @@ int main(int argc, char **argv)
     }
     if (parser.isSet(QStringLiteral("web-address")))
         config.webAddress = parser.value(QStringLiteral("web-address")).trimmed();
-    velkor::setServiceConfig(config);
 
     if (parser.isSet(QStringLiteral("demo"))) {
         err << "velkor-b2b: --demo is not available yet (the login is still to come).\n";
@@ -90,6 +89,16 @@ int main(int argc, char **argv)
         err << "velkor-b2b: the login is not available yet; start with --frame-only to open the main window.\n";
         return 3;
     }
+
+    // A screenshot needs no display.
+    if (!screenshot.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("velkor-b2b"));
+    QApplication::setOrganizationName(QStringLiteral("Velkor Otomotiv"));
+    QApplication::setApplicationVersion(QStringLiteral("11"));
+    velkor::setServiceConfig(config);
 
     QString styleError;
     velkor::applyAmethystKamri(app, &styleError); // on failure the default look stays, reported

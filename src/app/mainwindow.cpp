@@ -134,7 +134,7 @@ void TForm1::buildHeader()
     auto *grid = new QGridLayout(who);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(8);
+    grid->setVerticalSpacing(10);
     const QString captions[] = {QStringLiteral("Kullanıcı: "), QStringLiteral("Firma: "), QStringLiteral("Temsilci: ")};
     const QString captionNames[] = {QStringLiteral("Label1"), QStringLiteral("Label3"), QStringLiteral("Label5")};
     kullanicilbl = label(QStringLiteral("kullanicilbl"), QString(), who);
@@ -153,7 +153,7 @@ void TForm1::buildHeader()
         grid->addWidget(values[i], i, 1);
     }
     grid->setColumnStretch(1, 1);
-    row->addWidget(who, 1);
+    row->addWidget(who, 1, Qt::AlignVCenter);
 
     GifResim1 = label(QStringLiteral("GifResim1"), QString(), Panel1);
     GifResim1->setFixedSize(519, 123);

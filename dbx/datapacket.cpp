@@ -14,12 +14,6 @@
 
 namespace dbx {
 
-DataPacketError::DataPacketError(const QString &message)
-    : std::runtime_error(message.toStdString())
-    , m_message(message)
-{
-}
-
 int DataPacketInfo::lcid() const
 {
     for (const PacketProperty &p : properties) {
@@ -170,7 +164,7 @@ PacketProperty readProperty(Cursor &c, const CodePageTable &table)
         const quint32 len = c.length(size, "property value");
         const uchar *p = c.take(len, "property value");
         const QByteArray raw(reinterpret_cast<const char *>(p), len);
-        if (base == PacketType::ZString || base == PacketType::Unicode || base == PacketType::Bytes)
+        if (base == PacketType::ZString || base == PacketType::Unicode)
             prop.value = propertyText(raw, base == PacketType::Unicode, table);
         else
             prop.value = raw;
@@ -191,8 +185,14 @@ PacketProperty readProperty(Cursor &c, const CodePageTable &table)
 QString subtypeOf(const PacketColumn &col)
 {
     for (const PacketProperty &p : col.properties) {
-        if (p.name.compare(QLatin1String("SUBTYPE"), Qt::CaseInsensitive) == 0)
-            return p.value.toString();
+        if (p.name.compare(QLatin1String("SUBTYPE"), Qt::CaseInsensitive) != 0)
+            continue;
+        if (p.value.typeId() == QMetaType::QByteArray) { // written as bytes rather than text
+            QByteArray raw = p.value.toByteArray();
+            const qsizetype nul = raw.indexOf('\0');
+            return QString::fromLatin1(nul < 0 ? raw : raw.left(nul));
+        }
+        return p.value.toString();
     }
     return {};
 }

@@ -18,6 +18,7 @@
 // checked against the bytes that are actually there before anything is allocated for them.
 // After an error the sink may hold part of the rows; the caller discards them.
 
+#include "dbx/errors.h"
 #include "dbx/rowset.h"
 
 #include <QByteArray>
@@ -25,18 +26,13 @@
 #include <QString>
 #include <QVariant>
 
-#include <stdexcept>
 
 namespace dbx {
 
-class DataPacketError : public std::runtime_error
+class DataPacketError : public Error
 {
 public:
-    explicit DataPacketError(const QString &message);
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using Error::Error;
 };
 
 // Field type codes of the packet (the low six bits of a column's type word) and its flags.

@@ -2,12 +2,6 @@
 
 namespace dbx {
 
-JsonError::JsonError(const QString &message)
-    : std::runtime_error(message.toStdString())
-    , m_message(message)
-{
-}
-
 JsonValue &JsonValue::append(JsonValue v)
 {
     if (m_kind == Kind::Null)

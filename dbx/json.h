@@ -6,24 +6,20 @@
 // Numbers keep whether they were integers: an integer literal that fits in 64 bits is an Int,
 // everything else a Double. Object lookups return the first member of a name.
 
+#include "dbx/errors.h"
 #include <QByteArray>
 #include <QString>
 
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
 namespace dbx {
 
 // Bad JSON text, or JSON that cannot be written (a NaN or infinite number).
-class JsonError : public std::runtime_error
+class JsonError : public Error
 {
 public:
-    explicit JsonError(const QString &message);
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using Error::Error;
 };
 
 struct JsonMember;

@@ -15,12 +15,6 @@ QDate dayZero()
 }
 } // namespace
 
-MarshalError::MarshalError(const QString &message)
-    : std::runtime_error(message.toStdString())
-    , m_message(message)
-{
-}
-
 // A day number's fraction is the time of day whatever the sign of the day part (-1.25 is
 // 1899-12-29 06:00), as in the platform's date arithmetic.
 double dateTimeToDayNumber(const QDateTime &dt)

@@ -21,6 +21,7 @@
 //     cycle, which values cannot hold) is a MarshalError;
 //   - a ref yields an independent copy of the object read under that id.
 
+#include "dbx/errors.h"
 #include "dbx/json.h"
 
 #include <QDateTime>
@@ -32,7 +33,6 @@
 
 #include <concepts>
 #include <optional>
-#include <stdexcept>
 #include <utility>
 
 namespace dbx {
@@ -40,14 +40,10 @@ namespace dbx {
 class FieldWriter;
 class FieldReader;
 
-class MarshalError : public std::runtime_error
+class MarshalError : public Error
 {
 public:
-    explicit MarshalError(const QString &message);
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using Error::Error;
 };
 
 template<class T>

@@ -1,24 +1,14 @@
 #include "common/linkcheck.h"
 
 #include "common/messages.h"
-#include "common/uithread.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QThread>
-#include <QTimer>
 
 namespace velkor {
 
 void defaultPause(int ms)
 {
-    if (!onUiThread() || !QCoreApplication::instance()) {
-        QThread::msleep(static_cast<unsigned long>(ms));
-        return;
-    }
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    QThread::msleep(static_cast<unsigned long>(ms));
 }
 
 namespace {

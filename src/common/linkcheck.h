@@ -13,8 +13,10 @@ inline constexpr int kLinkCheckAttempts = 11;
 inline constexpr int kLinkCheckPauseMs = 500;
 inline const QString kLinkFailedText = QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
 
-// Waits `ms` milliseconds. The default sleeps on a worker; on the UI thread it keeps painting
-// (user input waits) so the window does not freeze.
+// Waits `ms` milliseconds. The default simply sleeps: running the event loop here would let
+// queued work (a push reload, say) reach the same connection in the middle of the check. Checks on
+// the UI thread therefore hold it for up to 5.5 s when the server is down; screens should run
+// their server work on workers.
 using Pause = std::function<void(int ms)>;
 void defaultPause(int ms);
 

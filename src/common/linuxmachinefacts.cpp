@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <climits>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 namespace velkor {
@@ -124,6 +125,7 @@ QList<QByteArray> LinuxMachineFacts::adapterAddresses() const
 {
     struct Adapter
     {
+        bool isVirtual;
         int index;
         QByteArray address;
     };
@@ -135,10 +137,12 @@ QList<QByteArray> LinuxMachineFacts::adapterAddresses() const
             continue;
         bool ok = false;
         int index = readTrimmed(net.filePath(name) + QStringLiteral("/ifindex")).toInt(&ok);
-        adapters.push_back({ok ? index : INT_MAX, address});
+        const bool isVirtual = !QFileInfo::exists(net.filePath(name) + QStringLiteral("/device"));
+        adapters.push_back({isVirtual, ok ? index : INT_MAX, address});
     }
-    std::stable_sort(adapters.begin(), adapters.end(),
-                     [](const Adapter &a, const Adapter &b) { return a.index < b.index; });
+    std::stable_sort(adapters.begin(), adapters.end(), [](const Adapter &a, const Adapter &b) {
+        return std::tie(a.isVirtual, a.index) < std::tie(b.isVirtual, b.index);
+    });
     QList<QByteArray> out;
     for (const Adapter &a : adapters)
         out.append(a.address);

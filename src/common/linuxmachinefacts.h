@@ -6,6 +6,8 @@
 // XDG data home (~/.local/share); documents and desktop are the XDG user directories.
 // The first physical disk is the first, by name, of the block devices backed by a device (loop,
 // RAM, zram, device-mapper, md, optical and network block devices are not disks of this machine).
+// Network adapters backed by hardware come first, in interface-index order, then the virtual ones
+// (loopback, bridges, tunnels) whose addresses may change from boot to boot.
 
 #include "common/machinefacts.h"
 

@@ -554,9 +554,18 @@ QString LocalTable::displayText(int row, int column, const QLocale &locale) cons
     }
     case StorageKind::Text: return c.texts[r];
     case StorageKind::Bool: return c.bools[r] ? QStringLiteral("True") : QStringLiteral("False");
-    case StorageKind::Date: return locale.toString(c.dates[r], QLocale::ShortFormat);
-    case StorageKind::Time: return locale.toString(c.times[r], QLocale::ShortFormat);
-    case StorageKind::DateTime: return locale.toString(c.dateTimes[r], QLocale::ShortFormat);
+    case StorageKind::Date:
+        if (locale.language() == QLocale::Turkish) // the form Turkish desktops show: 01.03.2024
+            return c.dates[r].toString(QStringLiteral("dd.MM.yyyy"));
+        return locale.toString(c.dates[r], QLocale::ShortFormat);
+    case StorageKind::Time:
+        if (locale.language() == QLocale::Turkish)
+            return c.times[r].toString(QStringLiteral("HH:mm:ss"));
+        return locale.toString(c.times[r], QLocale::ShortFormat);
+    case StorageKind::DateTime:
+        if (locale.language() == QLocale::Turkish)
+            return c.dateTimes[r].toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+        return locale.toString(c.dateTimes[r], QLocale::ShortFormat);
     case StorageKind::Bytes: return {};
     }
     return {};

@@ -27,7 +27,8 @@ public:
     virtual ~Services() = default;
 
     // A modal message box. `buttons` is a mask of Msg::set(Button); `focused` one Msg::Button of
-    // that set. Returns a Msg::Result. Must be called on the UI thread.
+    // that set. Returns a Msg::Result. Meant for the UI thread; MesajGoster (common/messages.h)
+    // and the desktop implementation carry a call from a worker over to it.
     virtual int message(const QString &text, int type, int buttons, int focused) = 0;
 
     // File dialogs; an empty result means cancelled.

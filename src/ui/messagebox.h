@@ -4,6 +4,7 @@
 
 #include "common/services.h"
 
+#include <QMap>
 #include <QMessageBox>
 #include <QString>
 

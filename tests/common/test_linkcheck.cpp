@@ -104,21 +104,11 @@ TEST(BaglantiKontrol, OnAWorkerTheMessageIsShownOnTheUiThreadWhileTheWorkerWaits
 
 TEST(BaglantiKontrol, DefaultPauseWaitsAboutHalfASecond)
 {
-    for (bool onWorker : {false, true}) {
-        qint64 elapsed = 0;
-        auto measure = [&] {
-            QElapsedTimer t;
-            t.start();
-            defaultPause(kLinkCheckPauseMs);
-            elapsed = t.elapsed();
-        };
-        if (onWorker)
-            std::thread(measure).join();
-        else
-            measure();
-        EXPECT_GE(elapsed, 490) << onWorker;
-        EXPECT_LT(elapsed, 2000) << onWorker;
-    }
+    QElapsedTimer t;
+    t.start();
+    defaultPause(kLinkCheckPauseMs);
+    EXPECT_GE(t.elapsed(), 490);
+    EXPECT_LT(t.elapsed(), 2000);
 }
 
 } // namespace

@@ -72,15 +72,20 @@ TEST(LinuxMachineFacts, DiskWithoutSerialOrNoDiskGivesEmptyAndUnreadableSysThrow
     EXPECT_EQ(BilgisayarIdAl(nowhere, {}), QString()); // no adapters there either
 }
 
-TEST(LinuxMachineFacts, AdaptersInInterfaceIndexOrderWithSixByteAddressesOnly)
+TEST(LinuxMachineFacts, HardwareAdaptersFirstInInterfaceIndexOrderWithSixByteAddressesOnly)
 {
     QTemporaryDir sys;
+    // A virtual adapter with a low index (its address is made up at boot) comes after the hardware.
+    put(sys.path(), QStringLiteral("class/net/ifb0/address"), "5a:5a:5c:79:2b:a6\n");
+    put(sys.path(), QStringLiteral("class/net/ifb0/ifindex"), "2\n");
     put(sys.path(), QStringLiteral("class/net/lo/address"), "00:00:00:00:00:00\n");
     put(sys.path(), QStringLiteral("class/net/lo/ifindex"), "1\n");
     put(sys.path(), QStringLiteral("class/net/wlan0/address"), "aa:bb:cc:dd:ee:0f\n");
-    put(sys.path(), QStringLiteral("class/net/wlan0/ifindex"), "3\n");
+    put(sys.path(), QStringLiteral("class/net/wlan0/ifindex"), "4\n");
+    mkdir(sys.path(), QStringLiteral("class/net/wlan0/device"));
     put(sys.path(), QStringLiteral("class/net/enp3s0/address"), "00:1a:2b:3c:4d:5e\n");
-    put(sys.path(), QStringLiteral("class/net/enp3s0/ifindex"), "2\n");
+    put(sys.path(), QStringLiteral("class/net/enp3s0/ifindex"), "3\n");
+    mkdir(sys.path(), QStringLiteral("class/net/enp3s0/device"));
     put(sys.path(), QStringLiteral("class/net/ib0/address"),
         "80:00:02:08:fe:80:00:00:00:00:00:00:00:02:c9:03:00:0b:ad:c1\n");
     put(sys.path(), QStringLiteral("class/net/ib0/ifindex"), "0\n");
@@ -88,10 +93,11 @@ TEST(LinuxMachineFacts, AdaptersInInterfaceIndexOrderWithSixByteAddressesOnly)
 
     LinuxMachineFacts facts(sys.path());
     const QList<QByteArray> addresses = facts.adapterAddresses();
-    ASSERT_EQ(addresses.size(), 3);
-    EXPECT_EQ(addresses[0], QByteArray(6, '\0'));
-    EXPECT_EQ(addresses[1].toHex(), QByteArray("001a2b3c4d5e"));
-    EXPECT_EQ(addresses[2].toHex(), QByteArray("aabbccddee0f"));
+    ASSERT_EQ(addresses.size(), 4);
+    EXPECT_EQ(addresses[0].toHex(), QByteArray("001a2b3c4d5e"));
+    EXPECT_EQ(addresses[1].toHex(), QByteArray("aabbccddee0f"));
+    EXPECT_EQ(addresses[2], QByteArray(6, '\0')); // lo, index 1
+    EXPECT_EQ(addresses[3].toHex(), QByteArray("5a5a5c792ba6"));
     EXPECT_EQ(MacAdresiAl(facts), QStringLiteral("00-1A-2B-3C-4D-5E"));
 }
 

@@ -248,7 +248,7 @@ TEST(LocalTable, DisplayTextUsesFormatAndLocale)
     EXPECT_EQ(t.displayText(0, fiyat, QLocale::c()), QStringLiteral("125.50"));
     EXPECT_EQ(t.displayText(2, fiyat, tr), QString()); // null shows empty
     EXPECT_EQ(t.displayText(0, 0, tr), QStringLiteral("10"));
-    EXPECT_EQ(t.displayText(0, t.fieldIndex(QStringLiteral("TARIH")), tr), QStringLiteral("1.03.2024"));
+    EXPECT_EQ(t.displayText(0, t.fieldIndex(QStringLiteral("TARIH")), tr), QStringLiteral("01.03.2024"));
 }
 
 TEST(LocalTable, DefineFixedColumnsAndClearRows)

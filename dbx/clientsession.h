@@ -1,0 +1,169 @@
+#pragma once
+// A blocking DataSnap TCP/IP client session over one QTcpSocket. It belongs to the thread that
+// creates it (workers each make their own) and never needs an event loop: every call writes its
+// request and waits for the reply with the configured timeouts.
+//
+//   dbx::ClientSession s;
+//   s.open("host", 9090, {{"CommunicationProtocol", "tcp/ip"}, …});
+//   dbx::Command c = s.prepare("TServerMethods1.SepetVer2");
+//   dbx::ExecuteResult r = s.execute(c, {QVariant(42)});
+//   s.readRows(r.readers[0], sink);           // for a TDBXReader result
+//   s.closeCommand(c); s.close();
+//
+// Values: a parameter slot is addressed by its ordinal (0-based, declaration order); the return
+// value is the last slot. The DBX type of each slot comes from the descriptors that prepare()
+// returns, so inputs are plain QVariants (see writeValue() in rowcodec.h for what each kind takes:
+// an integer, a double, a bool, a QString, JSON text for a JsonValue/object argument, a QByteArray
+// for a stream). A null QVariant sends null.
+// Outputs (ExecuteResult::values, one per slot; in-only slots stay null):
+//   integers → qint64, Double/Single/Currency → double, Bcd → QString (decimal text), Boolean → bool,
+//   strings → QString, JsonValue → QString (the JSON text), Date/Time/DateTime → QDate/QTime/QDateTime,
+//   BinaryBlob (TStream), Bytes, Blob, Variant (OleVariant) → QByteArray (complete: every more_blob
+//   chunk already fetched), Table (TDBXReader) → the index into ExecuteResult::readers.
+//
+// Errors: an {"error":…} reply throws RemoteError (class name, message); socket failures and
+// timeouts throw LinkError; bytes that break the protocol throw ProtocolError (the session is then
+// closed, since the stream has lost its framing).
+
+#include "dbx/envelopereader.h"
+#include "dbx/rowset.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+class QTcpSocket;
+
+namespace dbx {
+
+namespace Direction {
+enum : int { In = 1, Out = 2, InOut = 3, Return = 4 };
+}
+
+// One parameter descriptor as prepare returns it:
+// [dataType, subType, direction, precision, scale, "name", childPosition, size, valueTypeFlags].
+struct ParamDesc
+{
+    int type = Type::Unknown;
+    int subType = SubType::None;
+    int direction = Direction::In;
+    int precision = 0;
+    int scale = 0;
+    QString name;
+    int childPosition = -1;
+    qint64 size = 0;
+    int flags = 0;
+    bool isInput() const { return direction == Direction::In || direction == Direction::InOut; }
+    bool isOutput() const { return direction != Direction::In; }
+};
+
+struct Command
+{
+    qint64 handle = -1;
+    QString text;
+    QList<ParamDesc> params;
+    bool isOpen() const { return handle >= 0; }
+};
+
+// A row-set result. Rows are read with ClientSession::readRows.
+struct Reader
+{
+    qint64 commandHandle = -1;
+    qint64 rowHandle = 0;
+    QList<ColumnDesc> columns;
+    qint64 rowsRead = 0;  // rows delivered so far (the position sent with next)
+    bool finished = false; // the last block has been read
+    bool started = false;  // the sink has been reset with the columns
+    bool closed = false;
+    // The block already received and not yet decoded (the first block arrives with the execute).
+    QByteArray pending;
+    bool pendingLast = false;
+    bool hasPending = false;
+};
+
+struct ExecuteResult
+{
+    QList<QVariant> values; // one per parameter slot
+    QList<Reader> readers;  // in the order of the reader slots
+};
+
+struct ConnectionProperty
+{
+    QString name;
+    QString value;
+};
+
+class ClientSession
+{
+public:
+    struct Options
+    {
+        int connectTimeoutMs = 15000;
+        int readTimeoutMs = 30000; // longest wait for the next bytes of a reply
+        bool sendHandshake = true;
+        qsizetype inlineLimit = 30 * 1024; // larger inputs are uploaded when the server asks
+        qsizetype maxFieldBytes = qsizetype(1) << 30; // one stream or string gathered through more_blob
+        EnvelopeLimits limits;
+    };
+
+    ClientSession();
+    explicit ClientSession(Options options);
+    ~ClientSession(); // closes without a disconnect message when still open
+    ClientSession(const ClientSession &) = delete;
+    ClientSession &operator=(const ClientSession &) = delete;
+
+    // Connects, sends the handshake and the connect message with every property as a string.
+    void open(const QString &host, quint16 port, const QList<ConnectionProperty> &properties);
+    bool isOpen() const;
+    qint64 connectionHandle() const { return m_connectionHandle; }
+    int protocolVersion() const { return m_protocolVersion; }
+
+    Command prepare(const QString &text, const QString &commandType = QStringLiteral("DataSnap.ServerMethod"));
+    // `inputs[i]` is the value for slot i (missing or null entries send null).
+    ExecuteResult execute(Command &command, const QList<QVariant> &inputs);
+    // Delivers every remaining row of the reader into `sink` (reset with the columns first, unless
+    // rows of this reader were already delivered), paging with next. Returns the rows delivered.
+    qint64 readRows(Reader &reader, RowSink &sink);
+    void closeReader(Reader &reader); // no reply expected
+    void closeCommand(Command &command); // no reply expected
+    // Sends disconnect and closes the socket. Never throws.
+    void close();
+
+    const Options &options() const { return m_options; }
+
+private:
+    Node call(const Node &request);
+    Node readMessage();
+    void receiveMore(); // waits for bytes and feeds them to the envelope reader
+    void send(const QByteArray &bytes);
+    void sendNoReply(const Node &request);
+    void drainStrayMessages();
+    QByteArray fetchRest(qint64 commandHandle, qint64 row, int ordinal, bool isOutParam, qint64 rowHandle,
+                         QByteArray first);
+    struct Upload
+    {
+        int ordinal;
+        QByteArray rest;
+    };
+    void answerUpload(const Node &request, QList<Upload> &uploads);
+    void decodeBlock(Reader &reader, RowSink &sink);
+    void ensureOpen() const;
+    template<typename F> auto guarded(F &&f) -> decltype(f());
+    void fail(); // drops the socket after a framing or link failure
+
+    Options m_options;
+    std::unique_ptr<QTcpSocket> m_socket;
+    std::unique_ptr<EnvelopeReader> m_reader;
+    QString m_peer;
+    qint64 m_connectionHandle = -1;
+    int m_protocolVersion = 0;
+    qint64 m_blobCounter = 0;
+    int m_unansweredCloses = 0; // reader_close/command_close sent since the last reply
+    QList<QVariant> m_rowBuffer;
+};
+
+} // namespace dbx

@@ -1,0 +1,134 @@
+#pragma once
+// The DBX row buffer: one field per parameter slot or column, back to back, no row header.
+//
+// Field header byte:
+//   C0 (any byte with bit 80)  null
+//   0x20 | n (n = 0..31)       tiny field, n payload bytes follow; bit 40 = "positive" on numbers,
+//                              "more segments follow" on strings and blobs
+//   10 hi lo / 50 hi lo        big field with a 16-bit BE length (50: bit 40 as above)
+//   40 + 4-byte BE length      a JSON block (never chunked)
+//   08 + 4-byte BE length      a blob whose bytes all come through more_blob (none inline)
+//   0C                         the same without a length
+//   02                         a callback slot
+//
+// Writers append one field to a row. Each kind has its own function; writeValue() dispatches on a
+// DBX type code. Readers split a row into RawFields; the decode* functions turn a complete
+// (reassembled) RawField into a value.
+
+#include "dbx/rowset.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+
+namespace dbx {
+
+// Header bytes.
+namespace FieldHeader {
+constexpr quint8 Null = 0xC0;
+constexpr quint8 NullBit = 0x80;
+constexpr quint8 Tiny = 0x20;
+constexpr quint8 PositiveOrMore = 0x40;
+constexpr quint8 Big = 0x10;
+constexpr quint8 Json = 0x40;
+constexpr quint8 Deferred = 0x08;
+constexpr quint8 DeferredNoLength = 0x0C;
+constexpr quint8 Callback = 0x02;
+} // namespace FieldHeader
+
+// Bytes of a string or stream that the writer puts inline; the rest travels through more_blob.
+constexpr qsizetype kInlineChunk = 30 * 1024;
+// Bytes in one more_blob chunk (32 KB buffers less their bookkeeping).
+constexpr qsizetype kBlobChunk = 32736;
+
+// ---- writers -------------------------------------------------------------------------------
+
+void writeNull(QByteArray &row);
+void writeSigned(QByteArray &row, qint64 v);    // Int8/16/32/64
+void writeUnsigned(QByteArray &row, quint64 v); // UInt8/16/32/64
+void writeBoolean(QByteArray &row, bool v);
+void writeDouble(QByteArray &row, double v);
+void writeSingle(QByteArray &row, float v);
+// WideString and memo text. Returns the encoded bytes that did not fit inline (empty when all fit);
+// the field is then written with the "more" header and the caller sends the rest by more_blob.
+QByteArray writeWideString(QByteArray &row, const QString &v, qsizetype inlineLimit = kInlineChunk);
+// AnsiString, Bytes, VarBytes, BinaryBlob and Variant content: `10 hi lo` + bytes, empty = `20`.
+// Returns the bytes that did not fit inline, as above.
+QByteArray writeBytes(QByteArray &row, const QByteArray &v, qsizetype inlineLimit = kInlineChunk);
+void writeDecimalText(QByteArray &row, const QString &decimal); // Bcd, Currency: "123.45"
+void writeDate(QByteArray &row, QDate v);
+void writeTime(QByteArray &row, QTime v);
+void writeTimeStamp(QByteArray &row, const QDateTime &v); // DateTime, TimeStamp (wall time kept)
+// JsonValue: `40`, 4-byte BE length, the JSON text re-escaped to ASCII (\uXXXX, "\/").
+void writeJson(QByteArray &row, const QString &jsonText);
+void writeTableHandle(QByteArray &row, qint32 rowHandle);
+void writeCallback(QByteArray &row);
+
+// The wide-string byte form (without header): one byte per character up to FE, then FF and two
+// bytes BE per character from the first character above FE on.
+QByteArray encodeWideText(const QString &v);
+QString decodeWideText(QByteArrayView bytes); // throws ProtocolError on an odd two-byte tail
+// JSON text as it travels: ASCII only, upper-case \uXXXX, "/" written "\/".
+QByteArray encodeJsonText(const QString &jsonText);
+
+// Encodes `value` as a field of DBX type `type`. A null QVariant writes C0. Accepted QVariants:
+// integers for the integer kinds and Table; bool; double for Double/Single/Currency (Bcd/Currency
+// also take decimal text); QString for strings and JsonValue (its JSON text; a QJsonValue,
+// QJsonObject, QJsonArray or QJsonDocument is also taken); QByteArray for bytes, blobs and Variant;
+// QDate, QTime, QDateTime; anything for Callback. Returns the part that did not fit inline.
+// Throws ProtocolError for a type it cannot write or a value it cannot convert.
+QByteArray writeValue(QByteArray &row, int type, int subType, const QVariant &value,
+                      qsizetype inlineLimit = kInlineChunk);
+
+// ---- readers -------------------------------------------------------------------------------
+
+struct RawField
+{
+    enum class Form { Null, Value, Json, Deferred, Callback };
+    Form form = Form::Null;
+    bool flag = false;       // bit 40: positive number, or more segments follow
+    QByteArray payload;      // value bytes (for Json: the JSON text)
+    qint64 totalLength = -1; // Deferred with `08`: the announced total
+    bool isNull() const { return form == Form::Null; }
+};
+
+class RowReader
+{
+public:
+    explicit RowReader(QByteArrayView row) : m_row(row) {}
+    bool atEnd() const { return m_pos >= m_row.size(); }
+    qsizetype position() const { return m_pos; }
+    // The next field; throws ProtocolError when the row ends inside it or the header is unknown.
+    RawField next();
+
+private:
+    QByteArrayView m_row;
+    qsizetype m_pos = 0;
+};
+
+// Whether bit 40 of a field of this type means "positive" (numbers) rather than "more follows".
+bool isNumericType(int type);
+// Whether the rest of this field of DBX type `type` still has to come through more_blob.
+bool needsMoreBlob(const RawField &f, int type);
+
+qint64 decodeSigned(const RawField &f);    // throws on more than 8 bytes or out of range
+quint64 decodeUnsigned(const RawField &f); // throws on a negative value or more than 8 bytes
+bool decodeBoolean(const RawField &f);
+double decodeDouble(const RawField &f);
+float decodeSingle(const RawField &f);
+QDate decodeDate(const RawField &f);
+QTime decodeTime(const RawField &f);
+QDateTime decodeTimeStamp(const RawField &f); // Qt::UTC, carrying the server's wall time
+QString decodeJson(const RawField &f);        // the JSON text
+
+// Decodes a complete field of DBX type `type` into the QVariant forms of RowSink (rowset.h):
+// null QVariant for null, qint64 for integers (quint64 for UInt64 above the qint64 range), bool,
+// double, QString (text, Bcd, JSON), QDate, QTime, QDateTime, QByteArray (bytes, blobs, Variant).
+// Table gives its row handle as qint64; Callback a null QVariant. Throws ProtocolError.
+QVariant decodeValue(int type, int subType, const RawField &f);
+
+} // namespace dbx

@@ -1,0 +1,61 @@
+#pragma once
+// The DataSnap TCP/IP server engine: listens, runs one session per accepted connection, and
+// answers connect / prepare / execute / next / more_blob / reader_close / command_close /
+// disconnect for the methods registered with it.
+//
+// Threads: the listener runs on a thread of its own; every accepted connection gets a thread
+// of its own for its whole life and does blocking reads and writes there. A handler therefore
+// runs on its connection's thread and may block (a pending ConnectClientChannel does) without
+// holding up any other connection. Idle threads wake every 200 ms to notice stop(). Handlers
+// of different connections run concurrently: whatever they share must be thread-safe.
+//
+// Use: register methods (any time), start(), read port(), ..., stop(). stop() closes every
+// connection and waits for their threads; a handler that never returns would hold stop(), so
+// long-running handlers watch CallContext::tunnel().stopping().
+
+#include "dbx/servermethod.h"
+
+#include <QHostAddress>
+#include <QString>
+
+#include <memory>
+
+namespace dbx {
+
+struct ServerOptions
+{
+    // Connections beyond this many are closed at once (each costs a thread).
+    int maxConnections = 1000;
+    // A connection that sends nothing for this long is closed; 0 keeps idle connections.
+    int idleTimeoutMs = 0;
+};
+
+class Server
+{
+public:
+    explicit Server(ServerOptions options = {});
+    ~Server(); // stops
+    Server(const Server &) = delete;
+    Server &operator=(const Server &) = delete;
+
+    MethodRegistry &methods();
+    // Shorthand for methods().add(): `params` are the declared parameters followed by the
+    // return value (ParamDesc::returns) if the method has one.
+    void registerMethod(const QString &name, QList<ParamDesc> params, MethodHandler handler);
+
+    // Port 0 picks a free port; port() reports the one in use. Answers false (and the reason in
+    // *error) when the address cannot be bound or the server already runs.
+    bool start(const QHostAddress &address = QHostAddress::LocalHost, quint16 port = 0, QString *error = nullptr);
+    quint16 port() const;
+    bool isRunning() const;
+    void stop();
+
+    // Connections currently open.
+    int connectionCount() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> d;
+};
+
+} // namespace dbx

@@ -1,0 +1,107 @@
+#pragma once
+// One server-side connection: the handshake, then messages until the client disconnects, the
+// connection breaks, the stream stops making sense or the server stops. Runs on the thread that
+// owns the socket (see server.h) with blocking reads and writes.
+//
+// Per connection it keeps the prepared commands (by handle), for each command the rest of any
+// out value still to be fetched with more_blob, and the open readers of its last execute.
+//
+// Choices the protocol leaves open, each kept in one named place below:
+//  - error replies carry "Remote error: " before the text (kRemoteErrorPrefix);
+//  - an input field that did not fit inline is asked for with {"more_blob":[H,0,0,ordinal,true,0]}
+//    (uploadRequest), the same layout as the client's own more_blob request; the client answers
+//    with bare {"data":[±n,<bytes>]} blocks until a count of zero or below;
+//  - "row" in a more_blob for a reader field is the 0-based row number within the reader;
+//  - the position sent with "next" is not checked: the reader simply continues.
+
+#include "dbx/envelopereader.h"
+#include "dbx/servercallcontext.h"
+#include "dbx/servermethod.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QMap>
+#include <QTcpSocket>
+
+#include <atomic>
+#include <map>
+#include <optional>
+
+namespace dbx {
+
+// Sizes on the wire.
+namespace ServerLimits {
+constexpr qsizetype kRowBuffer = 30 * 1024;  // one parameter row, and the point where a row block closes
+constexpr qsizetype kBlobChunk = 32736;      // bytes per more_blob reply
+constexpr qsizetype kMaxUpload = 256 << 20;  // one uploaded input value
+} // namespace ServerLimits
+
+inline const QString kRemoteErrorPrefix = QStringLiteral("Remote error: ");
+
+class ServerSession : public CallbackTunnel
+{
+public:
+    ServerSession(QTcpSocket &socket, const MethodRegistry &registry, const std::atomic<bool> &stopping,
+                  ConnectionInfo info, int idleTimeoutMs = 0);
+
+    // Serves the connection until it ends. Never throws.
+    void run();
+
+    // CallbackTunnel
+    QByteArray exchange(const QByteArray &json) override;
+    bool peerAlive() override;
+    bool stopping() const override { return m_stopping.load(); }
+
+private:
+    struct OpenReader
+    {
+        ReaderPtr source;
+        QList<ColumnDesc> columns;
+        qint64 rowsSent = 0;    // rows written in earlier blocks
+        bool finished = false;  // the last block has gone out
+        qint64 blockStart = 0;  // first row of the latest block
+        std::map<std::pair<qint64, int>, QByteArray> blobs; // (row, column) → bytes still to send
+    };
+    struct Prepared
+    {
+        ServerMethod method;
+        QHash<int, QByteArray> outBlobs; // ordinal → bytes of an out value still to send
+        QMap<qint64, OpenReader> readers; // by row handle
+    };
+
+    // I/O
+    bool fill();
+    Node readMessage(); // throws LinkError when the connection ends
+    void send(const QByteArray &bytes);
+    void send(const Node &message);
+    void sendError(const QString &name, const QString &message, int code = 5);
+
+    void handle(const Node &message);
+    void onConnect(const Node &params);
+    void onPrepare(const Node &params);
+    void onExecute(const Node &params);
+    void onNext(const Node &params);
+    void onMoreBlob(const Node &params);
+    void onReaderClose(const Node &params);
+    void onCommandClose(const Node &params);
+
+    Prepared &command(qint64 handle);
+    QVariantList decodeInputs(qint64 handle, const ServerMethod &method, const Node *data);
+    QByteArray upload(qint64 handle, int ordinal, QByteArray first);
+    QByteArray encodeOutputs(Prepared &cmd, const CallContext &ctx);
+    Node tableMetadata(qint64 handle, qint64 rowHandle, const QList<ColumnDesc> &columns) const;
+    Node nextBlock(OpenReader &reader);
+
+    QTcpSocket &m_socket;
+    const MethodRegistry &m_registry;
+    const std::atomic<bool> &m_stopping;
+    ConnectionInfo m_info;
+    int m_idleTimeoutMs;
+    EnvelopeReader m_reader;
+    bool m_acked = false;
+    bool m_done = false;
+    qint64 m_nextHandle = 0;
+    QHash<qint64, Prepared> m_commands;
+};
+
+} // namespace dbx

@@ -1,0 +1,71 @@
+#include "ui/gridfooter.h"
+
+#include "common/localtable.h"
+#include "common/numbers.h"
+#include "ui/gridmodel.h"
+#include "ui/gridview.h"
+
+#include <QHeaderView>
+#include <QPainter>
+
+namespace velkor {
+
+GridFooter::GridFooter(GridView *view) : QWidget(view), m_view(view)
+{
+    setAutoFillBackground(false);
+}
+
+void GridFooter::setItems(const QList<FooterItem> &items)
+{
+    m_items = items;
+    update();
+}
+
+QString GridFooter::text(int i) const
+{
+    if (i < 0 || i >= m_items.size())
+        return {};
+    const FooterItem &item = m_items.at(i);
+    const GridModel *model = m_view->gridModel();
+    if (item.kind == FooterItem::Count)
+        return QString::number(model->rowCount());
+    const int column = model->columnIndex(item.column);
+    const double total = model->sum(column);
+    const LocalTable *table = model->table();
+    const int field = model->fieldColumn(column);
+    const QString pattern = table && field >= 0 ? table->field(field).displayFormat : QString();
+    if (!pattern.isEmpty())
+        return formatNumber(total, pattern, model->locale());
+    QString s = QString::number(total, 'g', 15);
+    if (s.contains(QLatin1Char('e')))
+        s = QString::number(total, 'f', 2);
+    s.replace(QLatin1Char('.'), model->locale().decimalPoint());
+    return s;
+}
+
+void GridFooter::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event);
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Window));
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawLine(0, 0, width(), 0);
+    const QHeaderView *header = m_view->horizontalHeader();
+    const GridModel *model = m_view->gridModel();
+    for (int i = 0; i < m_items.size(); ++i) {
+        const int column = model->columnIndex(m_items.at(i).column);
+        if (column < 0 || header->isSectionHidden(column))
+            continue;
+        const QRect cell(header->sectionViewportPosition(column), 2, header->sectionSize(column), height() - 4);
+        const QRect box = cell.adjusted(2, 0, -2, 0);
+        p.setPen(palette().color(QPalette::Mid));
+        p.setBrush(palette().color(QPalette::Base));
+        p.drawRect(box.adjusted(0, 0, -1, -1));
+        p.setPen(palette().color(QPalette::WindowText));
+        const Qt::Alignment align = m_items.at(i).kind == FooterItem::Count ? Qt::AlignLeft | Qt::AlignVCenter
+                                                                           : Qt::AlignRight | Qt::AlignVCenter;
+        p.drawText(box.adjusted(4, 0, -4, 0), align, text(i));
+    }
+}
+
+} // namespace velkor

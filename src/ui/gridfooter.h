@@ -1,0 +1,38 @@
+#pragma once
+// The summary strip under a grid: a row count or a sum drawn under a named column.
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+namespace velkor {
+
+class GridView;
+
+struct FooterItem
+{
+    enum Kind { Count, Sum };
+    QString column; // object name or bound field of the column it sits under
+    Kind kind = Sum;
+};
+
+class GridFooter : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit GridFooter(GridView *view);
+
+    void setItems(const QList<FooterItem> &items);
+    const QList<FooterItem> &items() const { return m_items; }
+    // The text of item `i` as drawn.
+    QString text(int i) const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    GridView *m_view;
+    QList<FooterItem> m_items;
+};
+
+} // namespace velkor

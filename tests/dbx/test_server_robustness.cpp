@@ -1,0 +1,190 @@
+// The server against clients that misbehave: handshake or none, wrong parameter rows, bytes that
+// are not the protocol, clients that vanish mid-message, many clients at once.
+
+#include "test_server_fixture.h"
+
+#include "dbx/errors.h"
+#include "dbx/servercallcontext.h"
+
+#include <atomic>
+#include <latch>
+#include <thread>
+
+using namespace dbx;
+using dbxtest::openClient;
+using dbxtest::RawClient;
+
+namespace {
+
+bool hasReply(const QByteArray &in) { return in.contains('}'); }
+
+QByteArray request(const QByteArray &method, const QByteArray &params)
+{
+    return "{\"method\":\"" + method + "\",\"params\":" + params + "}";
+}
+
+QByteArray executeRow(int handle, const QByteArray &row)
+{
+    return request("execute", "[{\"handle\":[" + QByteArray::number(handle) + "]},{\"data\":[" +
+                                  QByteArray::number(row.size()) + "," + row + "]}]");
+}
+
+class ServerRobustness : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        server.registerMethod(QStringLiteral("T.Add"),
+                              {inParam(QStringLiteral("a"), Type::Int32), inParam(QStringLiteral("b"), Type::Int32),
+                               returnParam(Type::Int32)},
+                              [](CallContext &c) { c.setReturn(c.toInt(0) + c.toInt(1)); });
+        ASSERT_TRUE(server.start());
+    }
+
+    // A client session that must keep working whatever the others do.
+    void expectServerServes()
+    {
+        auto s = openClient(server.port());
+        Command c = s->prepare(QStringLiteral("T.Add"));
+        EXPECT_EQ(s->execute(c, {2, 3}).values[2], qint64(5));
+    }
+
+    // Connects raw, prepares T.Add (handle 1) and leaves the reply read.
+    std::unique_ptr<RawClient> rawPrepared()
+    {
+        auto raw = std::make_unique<RawClient>(server.port());
+        raw->write(request("connect", "[{}]"));
+        raw->read(hasReply);
+        raw->take();
+        raw->write(request("prepare", "[-1,false,\"DataSnap.ServerMethod\",\"T.Add\"]"));
+        const QByteArray prepared = raw->read([](const QByteArray &in) { return in.endsWith("]}]}"); });
+        EXPECT_TRUE(prepared.startsWith("{\"result\":[{\"handle\":[1]}")) << prepared.constData();
+        raw->take();
+        return raw;
+    }
+
+    Server server;
+};
+
+TEST_F(ServerRobustness, AnswersTheHandshakeAndAcceptsAClientThatSkipsIt)
+{
+    RawClient polite(server.port());
+    polite.write(QByteArray(5, '\x05'));
+    EXPECT_EQ(polite.read([](const QByteArray &in) { return in.size() >= 5; }), QByteArray("\x06\x00\x00\x00\x00", 5));
+    polite.take();
+    polite.write(request("connect", "[{\"Filters\":\"{}\"}]"));
+    EXPECT_TRUE(polite.read(hasReply).startsWith("{\"result\":["));
+    EXPECT_TRUE(polite.take().endsWith(",\"DataSnap\",2]}"));
+
+    RawClient direct(server.port());
+    direct.write(request("connect", "[{}]"));
+    EXPECT_TRUE(direct.read(hasReply).startsWith("{\"result\":[")) << "no handshake, straight to connect";
+}
+
+TEST_F(ServerRobustness, WrongParameterRowsAreAnsweredWithErrorsAndTheConnectionGoesOn)
+{
+    auto raw = rawPrepared();
+    struct Case
+    {
+        const char *what;
+        QByteArray row;
+    };
+    const QList<Case> bad{
+        {"too few values", QByteArray("\x61\x05", 2)},
+        {"too many values", QByteArray("\x61\x05\x61\x01\xC0\x61\x02", 7)},
+        {"a JSON block for an integer", QByteArray("\x40\x00\x00\x00\x02{}\x61\x01\xC0", 10)},
+        {"a field cut short", QByteArray("\x61\x05\x62\x01", 4)},
+        {"an empty row", QByteArray()},
+    };
+    for (const Case &c : bad) {
+        SCOPED_TRACE(c.what);
+        raw->write(executeRow(1, c.row));
+        const QByteArray reply = raw->read(hasReply);
+        EXPECT_TRUE(reply.startsWith("{\"error\":{\"name\":")) << reply.constData();
+        EXPECT_TRUE(reply.contains("\"code\":5")) << reply.constData();
+        raw->take();
+    }
+    // An unknown command handle and an unknown method name are errors too.
+    raw->write(executeRow(9, QByteArray("\x61\x05\x61\x01\xC0", 5)));
+    EXPECT_TRUE(raw->read(hasReply).startsWith("{\"error\":"));
+    raw->take();
+    raw->write(request("prepare", "[-1,false,\"DataSnap.ServerMethod\",\"T.Nope\"]"));
+    EXPECT_TRUE(raw->read(hasReply).contains("T.Nope"));
+    raw->take();
+    // The connection still works: 5 + 1.
+    raw->write(executeRow(1, QByteArray("\x61\x05\x61\x01\xC0", 5)));
+    const QByteArray good = raw->read([](const QByteArray &in) { return in.endsWith("]}]}"); });
+    EXPECT_EQ(good, QByteArray("{\"result\":[{\"rows\":[0]},{\"data\":[4        ,") + QByteArray("\xC0\xC0\x61\x06", 4) + "]}]}");
+}
+
+TEST_F(ServerRobustness, GarbageClosesOnlyItsOwnConnection)
+{
+    auto bystander = openClient(server.port());
+    Command c = bystander->prepare(QStringLiteral("T.Add"));
+    const QList<QByteArray> garbage{
+        QByteArray("\x01\x02hello\xff", 8),
+        "]]]}}}",
+        "{\"method\":\"execute\",\"params\":[{\"data\":[999999999,",
+        "[1,2,3]",
+        "{\"method\" \"connect\"}",
+        QByteArray(70000, '['),
+    };
+    for (const QByteArray &g : garbage) {
+        SCOPED_TRACE(g.left(30).toStdString());
+        RawClient raw(server.port());
+        raw.write(g);
+        EXPECT_TRUE(raw.closedByPeer()) << "a broken stream is dropped";
+        EXPECT_EQ(bystander->execute(c, {40, 2}).values[2], qint64(42));
+    }
+    // Half a message, then gone.
+    {
+        RawClient raw(server.port());
+        raw.write("{\"method\":\"prepare\",\"params\":[-1,fal");
+    }
+    EXPECT_TRUE(dbxtest::waitUntil([&] { return server.connectionCount() == 1; }));
+    EXPECT_EQ(bystander->execute(c, {1, 1}).values[2], qint64(2));
+}
+
+TEST_F(ServerRobustness, HoldsTwoHundredConcurrentConnectionsAndABlockedHandlerBlocksNoOne)
+{
+    std::atomic<bool> release{false};
+    server.registerMethod(QStringLiteral("T.Wait"), {returnParam(Type::Boolean)}, [&](CallContext &c) {
+        dbxtest::waitUntil([&] { return release.load() || c.tunnel().stopping(); }, 60000);
+        c.setReturn(true);
+    });
+    std::thread blocked([&] {
+        auto s = openClient(server.port(), 60000);
+        Command w = s->prepare(QStringLiteral("T.Wait"));
+        EXPECT_EQ(s->execute(w, {}).values[0], true);
+    });
+
+    constexpr int kClients = 200;
+    std::latch allOpen(kClients + 1);
+    std::atomic<int> answered{0};
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kClients; ++i) {
+        clients.emplace_back([&, i] {
+            try {
+                auto s = openClient(server.port(), 30000);
+                Command c = s->prepare(QStringLiteral("T.Add"));
+                if (s->execute(c, {i, 1000}).values[2] == qint64(i + 1000))
+                    ++answered;
+                allOpen.arrive_and_wait(); // every session stays open until all have answered
+            } catch (const std::exception &e) {
+                ADD_FAILURE() << e.what();
+                allOpen.count_down();
+            }
+        });
+    }
+    EXPECT_TRUE(dbxtest::waitUntil([&] { return server.connectionCount() == kClients + 1; }, 60000))
+        << server.connectionCount();
+    allOpen.arrive_and_wait();
+    for (std::thread &t : clients)
+        t.join();
+    EXPECT_EQ(answered, kClients);
+    release = true;
+    blocked.join();
+    EXPECT_TRUE(dbxtest::waitUntil([&] { return server.connectionCount() == 0; }));
+}
+
+} // namespace

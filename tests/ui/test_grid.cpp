@@ -1,0 +1,421 @@
+#include "common/localtable.h"
+#include "common/numbers.h"
+#include "ui/gridexport.h"
+#include "ui/gridheader.h"
+#include "ui/gridmodel.h"
+#include "ui/gridview.h"
+#include "ui/incrementalsearch.h"
+
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <QPainter>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+using namespace velkor;
+
+namespace {
+
+dbx::ColumnDesc desc(const char *name, int type)
+{
+    dbx::ColumnDesc d;
+    d.name = QString::fromLatin1(name);
+    d.type = type;
+    return d;
+}
+
+// A basket-like table and grid: tick, status, code, name, quantity, amount, date.
+struct BasketFixture : public ::testing::Test
+{
+    LocalTable table;
+    GridView grid;
+    const QLocale tr{QLocale::Turkish, QLocale::Turkey};
+
+    void SetUp() override
+    {
+        table.reset({desc("SEC", dbx::Type::Int32), desc("DURUM", dbx::Type::Int16), desc("BARKOD", dbx::Type::WideString),
+                     desc("STOKADI", dbx::Type::WideString), desc("MIKTAR", dbx::Type::Double),
+                     desc("NETTUTAR", dbx::Type::Double), desc("TARIH", dbx::Type::Date), desc("SIRANO", dbx::Type::Int32)});
+        addRow(1, 1, "A100", "Fren Balatası", 2, 100.25, QDate(2024, 5, 1), 11);
+        addRow(0, 3, "B200", "şaft kapağı", 1, 1000.5, QDate(2024, 5, 2), 12);
+        addRow(1, 1, "C300", "İç lastik", 3.5, 20, QDate(2024, 5, 3), 13);
+        addRow(0, QVariant(), "D400", "Isı sensörü", 1, 0.004, QDate(), 14);
+        table.setDisplayFormat(QStringLiteral("NETTUTAR"), QString::fromLatin1(kMoneyPattern));
+
+        grid.setColumns({
+            col("gSEC", "SEC", "Seç", true, false, 1, ColumnKind::CheckBox),
+            col("gDURUM", "DURUM", "Durum", true, true, 1, ColumnKind::StatusIcon),
+            col("gBARKOD", "BARKOD", "Barkod", true, true, 2),
+            col("gSTOKADI", "STOKADI", "Stok Açıklama", true, true, 3),
+            col("gMIKTAR", "MIKTAR", "Miktar", true, true, 1),
+            col("gNETTUTAR", "NETTUTAR", "Net Tutar", true, true, 1),
+            col("gTARIH", "TARIH", "Tarih", false, true, 1),
+            col("gSIRANO", "SIRANO", "", false, false, 0),
+        });
+        grid.gridModel()->setLocale(tr);
+        grid.setTable(&table);
+        grid.resize(800, 400);
+    }
+
+    void addRow(int sec, const QVariant &durum, const char *barkod, const char *adi, double miktar, double tutar,
+                const QDate &tarih, int sirano)
+    {
+        table.appendRow({qint64(sec), durum.isValid() ? QVariant(durum.toLongLong()) : QVariant(),
+                         QString::fromLatin1(barkod), QString::fromUtf8(adi), miktar, tutar,
+                         tarih.isValid() ? QVariant(tarih) : QVariant(), qint64(sirano)});
+    }
+
+    static GridColumn col(const char *name, const char *field, const char *caption, bool shown, bool offered,
+                          int weight, ColumnKind kind = ColumnKind::Text)
+    {
+        GridColumn c;
+        c.objectName = QString::fromLatin1(name);
+        c.field = QString::fromLatin1(field);
+        c.caption = QString::fromUtf8(caption);
+        c.shown = shown;
+        c.offered = offered;
+        c.weight = weight;
+        c.kind = kind;
+        return c;
+    }
+
+    int sirano(int tableRow) const { return int(table.intValue(tableRow, table.fieldIndex(QStringLiteral("SIRANO")))); }
+};
+
+} // namespace
+
+TEST_F(BasketFixture, ColumnChooserOffersOnlyOfferedColumns)
+{
+    // The tick and the line number are never offered; a hidden offered column is, unticked.
+    EXPECT_EQ(grid.offeredColumns(), (QStringList{QStringLiteral("Durum"), QStringLiteral("Barkod"),
+                                                  QStringLiteral("Stok Açıklama"), QStringLiteral("Miktar"),
+                                                  QStringLiteral("Net Tutar"), QStringLiteral("Tarih")}));
+    std::unique_ptr<QMenu> menu(grid.createColumnChooserMenu(nullptr));
+    const QList<QAction *> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 6);
+    EXPECT_FALSE(actions.at(5)->isChecked());
+    EXPECT_TRUE(actions.at(0)->isChecked());
+
+    // Ticking an entry shows the column; unticking hides it.
+    QSignalSpy shown(&grid, &GridView::columnShownChanged);
+    actions.at(5)->setChecked(true);
+    EXPECT_TRUE(grid.isColumnShown(QStringLiteral("gTARIH")));
+    EXPECT_FALSE(grid.isColumnHidden(grid.columnIndex(QStringLiteral("gTARIH"))));
+    actions.at(0)->setChecked(false);
+    EXPECT_TRUE(grid.isColumnHidden(grid.columnIndex(QStringLiteral("DURUM"))));
+    EXPECT_EQ(shown.count(), 2);
+
+    // A user-type change: a column stops being offered and disappears from the chooser.
+    grid.setColumnOffered(QStringLiteral("gDURUM"), false);
+    EXPECT_FALSE(grid.offeredColumns().contains(QStringLiteral("Durum")));
+    // A column without caption is listed under its field name.
+    grid.setColumnOffered(QStringLiteral("gSIRANO"), true);
+    EXPECT_TRUE(grid.offeredColumns().contains(QStringLiteral("SIRANO")));
+}
+
+TEST_F(BasketFixture, FooterCountsAndSumsFollowTheFilter)
+{
+    grid.setFooterItems({{QStringLiteral("gBARKOD"), FooterItem::Count},
+                         {QStringLiteral("MIKTAR"), FooterItem::Sum},
+                         {QStringLiteral("gNETTUTAR"), FooterItem::Sum}});
+    EXPECT_EQ(grid.footerText(0), QStringLiteral("4"));
+    EXPECT_EQ(grid.footerText(1), QStringLiteral("7,5"));         // no pattern: plain number
+    EXPECT_EQ(grid.footerText(2), QStringLiteral("1.120,75"));    // the column's money pattern
+    EXPECT_EQ(grid.footerText(9), QString());
+
+    grid.setColumnFilter(QStringLiteral("gDURUM"), {QStringLiteral("Var")});
+    EXPECT_EQ(grid.footerText(0), QStringLiteral("2"));
+    EXPECT_EQ(grid.footerText(2), QStringLiteral("120,25"));
+
+    // A local change (a tick) reaches the footer sums at once.
+    table.setCurrentRow(0);
+    table.setFieldValue(QStringLiteral("NETTUTAR"), 200.25);
+    EXPECT_EQ(grid.footerText(2), QStringLiteral("220,25"));
+
+    // An empty table sums to zero.
+    grid.clearFilter();
+    table.clearRows();
+    EXPECT_EQ(grid.footerText(0), QStringLiteral("0"));
+    EXPECT_EQ(grid.footerText(2), QStringLiteral("0,00"));
+}
+
+TEST_F(BasketFixture, FilterByValueAndClear)
+{
+    GridModel *m = grid.gridModel();
+    const int durum = grid.columnIndex(QStringLiteral("gDURUM"));
+    // Status icons filter by their descriptions; the empty status is one value too.
+    EXPECT_EQ(m->distinctValues(durum), (QStringList{QString(), QStringLiteral("Var"), QStringLiteral("Yolda")}));
+
+    std::unique_ptr<QMenu> menu(grid.createFilterMenu(durum, nullptr));
+    QStringList texts;
+    for (QAction *a : menu->actions())
+        if (!a->isSeparator())
+            texts.append(a->text());
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("(Tümü)"), QStringLiteral("(Boş)"), QStringLiteral("Var"),
+                                  QStringLiteral("Yolda")}));
+    QSignalSpy changed(&grid, &GridView::filterChanged);
+    menu->actions().at(3)->trigger(); // "Var"
+    EXPECT_EQ(changed.count(), 1);
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(sirano(m->tableRow(0)), 11);
+    EXPECT_EQ(sirano(m->tableRow(1)), 13);
+    EXPECT_EQ(m->modelRow(1), -1); // filtered out
+    EXPECT_TRUE(m->hasFilter(durum));
+
+    // Two columns filter together.
+    grid.setColumnFilter(QStringLiteral("BARKOD"), {QStringLiteral("C300"), QStringLiteral("B200")});
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(sirano(m->tableRow(0)), 13);
+
+    // "(Tümü)" clears one column; clearFilter() all of them.
+    std::unique_ptr<QMenu> again(grid.createFilterMenu(durum, nullptr));
+    again->actions().at(0)->trigger();
+    EXPECT_FALSE(m->hasFilter(durum));
+    EXPECT_EQ(m->rowCount(), 2);
+    grid.clearFilter();
+    EXPECT_FALSE(grid.isFiltered());
+    EXPECT_EQ(m->rowCount(), 4);
+
+    // A filter survives a reload and applies to the new rows.
+    grid.setColumnFilter(QStringLiteral("gSEC"), {QStringLiteral("1")});
+    addRow(1, 5, "E500", "Yeni", 1, 1, QDate(), 15);
+    EXPECT_EQ(m->rowCount(), 3);
+}
+
+TEST_F(BasketFixture, IncrementalSearchInFocusedColumn)
+{
+    grid.show();
+    const int adi = grid.columnIndex(QStringLiteral("gSTOKADI"));
+    grid.setCurrentIndex(grid.gridModel()->index(0, adi));
+    struct Case { const char *typed; int sirano; };
+    const Case cases[] = {
+        {"ş", 12},      // lower-case Turkish letter finds the row written in lower case
+        {"ŞAFT", 12},
+        {"iç", 13},     // dotted i finds İ
+        {"ISI", 14},    // dotless spelling finds "Isı"
+        {"ısı", 14},
+        {"fren", 11},
+    };
+    for (const Case &c : cases) {
+        grid.setCurrentIndex(grid.gridModel()->index(0, adi));
+        ASSERT_TRUE(grid.incrementalSearch(QString::fromUtf8(c.typed))) << c.typed;
+        EXPECT_EQ(sirano(grid.focusedTableRow()), c.sirano) << c.typed;
+        EXPECT_EQ(table.currentRow(), grid.focusedTableRow()); // the table's cursor follows
+    }
+    EXPECT_FALSE(grid.incrementalSearch(QStringLiteral("zz")));
+    EXPECT_EQ(sirano(grid.focusedTableRow()), 11); // unchanged
+
+    // Typed keys build the search text; a key that matches nothing is dropped.
+    grid.setCurrentIndex(grid.gridModel()->index(0, grid.columnIndex(QStringLiteral("BARKOD"))));
+    QTest::keyClicks(&grid, QStringLiteral("c3x0"));
+    EXPECT_EQ(grid.searchText(), QStringLiteral("c30"));
+    EXPECT_EQ(sirano(grid.focusedTableRow()), 13);
+    QTest::keyClick(&grid, Qt::Key_Escape);
+    EXPECT_EQ(grid.searchText(), QString());
+}
+
+TEST_F(BasketFixture, SearchKeyFoldsTurkishCase)
+{
+    EXPECT_EQ(searchKey(QStringLiteral("şiır çğüö")), QStringLiteral("ŞIIR ÇĞÜÖ"));
+    EXPECT_EQ(searchKey(QStringLiteral("İSTANBUL")), searchKey(QStringLiteral("istanbul")));
+}
+
+TEST_F(BasketFixture, DetachWhileAWorkerFillsThenAttachOnce)
+{
+    GridModel *m = grid.gridModel();
+    QSignalSpy resets(m, &QAbstractItemModel::modelReset);
+    grid.detach();
+    EXPECT_EQ(m->rowCount(), 0);
+    EXPECT_FALSE(grid.isAttached());
+    resets.clear();
+
+    // The load pattern: the worker suspends notifications, refills, resumes.
+    QThread *worker = QThread::create([this] {
+        table.disableControls();
+        table.reset({desc("SEC", dbx::Type::Int32), desc("BARKOD", dbx::Type::WideString),
+                     desc("NETTUTAR", dbx::Type::Double), desc("SIRANO", dbx::Type::Int32)});
+        for (int i = 0; i < 1000; ++i)
+            table.appendRow({qint64(0), QStringLiteral("X%1").arg(i), double(i), qint64(i)});
+        table.enableControls();
+    });
+    worker->start();
+    ASSERT_TRUE(worker->wait(10000));
+    delete worker;
+    EXPECT_EQ(resets.count(), 0); // the detached view heard nothing
+    EXPECT_EQ(m->rowCount(), 0);
+
+    grid.attach();
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(m->rowCount(), 1000);
+    // Columns missing from the new result show empty cells, not stale ones.
+    EXPECT_EQ(m->fieldColumn(grid.columnIndex(QStringLiteral("gSTOKADI"))), -1);
+    EXPECT_EQ(m->cellText(0, grid.columnIndex(QStringLiteral("gSTOKADI"))), QString());
+    EXPECT_EQ(m->cellText(999, grid.columnIndex(QStringLiteral("BARKOD"))), QStringLiteral("X999"));
+
+    // A table changed on another thread while attached is re-read on the view's thread.
+    QThread *late = QThread::create([this] { table.appendRow({qint64(1), QStringLiteral("Y"), 1.0, qint64(1000)}); });
+    late->start();
+    ASSERT_TRUE(late->wait(10000));
+    delete late;
+    EXPECT_EQ(m->rowCount(), 1000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m->rowCount(), 1001);
+
+    // begin/end update nest.
+    grid.beginUpdate();
+    grid.beginUpdate();
+    grid.endUpdate();
+    EXPECT_TRUE(grid.isUpdating());
+    grid.endUpdate();
+    EXPECT_FALSE(grid.isUpdating());
+    EXPECT_TRUE(grid.updatesEnabled());
+}
+
+TEST_F(BasketFixture, ClicksReportRowAndColumn)
+{
+    grid.show();
+    QSignalSpy dbl(&grid, &GridView::rowDoubleClicked);
+    QSignalSpy check(&grid, &GridView::checkBoxClicked);
+    QSignalSpy focus(&grid, &GridView::focusedRowChanged);
+    const int secCol = grid.columnIndex(QStringLiteral("gSEC"));
+    const QRect cell = grid.visualRect(grid.gridModel()->index(2, secCol));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(check.count(), 1);
+    EXPECT_EQ(check.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(check.at(0).at(1).toString(), QStringLiteral("gSEC"));
+    EXPECT_EQ(grid.focusedColumnCaption(), QStringLiteral("Seç"));
+    EXPECT_GE(focus.count(), 1);
+    EXPECT_EQ(table.currentRow(), 2);
+    // The grid never edits: the tick is the screen's business.
+    EXPECT_EQ(table.intValue(2, 0), 1);
+
+    const QRect name = grid.visualRect(grid.gridModel()->index(1, grid.columnIndex(QStringLiteral("gSTOKADI"))));
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, name.center());
+    ASSERT_GE(dbl.count(), 1);
+    EXPECT_EQ(dbl.last().at(0).toInt(), 1);
+    EXPECT_EQ(dbl.last().at(1).toString(), QStringLiteral("gSTOKADI"));
+
+    // Moving the table's cursor moves the focused row.
+    ASSERT_TRUE(table.locate(QStringLiteral("SIRANO"), 14));
+    EXPECT_EQ(grid.focusedTableRow(), 3);
+}
+
+TEST_F(BasketFixture, WeightedLayoutAndFixedHeights)
+{
+    grid.setRowHeight(40);
+    grid.setHeaderHeight(40);
+    grid.resize(690, 300);
+    // Shown weights: 1 + 1 + 2 + 3 + 1 + 1 = 9; unit (690 - 30) / 9 = 73.
+    grid.applyWeightedLayout(30);
+    EXPECT_EQ(grid.columnWidth(grid.columnIndex(QStringLiteral("gSEC"))), 73);
+    EXPECT_EQ(grid.columnWidth(grid.columnIndex(QStringLiteral("gSTOKADI"))), 219);
+    EXPECT_EQ(grid.rowHeight(), 40);
+    EXPECT_EQ(grid.horizontalHeader()->height(), 40);
+    // A weight-0 column shown by the user keeps its own width.
+    grid.setColumnWidth(grid.columnIndex(QStringLiteral("gSIRANO")), 55);
+    grid.setColumnShown(QStringLiteral("gSIRANO"), true);
+    grid.applyWeightedLayout(30);
+    EXPECT_EQ(grid.columnWidth(grid.columnIndex(QStringLiteral("gSIRANO"))), 55);
+}
+
+TEST_F(BasketFixture, ExportedWorkbookReadsBack)
+{
+    // The system's Python carries the distribution's openpyxl; a private Python on PATH may not.
+    QString python;
+    for (const QString &candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+        QProcess probe;
+        probe.start(candidate, {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
+        if (probe.waitForFinished(20000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0) {
+            python = candidate;
+            break;
+        }
+    }
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3-openpyxl is needed to read the workbook back (scripts/deps.sh)";
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    grid.setColumnShown(QStringLiteral("gTARIH"), true);
+    grid.setColumnFilter(QStringLiteral("gSEC"), {QStringLiteral("0")}); // rows 12 and 14 only
+    const QString path = xlsxFileName(dir.filePath(QStringLiteral("sepet.xls")));
+    EXPECT_TRUE(path.endsWith(QStringLiteral("/sepet.xlsx")));
+    QString error;
+    ASSERT_TRUE(grid.exportToExcel(path, &error)) << error.toStdString();
+
+    const QString script = QStringLiteral(
+        "import sys, openpyxl\n"
+        "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+        "for row in ws.iter_rows(values_only=True):\n"
+        "    print('|'.join('' if v is None else (v.strftime('%Y-%m-%d') if hasattr(v, 'strftime') else repr(v)) for v in row))\n"
+        "print('FMT', ws['F2'].number_format)\n");
+    QProcess py;
+    py.start(python, {QStringLiteral("-c"), script, path});
+    ASSERT_TRUE(py.waitForFinished(30000));
+    const QString out = QString::fromUtf8(py.readAllStandardOutput());
+    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    const QStringList lines = out.trimmed().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 4) << out.toStdString();
+    // Shown columns only, in order, with their captions; SIRANO (hidden) is not there.
+    EXPECT_EQ(lines.at(0), QStringLiteral("'Seç'|'Durum'|'Barkod'|'Stok Açıklama'|'Miktar'|'Net Tutar'|'Tarih'"));
+    EXPECT_EQ(lines.at(1), QStringLiteral("0|'Yolda'|'B200'|'şaft kapağı'|1|1000.5|2024-05-02"));
+    EXPECT_EQ(lines.at(2), QStringLiteral("0||'D400'|'Isı sensörü'|1|0.004|"));
+    EXPECT_EQ(lines.at(3), QStringLiteral("FMT #,##0.00"));
+
+    // A place that cannot be written gives a reason, not a crash.
+    EXPECT_FALSE(grid.exportToExcel(dir.filePath(QStringLiteral("yok/klasor/a.xlsx")), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(GridExport, FileNamesAndNumberFormats)
+{
+    struct Case { const char *in; const char *out; };
+    const Case names[] = {
+        {"/tmp/a.xls", "/tmp/a.xlsx"},
+        {"/tmp/a", "/tmp/a.xlsx"},
+        {"/tmp/rapor.2024.xls", "/tmp/rapor.2024.xlsx"},
+        {"/tmp/a.xlsx", "/tmp/a.xlsx"},
+    };
+    for (const Case &c : names)
+        EXPECT_EQ(xlsxFileName(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+    const Case formats[] = {
+        {"#,###,##0.00", "#,##0.00"},
+        {"#,###,##00.00", "#,#00.00"},
+        {"0.000", "0.000"},
+        {"", ""},
+    };
+    for (const Case &c : formats)
+        EXPECT_EQ(excelNumberFormat(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST_F(BasketFixture, CustomDrawGetsTheTableRowBehindTheFilter)
+{
+    // A screen's drawn column (the price summary, say) must see the row of the table, not the
+    // row on screen, once a filter has removed rows above it.
+    GridColumns cols = grid.gridColumns();
+    GridColumn drawn;
+    drawn.objectName = QStringLiteral("gOzet");
+    drawn.caption = QStringLiteral("Özet");
+    drawn.kind = ColumnKind::Custom;
+    cols.append(drawn);
+    grid.setColumns(cols);
+    QList<int> seen;
+    grid.setCustomDraw(QStringLiteral("gOzet"), [&](QPainter *p, const QStyleOptionViewItem &opt, int tableRow) {
+        seen.append(tableRow);
+        p->fillRect(opt.rect, Qt::red);
+        return true;
+    });
+    grid.setColumnFilter(QStringLiteral("gSEC"), {QStringLiteral("0")});
+    grid.resize(900, 300);
+    grid.show();
+    const QImage img = grid.grab().toImage();
+    std::sort(seen.begin(), seen.end());
+    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+    EXPECT_EQ(seen, (QList<int>{1, 3}));
+    const QRect cell = grid.visualRect(grid.gridModel()->index(0, grid.columnIndex(QStringLiteral("gOzet"))));
+    const QPoint at = grid.viewport()->mapTo(&grid, cell.center());
+    EXPECT_EQ(img.pixelColor(at), QColor(Qt::red));
+}

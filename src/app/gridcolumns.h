@@ -2,7 +2,7 @@
 // Column declarations of the main window's product and basket grids, as far as the frame itself
 // changes them (the user-type adjustments). The screens that fill these grids extend the lists.
 
-#include "app/framegrid.h"
+#include "ui/gridcolumn.h"
 
 namespace velkor {
 

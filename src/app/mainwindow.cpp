@@ -6,7 +6,9 @@
 #include "common/machineinfo.h"
 #include "common/messages.h"
 #include "common/tablehelpers.h"
+#include "ui/busyindicator.h"
 #include "ui/counttabwidget.h"
+#include "ui/gridview.h"
 #include "ui/statusicons.h"
 
 #include <QAction>
@@ -52,13 +54,22 @@ QLabel *label(const QString &name, const QString &text, QWidget *parent)
     return l;
 }
 
-QWidget *busyPlaceholder(const QString &name, QWidget *parent)
+BusyIndicator *busyIndicator(const QString &name, QWidget *parent)
 {
-    auto *w = new QLabel(parent);
+    auto *w = new BusyIndicator(parent);
     w->setObjectName(name);
     w->setFixedSize(24, 24);
     w->hide();
     return w;
+}
+
+GridView *mainGrid(MainGrid which, LocalTable *table)
+{
+    auto *grid = new GridView;
+    grid->setObjectName(mainGridObjectName(which));
+    grid->setColumns(mainGridColumns(which));
+    grid->setTable(table);
+    return grid;
 }
 
 } // namespace
@@ -260,11 +271,11 @@ void TForm1::buildSearchBar()
     comdepartman->setFixedHeight(27);
     row->addWidget(comdepartman);
 
-    QWidget **busy[] = {&gifstokara, &gifyeniler, &gifkampanyali, &gifduyuru, &gifoncekiler, &gifdosyalar, &gifekstre};
+    BusyIndicator **busy[] = {&gifstokara, &gifyeniler, &gifkampanyali, &gifduyuru, &gifoncekiler, &gifdosyalar, &gifekstre};
     const char *busyNames[] = {"gifstokara", "gifyeniler", "gifkampanyali", "gifduyuru", "gifoncekiler", "gifdosyalar",
                                "gifekstre"};
     for (int i = 0; i < 7; ++i) {
-        *busy[i] = busyPlaceholder(QLatin1String(busyNames[i]), Panel2);
+        *busy[i] = busyIndicator(QLatin1String(busyNames[i]), Panel2);
         row->addWidget(*busy[i]);
     }
     row->addStretch(1);
@@ -290,10 +301,10 @@ void TForm1::buildPages()
         sPageControl1->addTab(w, tabIcon(glyph), caption);
         return w;
     };
-    cxGrid1 = new FrameGrid(mainGridObjectName(MainGrid::Stok), mainGridColumns(MainGrid::Stok));
-    cxGrid2 = new FrameGrid(mainGridObjectName(MainGrid::Sepet), mainGridColumns(MainGrid::Sepet));
-    cxGrid6 = new FrameGrid(mainGridObjectName(MainGrid::Yeniler), mainGridColumns(MainGrid::Yeniler));
-    cxkampanyali = new FrameGrid(mainGridObjectName(MainGrid::Kampanyali), mainGridColumns(MainGrid::Kampanyali));
+    cxGrid1 = mainGrid(MainGrid::Stok, &stok);
+    cxGrid2 = mainGrid(MainGrid::Sepet, &sepet);
+    cxGrid6 = mainGrid(MainGrid::Yeniler, &YENILER);
+    cxkampanyali = mainGrid(MainGrid::Kampanyali, &kampstok);
 
     sstoklistesi = page("sstoklistesi", QStringLiteral("Stok Listesi"), TabGlyph::Stok, cxGrid1);
     ssepet = page("ssepet", QStringLiteral("Sepet"), TabGlyph::Sepet, cxGrid2);

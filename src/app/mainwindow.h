@@ -3,7 +3,6 @@
 // tabs, the stock-state legend and the bottom strip. It owns the session record and the
 // connection settings for the life of the process.
 
-#include "app/framegrid.h"
 #include "app/usertype.h"
 #include "common/localtable.h"
 #include "server/records/tsonucbilgisi.h"
@@ -22,7 +21,9 @@ class QPushButton;
 
 namespace velkor {
 
+class BusyIndicator;
 class CountTabWidget;
+class GridView;
 
 inline constexpr const char *kMainWindowCaption = "Velkor Otomotiv B2B Programı";
 inline constexpr const char *kApplicationTitle = "Velkor Otomotiv B2B";
@@ -107,13 +108,13 @@ public:
     QPushButton *musteritus = nullptr;
     QLabel *Label9 = nullptr;
     QComboBox *comdepartman = nullptr;
-    QWidget *gifstokara = nullptr;
-    QWidget *gifyeniler = nullptr;
-    QWidget *gifkampanyali = nullptr;
-    QWidget *gifduyuru = nullptr;
-    QWidget *gifoncekiler = nullptr;
-    QWidget *gifdosyalar = nullptr;
-    QWidget *gifekstre = nullptr;
+    BusyIndicator *gifstokara = nullptr;
+    BusyIndicator *gifyeniler = nullptr;
+    BusyIndicator *gifkampanyali = nullptr;
+    BusyIndicator *gifduyuru = nullptr;
+    BusyIndicator *gifoncekiler = nullptr;
+    BusyIndicator *gifdosyalar = nullptr;
+    BusyIndicator *gifekstre = nullptr;
 
     CountTabWidget *sPageControl1 = nullptr;
     QWidget *sstoklistesi = nullptr;
@@ -126,10 +127,10 @@ public:
     QWidget *sTabbakiyeler = nullptr;
     QWidget *ss = nullptr;
     QWidget *tabdosya = nullptr;
-    FrameGrid *cxGrid1 = nullptr;      // stock list
-    FrameGrid *cxGrid2 = nullptr;      // basket
-    FrameGrid *cxGrid6 = nullptr;      // new products
-    FrameGrid *cxkampanyali = nullptr; // campaign products
+    GridView *cxGrid1 = nullptr;      // stock list
+    GridView *cxGrid2 = nullptr;      // basket
+    GridView *cxGrid6 = nullptr;      // new products
+    GridView *cxkampanyali = nullptr; // campaign products
 
     QFrame *Panel3 = nullptr;
     QFrame *Panel5 = nullptr;

@@ -1,6 +1,7 @@
 #include "app/usertype.h"
 
 #include "ui/counttabwidget.h"
+#include "ui/gridview.h"
 
 #include <QAction>
 #include <QWidget>
@@ -50,7 +51,7 @@ void applyUserType(int musteriTipi, const UserTypeControls &c)
     if (a.hideCampaignTab && c.pages && c.campaignTab)
         c.pages->setPageVisible(c.campaignTab, false);
     for (const ColumnChange &change : a.columns) {
-        FrameGrid *grid = nullptr;
+        GridView *grid = nullptr;
         switch (change.grid) {
         case MainGrid::Stok: grid = c.stok; break;
         case MainGrid::Sepet: grid = c.sepet; break;

@@ -15,6 +15,7 @@ class QWidget;
 namespace velkor {
 
 class CountTabWidget;
+class GridView;
 
 struct ColumnChange
 {
@@ -49,10 +50,10 @@ struct UserTypeControls
     QAction *raporlar = nullptr;
     CountTabWidget *pages = nullptr;
     QWidget *campaignTab = nullptr;
-    FrameGrid *stok = nullptr;
-    FrameGrid *sepet = nullptr;
-    FrameGrid *yeniler = nullptr;
-    FrameGrid *kampanyali = nullptr;
+    GridView *stok = nullptr;
+    GridView *sepet = nullptr;
+    GridView *yeniler = nullptr;
+    GridView *kampanyali = nullptr;
 };
 
 // Applies the adjustment of `musteriTipi` to the controls. Null controls are skipped.

@@ -2,6 +2,7 @@
 #include "app/serviceconfig.h"
 #include "common/machinefacts.h"
 #include "common/recordingservices.h"
+#include "ui/busyindicator.h"
 #include "ui/counttabwidget.h"
 
 #include <QAction>
@@ -102,9 +103,9 @@ TEST(MainWindow, LayoutHasEveryNamedControlWithItsSize)
         EXPECT_NE(w.findChild<QWidget *>(QLatin1String(name)), nullptr) << name;
 
     // Hidden until their time comes.
-    for (QWidget *hidden : {static_cast<QWidget *>(w.musteritus), w.gifstokara, w.gifyeniler, w.gifkampanyali,
-                            w.gifduyuru, w.gifoncekiler, w.gifdosyalar, w.gifekstre,
-                            static_cast<QWidget *>(w.RealTimeMarquee1)})
+    const QList<QWidget *> hiddenAtStart{w.musteritus, w.gifstokara, w.gifyeniler, w.gifkampanyali, w.gifduyuru,
+                                         w.gifoncekiler, w.gifdosyalar, w.gifekstre, w.RealTimeMarquee1};
+    for (QWidget *hidden : hiddenAtStart)
         EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
     EXPECT_EQ(w.musteritus->text(), QStringLiteral("Başka Cari Seç"));
     EXPECT_EQ(w.Label9->text(), QStringLiteral("Markalar"));

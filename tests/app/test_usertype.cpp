@@ -1,7 +1,11 @@
 #include "app/mainwindow.h"
 #include "app/usertype.h"
 
+#include "ui/gridview.h"
+
 #include <QAction>
+#include <QMenu>
+#include <memory>
 #include <QPushButton>
 #include "ui/counttabwidget.h"
 #include <gtest/gtest.h>
@@ -16,9 +20,20 @@ struct ColumnState
     bool offered;
 };
 
-ColumnState state(const FrameGrid *grid, const char *field)
+// What the user sees: whether the view shows the column, and whether the header's column
+// chooser lists it.
+ColumnState state(GridView *grid, const char *field)
 {
-    return {grid->isColumnShown(QLatin1String(field)), grid->isColumnOffered(QLatin1String(field))};
+    const int index = grid->columnIndex(QLatin1String(field));
+    EXPECT_GE(index, 0) << field;
+    if (index < 0)
+        return {false, false};
+    const QString header = grid->gridColumns().at(index).headerText();
+    std::unique_ptr<QMenu> chooser(grid->createColumnChooserMenu(nullptr));
+    bool listed = false;
+    for (QAction *a : chooser->actions())
+        listed = listed || a->text() == header;
+    return {grid->isColumnShown(QLatin1String(field)) && !grid->isColumnHidden(index), listed};
 }
 
 bool campaignTabVisible(const TForm1 &w)
@@ -38,12 +53,11 @@ TEST(UserType, RepresentativesSeeStockFiguresAndReports)
         EXPECT_FALSE(w.musteritus->isHidden()) << type;
         EXPECT_TRUE(w.R1->isVisible()) << type;
         EXPECT_TRUE(campaignTabVisible(w));
-        for (FrameGrid *g : {w.cxGrid1, w.cxGrid2, w.cxGrid6, w.cxkampanyali}) {
+        for (GridView *g : {w.cxGrid1, w.cxGrid2, w.cxGrid6, w.cxkampanyali}) {
             const ColumnState kalan = state(g, "KALAN");
             EXPECT_TRUE(kalan.shown && kalan.offered) << g->objectName().toStdString();
-            EXPECT_TRUE(g->chooserFields().contains(QStringLiteral("KALAN")));
         }
-        for (FrameGrid *g : {w.cxGrid1, w.cxGrid6, w.cxkampanyali})
+        for (GridView *g : {w.cxGrid1, w.cxGrid6, w.cxkampanyali})
             for (const char *field : {"ALINANSIPARIS", "VERILENSIPARIS"}) {
                 const ColumnState s = state(g, field);
                 EXPECT_TRUE(s.shown && s.offered) << g->objectName().toStdString() << ' ' << field;
@@ -64,7 +78,6 @@ TEST(UserType, TypeThreeLosesBasketStatusAndReports)
     const ColumnState durum = state(w.cxGrid2, "DURUM");
     EXPECT_FALSE(durum.shown);
     EXPECT_FALSE(durum.offered);
-    EXPECT_FALSE(w.cxGrid2->chooserFields().contains(QStringLiteral("DURUM")));
     EXPECT_FALSE(w.R1->isVisible());
     EXPECT_TRUE(w.musteritus->isHidden());
     // Only the basket's status column goes.
@@ -85,11 +98,10 @@ TEST(UserType, TypeFourNeverSeesCampaigns)
     EXPECT_FALSE(campaignTabVisible(w));
     EXPECT_NE(w.sPageControl1->currentWidget(), w.skampanyali);
     EXPECT_FALSE(w.R1->isVisible());
-    for (FrameGrid *g : {w.cxGrid1, w.cxGrid6})
+    for (GridView *g : {w.cxGrid1, w.cxGrid6})
         for (const char *field : {"KAMPFIYAT", "K"}) {
             const ColumnState s = state(g, field);
             EXPECT_FALSE(s.shown || s.offered) << g->objectName().toStdString() << ' ' << field;
-            EXPECT_FALSE(g->chooserFields().contains(QLatin1String(field)));
         }
     EXPECT_TRUE(state(w.cxkampanyali, "K").shown); // its tab is gone; the grid itself is left alone
     EXPECT_TRUE(state(w.cxGrid2, "DURUM").shown);

@@ -306,6 +306,10 @@ void TForm1::buildPages()
     cxGrid6 = mainGrid(MainGrid::Yeniler, &YENILER);
     cxkampanyali = mainGrid(MainGrid::Kampanyali, &kampstok);
 
+    // Until the screens lay their grids out themselves, the width goes by the column weights.
+    for (GridView *grid : {cxGrid1, cxGrid2, cxGrid6, cxkampanyali})
+        grid->installEventFilter(this);
+
     sstoklistesi = page("sstoklistesi", QStringLiteral("Stok Listesi"), TabGlyph::Stok, cxGrid1);
     ssepet = page("ssepet", QStringLiteral("Sepet"), TabGlyph::Sepet, cxGrid2);
     sonceki = page("sonceki", QStringLiteral("Önceki Siparişler"), TabGlyph::Onceki, nullptr);
@@ -403,6 +407,14 @@ bool TForm1::FormCloseQuery()
     if (answer == Msg::ResultYes)
         services().exitProcess(0);
     return false;
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize)
+        if (auto *grid = qobject_cast<GridView *>(watched))
+            grid->applyWeightedLayout(30);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

@@ -156,15 +156,15 @@ QProgressBar::chunk { background: @primary; border-radius: 3px; }
     return css;
 }
 
-bool applyAmethystKamri(QApplication &app, QString *error)
+bool applyAmethystKamri(QApplication &app, QString *error, const QString &baseStyle)
 {
     // Fusion draws every control from the palette and honours style sheets fully, so the look is
     // the same on every platform.
-    QStyle *base = QStyleFactory::create(QStringLiteral("Fusion"));
+    QStyle *base = QStyleFactory::create(baseStyle);
     if (!base) {
-        const QString reason =
-            QStringLiteral("Görsel stil \"%1\" uygulanamadı: temel çizim stili bulunamadı; varsayılan görünüm kullanılıyor.")
-                .arg(QLatin1String(kThemeName));
+        const QString reason = QStringLiteral("Görsel stil \"%1\" uygulanamadı: temel çizim stili \"%2\" "
+                                              "bulunamadı; varsayılan görünüm kullanılıyor.")
+                                   .arg(QLatin1String(kThemeName), baseStyle);
         qWarning().noquote() << reason;
         if (error)
             *error = reason;

@@ -376,7 +376,7 @@ void LocalTable::appendRow(const QVariant *values, qsizetype count)
         m_bof = true;
         m_eof = false;
     }
-    notifyReset();
+    notifyAppended(m_rows - 1);
 }
 
 void LocalTable::close()
@@ -790,6 +790,19 @@ void LocalTable::notifyValue(int row, int column)
     const auto listeners = m_listeners;
     for (Listener *l : listeners)
         l->valueChanged(row, column);
+}
+
+void LocalTable::notifyAppended(int row)
+{
+    if (m_disabled > 0) {
+        m_changedWhileDisabled = true;
+        return;
+    }
+    if (m_listeners.empty())
+        return;
+    const auto listeners = m_listeners;
+    for (Listener *l : listeners)
+        l->rowsAppended(row, row);
 }
 
 void LocalTable::notifyCurrent()

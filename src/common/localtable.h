@@ -78,6 +78,8 @@ public:
         virtual ~Listener() = default;
         // Columns, rows or formats changed wholesale: everything must be re-read.
         virtual void tableReset() = 0;
+        // Rows were appended at the end (first..last). The default treats it as a reset.
+        virtual void rowsAppended(int first, int last) { Q_UNUSED(first); Q_UNUSED(last); tableReset(); }
         // One value changed.
         virtual void valueChanged(int row, int column) { Q_UNUSED(row); Q_UNUSED(column); tableReset(); }
         // The current row moved.
@@ -191,6 +193,7 @@ private:
     struct Column;
     void notifyReset();
     void notifyValue(int row, int column);
+    void notifyAppended(int row);
     void notifyCurrent();
     void resetCursor();
     bool store(Column &c, const QVariant &v, qsizetype row);

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionHeader>
 
 namespace velkor {
 
@@ -37,15 +38,29 @@ QRect GridHeader::filterButtonRect(int logicalIndex) const
 
 void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
-    painter->save();
-    QHeaderView::paintSection(painter, rect, logicalIndex);
-    painter->restore();
-    if (!m_filterButtons || rect.width() < kFilterButtonWidth * 2)
+    const bool button = m_filterButtons && rect.width() >= kFilterButtonWidth * 2;
+    if (!button) {
+        painter->save(); // the base leaves its own clipping behind
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        painter->restore();
         return;
+    }
+    // The section's background over the whole rectangle, its caption beside the button.
+    QStyleOptionHeader opt;
+    initStyleOption(&opt);
+    initStyleOptionForIndex(&opt, logicalIndex);
+    opt.rect = rect;
+    painter->save();
+    style()->drawControl(QStyle::CE_HeaderSection, &opt, painter, this);
+    QStyleOptionHeader label = opt;
+    label.rect = rect.adjusted(2, 0, -(kFilterButtonWidth + 2), 0);
+    style()->drawControl(QStyle::CE_HeaderLabel, &label, painter, this);
+    painter->restore();
+
     const auto *gm = qobject_cast<const GridModel *>(model());
     const bool active = gm && gm->hasFilter(logicalIndex);
-    const QRect button(rect.right() - kFilterButtonWidth - 1, rect.top(), kFilterButtonWidth, rect.height());
-    const QPointF c = QRectF(button).center();
+    const QRect area(rect.right() - kFilterButtonWidth - 1, rect.top(), kFilterButtonWidth, rect.height());
+    const QPointF c = QRectF(area).center();
     QPainterPath arrow;
     arrow.moveTo(c.x() - 4, c.y() - 2);
     arrow.lineTo(c.x() + 4, c.y() - 2);

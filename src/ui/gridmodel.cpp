@@ -162,6 +162,28 @@ void GridModel::tableReset()
     QMetaObject::invokeMethod(this, [this] { reread(); }, Qt::QueuedConnection);
 }
 
+void GridModel::rowsAppended(int first, int last)
+{
+    if (!onOwnThread()) {
+        tableReset();
+        return;
+    }
+    // Appending on an attached view (a screen that did not detach) stays cheap: an insert at the
+    // end, not a reset per row.
+    QList<int> passing;
+    for (int r = first; r <= last; ++r)
+        if (m_filters.isEmpty() || passes(r))
+            passing.append(r);
+    if (passing.isEmpty())
+        return;
+    beginInsertRows({}, m_rowCount, m_rowCount + int(passing.size()) - 1);
+    if (!m_filters.isEmpty())
+        for (int r : passing)
+            m_rows.push_back(r);
+    m_rowCount += int(passing.size());
+    endInsertRows();
+}
+
 void GridModel::valueChanged(int row, int column)
 {
     if (!onOwnThread()) {

@@ -96,6 +96,7 @@ signals:
 private:
     void tableReset() override;
     void valueChanged(int row, int column) override;
+    void rowsAppended(int first, int last) override;
     void currentChanged(int row) override;
     void reread();
     void resolveFields();

@@ -65,6 +65,7 @@ GridView::GridView(QWidget *parent)
     });
     connect(m_header, &QHeaderView::sectionResized, m_footer, qOverload<>(&QWidget::update));
     connect(m_model, &QAbstractItemModel::dataChanged, m_footer, qOverload<>(&QWidget::update));
+    connect(m_model, &QAbstractItemModel::rowsInserted, m_footer, qOverload<>(&QWidget::update));
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
 }
 
@@ -377,6 +378,11 @@ void GridView::updateGeometries()
         setViewportMargins(m.left(), m.top(), m.right(), kFooterHeight);
     const QRect vp = viewport()->geometry();
     m_footer->setGeometry(vp.left(), vp.bottom() + 1, vp.width(), kFooterHeight);
+    // The scroll area decided on its scroll bars before the ranges above were final; let it
+    // decide again so a bar without range does not stay on screen.
+    const QScrollBar *h = horizontalScrollBar();
+    if (h->isVisible() && h->maximum() <= h->minimum() && horizontalScrollBarPolicy() == Qt::ScrollBarAsNeeded)
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 // ---- Focus and search ----------------------------------------------------------------------

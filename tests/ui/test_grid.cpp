@@ -419,3 +419,19 @@ TEST_F(BasketFixture, CustomDrawGetsTheTableRowBehindTheFilter)
     const QPoint at = grid.viewport()->mapTo(&grid, cell.center());
     EXPECT_EQ(img.pixelColor(at), QColor(Qt::red));
 }
+
+TEST_F(BasketFixture, AppendingToAnAttachedTableInsertsRows)
+{
+    GridModel *m = grid.gridModel();
+    grid.setColumnFilter(QStringLiteral("gSEC"), {QStringLiteral("1")});
+    QSignalSpy resets(m, &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(m, &QAbstractItemModel::rowsInserted);
+    addRow(0, 1, "E500", "Süzgeç", 1, 1, QDate(), 15); // filtered out: nothing to insert
+    addRow(1, 1, "F600", "Conta", 1, 1, QDate(), 16);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(inserts.count(), 1);
+    ASSERT_EQ(m->rowCount(), 3);
+    EXPECT_EQ(sirano(m->tableRow(2)), 16);
+    grid.clearFilter();
+    EXPECT_EQ(m->rowCount(), 6);
+}

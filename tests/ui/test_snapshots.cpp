@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QScrollBar>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -75,6 +77,8 @@ TEST(Snapshots, GridTabsAndLegend)
     grid.show();
     grid.applyWeightedLayout(30);
     grid.setFocusedTableRow(2);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(grid.horizontalScrollBar()->isVisible()); // the columns fit: no scroll bar
     save(grid, "grid");
 
     CountTabWidget tabs;

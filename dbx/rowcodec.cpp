@@ -6,8 +6,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -185,6 +188,41 @@ QString decodeWideText(QByteArrayView bytes)
             s += QChar(char16_t((quint8(bytes[i]) << 8) | quint8(bytes[i + 1])));
     }
     return s;
+}
+
+namespace {
+
+QByteArray ansiCodecName()
+{
+    return "windows-" + QByteArray::number(kAnsiCodePage);
+}
+
+} // namespace
+
+QByteArray encodeAnsiText(const QString &v)
+{
+    QStringEncoder encoder(ansiCodecName().constData());
+    if (!encoder.isValid())
+        return v.toLatin1();
+    QByteArray out = encoder.encode(v);
+    if (encoder.hasError()) {
+        // Encode character by character so the ones the code page lacks become '?'.
+        out.clear();
+        for (QChar c : v) {
+            QStringEncoder one(ansiCodecName().constData());
+            const QByteArray b = one.encode(QStringView(&c, 1));
+            out += one.hasError() || b.isEmpty() ? QByteArray("?") : b;
+        }
+    }
+    return out;
+}
+
+QString decodeAnsiText(QByteArrayView bytes)
+{
+    QStringDecoder decoder(ansiCodecName().constData());
+    if (!decoder.isValid())
+        return QString::fromLatin1(bytes);
+    return decoder.decode(bytes);
 }
 
 QByteArray writeWideString(QByteArray &row, const QString &v, qsizetype inlineLimit)
@@ -397,7 +435,7 @@ QByteArray writeValue(QByteArray &row, int type, int subType, const QVariant &va
     case Type::WideString:
         return writeWideString(row, value.toString(), inlineLimit);
     case Type::AnsiString:
-        return writeBytes(row, value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toLatin1(),
+        return writeBytes(row, value.typeId() == QMetaType::QByteArray ? value.toByteArray() : encodeAnsiText(value.toString()),
                           inlineLimit);
     case Type::Blob:
         if (subType == SubType::WideMemo || subType == SubType::Memo) {
@@ -662,7 +700,7 @@ QVariant decodeValue(int type, int subType, const RawField &f)
     case Type::WideString:
         return decodeWideText(f.payload);
     case Type::AnsiString:
-        return QString::fromLatin1(f.payload);
+        return decodeAnsiText(f.payload);
     case Type::Blob:
         if (subType == SubType::WideMemo || subType == SubType::Memo)
             return decodeWideText(f.payload);

@@ -1,0 +1,26 @@
+#include "ui/theme.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace velkor;
+
+TEST(Theme, StyleSheetHasNoUnresolvedColourNames)
+{
+    const QString css = amethystStyleSheet();
+    EXPECT_FALSE(css.contains(QRegularExpression(QStringLiteral("@[a-z]")))) << css.toStdString();
+    EXPECT_EQ(css.count(QLatin1Char('{')), css.count(QLatin1Char('}')));
+}
+
+TEST(Theme, AppliesPaletteStyleAndSheet)
+{
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    QString error;
+    ASSERT_TRUE(applyAmethystKamri(*app, &error)) << error.toStdString();
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_TRUE(amethystKamriActive());
+    EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), amethyst::Primary);
+    EXPECT_EQ(app->styleSheet(), amethystStyleSheet());
+}

@@ -121,8 +121,8 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     sbilgi.setIcip(YerelIpAl());
     sbilgi.setBILGISAYARID(BilgisayarIdAl());
     // 4. Where the shared connection goes.
-    bagc.HostName = serviceConfig().host;
-    bagc.Port = serviceConfig().port;
+    bagc.hostName = serviceConfig().host;
+    bagc.port = serviceConfig().port;
     // 5. The distributor's web address in the general menu.
     websiteMenuItem->setText(serviceConfig().webAddress);
 }

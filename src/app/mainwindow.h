@@ -5,6 +5,7 @@
 
 #include "app/usertype.h"
 #include "common/localtable.h"
+#include "server/connectionsettings.h"
 #include "server/records/tsonucbilgisi.h"
 
 #include <QMainWindow>
@@ -30,13 +31,6 @@ inline constexpr const char *kApplicationTitle = "Velkor Otomotiv B2B";
 inline constexpr const char *kExitQuestion = "Programdan Çıkmak İstiyor musunuz ?";
 inline constexpr int kDesignWidth = 1350;
 inline constexpr int kDesignHeight = 710;
-
-// Host and port of the shared server connection; the connection itself takes them over.
-struct ConnectionSettings
-{
-    QString HostName;
-    QString Port;
-};
 
 class TForm1 : public QMainWindow
 {

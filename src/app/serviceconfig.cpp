@@ -8,6 +8,9 @@
 #ifndef VELKOR_SERVICE_PORT
 #define VELKOR_SERVICE_PORT "9090"
 #endif
+#ifndef VELKOR_IP_LOOKUP_HOST
+#define VELKOR_IP_LOOKUP_HOST "127.0.0.1:8080"
+#endif
 #ifndef VELKOR_WEB_ADDRESS
 #define VELKOR_WEB_ADDRESS "www.velkorotomotiv.com.tr"
 #endif
@@ -26,7 +29,7 @@ ServiceConfig &current()
 ServiceConfig ServiceConfig::buildDefaults()
 {
     return {QStringLiteral(VELKOR_SERVICE_HOST), QStringLiteral(VELKOR_SERVICE_PORT),
-            QStringLiteral(VELKOR_WEB_ADDRESS)};
+            QStringLiteral(VELKOR_WEB_ADDRESS), QStringLiteral(VELKOR_IP_LOOKUP_HOST)};
 }
 
 ServiceConfig ServiceConfig::fromEnvironment(const QProcessEnvironment &env)
@@ -45,6 +48,9 @@ ServiceConfig ServiceConfig::fromEnvironment(const QProcessEnvironment &env)
     const QString web = env.value(QStringLiteral("VELKOR_WEB_ADDRESS")).trimmed();
     if (!web.isEmpty())
         c.webAddress = web;
+    const QString ipHost = env.value(QStringLiteral("VELKOR_IP_LOOKUP_HOST")).trimmed();
+    if (!ipHost.isEmpty())
+        c.ipLookupHost = ipHost;
     return c;
 }
 

@@ -2,10 +2,10 @@
 // Where the client finds the distributor: the application server's host and port and the web
 // address shown in the general menu. Fixed values of the build, which a deployment or a developer
 // may override at run time:
-//   environment  VELKOR_HOST, VELKOR_PORT, VELKOR_WEB_ADDRESS
+//   environment  VELKOR_HOST, VELKOR_PORT, VELKOR_WEB_ADDRESS, VELKOR_IP_LOOKUP_HOST
 //   command line --host, --port, --web-address (win over the environment)
 // The build defaults come from the CMake cache variables VELKOR_SERVICE_HOST,
-// VELKOR_SERVICE_PORT and VELKOR_WEB_ADDRESS.
+// VELKOR_SERVICE_PORT, VELKOR_WEB_ADDRESS and VELKOR_IP_LOOKUP_HOST.
 
 #include <QProcessEnvironment>
 #include <QString>
@@ -17,6 +17,7 @@ struct ServiceConfig
     QString host;
     QString port;       // the connection takes its port as text
     QString webAddress; // caption of the web-site menu item and the address it opens
+    QString ipLookupHost; // host[:port] of the web service that answers "ip.php" (plain HTTP)
 
     // The values compiled into this build.
     static ServiceConfig buildDefaults();

@@ -97,6 +97,7 @@ private:
     const std::atomic<bool> &m_stopping;
     ConnectionInfo m_info;
     int m_idleTimeoutMs;
+    int m_waitLimitMs = 0; // while waiting for a callback answer
     EnvelopeReader m_reader;
     bool m_acked = false;
     bool m_done = false;

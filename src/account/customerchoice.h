@@ -28,6 +28,7 @@
 #include <memory>
 
 class QAction;
+class QHBoxLayout;
 class QLineEdit;
 class QMenu;
 class QToolButton;
@@ -123,7 +124,7 @@ private:
     void CariSec();
     void aramaKutusunaDon();
 
-    void buildTopBar(class QHBoxLayout *bar);
+    void buildTopBar(QHBoxLayout *bar);
     QToolButton *statusButton(const char *name, const char *icon, const QString &hint);
 
     DataSnapConnection &m_bag;

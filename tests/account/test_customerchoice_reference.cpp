@@ -8,9 +8,11 @@
 #include "appserver/server.h"
 #include "common/recordingservices.h"
 #include "server/connection.h"
+#include "ui/gridheader.h"
 #include "ui/gridmodel.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -159,8 +161,9 @@ TEST_F(ReferenceServerTest, StatusListsShowTheirCustomersAndTheButtonsTheirCount
         EXPECT_EQ(w.cxGrid1()->footerText(0), QString::number(expected.rows.size()));
         EXPECT_EQ(w.GroupBox1->isHidden(), expected.rows.isEmpty());
         listedSomewhere += int(expected.rows.size());
-        if (code == 1)
+        if (code == 1) {
             EXPECT_EQ(w.CARILER().rowCount(), basket) << "the basket count counts the customers listed";
+        }
     }
     EXPECT_GT(listedSomewhere, basket);
     // Listing does not refresh the counts of the opening.
@@ -217,6 +220,9 @@ TEST_F(ReferenceServerTest, VazgecEndsTheProgramWithCodeZero)
 
 TEST_F(ReferenceServerTest, WindowLayoutAndPicture)
 {
+    const QLocale previousLocale;
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey)); // as the desktop runs it
+    auto restoreLocale = qScopeGuard([&] { QLocale::setDefault(previousLocale); });
     TSonucBilgisi bilgim = representative(appserver::DemoAccount::SeniorRepresentative);
     Tseccari w(bagc, bilgim);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Cari Seçimi"));
@@ -226,7 +232,7 @@ TEST_F(ReferenceServerTest, WindowLayoutAndPicture)
     w.SepetSayisiYaz();
     w.TusSonuclari();
     w.show();
-    w.resize(1400, 720);
+    w.resize(1720, 760);
     w.sBitBtn2->click();
     ASSERT_TRUE(test::waitIdle(w));
     ASSERT_GT(w.CARILER().rowCount(), 0);
@@ -238,6 +244,12 @@ TEST_F(ReferenceServerTest, WindowLayoutAndPicture)
     EXPECT_EQ(shown, (QStringList{"CARIKOD", "CARIADI", "SATICISI", "TLBAKIYE", "DURUM", "SEPET", "ALINDI",
                                   "ONAYLANDI", "GORULDU", "HAZIRLANDI", "PARCALIHAZIRLANDI"}));
     EXPECT_EQ(w.cxGrid1()->offeredColumns().size(), w.cxGrid1()->gridColumns().size());
+    // Fitted columns leave their captions room beside the filter button.
+    const QFontMetrics header(w.cxGrid1()->gridHeader()->font());
+    for (const QString &caption : shown)
+        EXPECT_GE(w.cxGrid1()->columnWidth(caption),
+                  header.horizontalAdvance(caption) + GridHeader::kFilterButtonWidth + 4)
+            << caption.toStdString();
 
     const QPixmap picture = w.grab();
     ASSERT_FALSE(picture.isNull());

@@ -35,11 +35,17 @@ protected:
         for (const char *name : {"CARIKOD", "CARIADI", "YETKILI", "OZELKOD", "ANAGRUP", "ALTGRUP", "ADRES1", "ADRES2",
                                  "ILCE", "IL", "VERGIDAIRESI", "VERGINO", "TEL1", "TEL2", "FAX1", "FAX2", "GSM",
                                  "DURUM"})
-            fields << LocalField{QString::fromLatin1(name), FieldType::WideString};
-        fields << LocalField{QStringLiteral("TLBAKIYE"), FieldType::Float}
-               << LocalField{QStringLiteral("VADE"), FieldType::Integer}
-               << LocalField{QStringLiteral("INDIRIM"), FieldType::Float};
+            fields << field(name, FieldType::WideString);
+        fields << field("TLBAKIYE", FieldType::Float) << field("VADE", FieldType::Integer)
+               << field("INDIRIM", FieldType::Float);
         table.define(fields); // no EMAIL column at all
+    }
+    static LocalField field(const char *name, FieldType type)
+    {
+        LocalField f;
+        f.name = QString::fromLatin1(name);
+        f.type = type;
+        return f;
     }
     void TearDown() override { QLocale::setDefault(m_oldLocale); }
 

@@ -460,14 +460,8 @@ DataPacketInfo decodeDataPacket(const QByteArray &packet, RowSink &sink, const D
                 const double total = qFromLittleEndian<double>(c.take(8, "value"));
                 if (!std::isfinite(total) || std::fabs(total) > 4.0e6 * double(kMsPerDay))
                     c.fail(QStringLiteral("date-time out of range"));
-                const qint64 ms = qint64(std::llround(total));
-                qint64 days = ms / kMsPerDay;
-                qint64 rest = ms % kMsPerDay;
-                if (rest < 0) {
-                    rest += kMsPerDay;
-                    --days;
-                }
-                v = QDateTime(day1.addDays(days - 1), QTime::fromMSecsSinceStartOfDay(int(rest)), Qt::UTC);
+                constexpr qint64 kDaysTo19700101 = kDaysTo18991230 + 25569;
+                v = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(total)) - kDaysTo19700101 * kMsPerDay, Qt::UTC);
                 break;
             }
             case Field::AnsiFixed: v = decodeSingleByte(c.take(plan.size, "value"), plan.size, table); break;

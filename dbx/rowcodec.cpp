@@ -471,6 +471,7 @@ QByteArray writeValue(QByteArray &row, int type, int subType, const QVariant &va
 
 RawField RowReader::next()
 {
+    const QByteArray &row = m_row; // const access: no detach
     auto need = [&](qsizetype n) {
         if (m_row.size() - m_pos < n)
             throw ProtocolError(QStringLiteral("Row ends inside a field at byte %1").arg(m_pos));
@@ -479,12 +480,12 @@ RawField RowReader::next()
         need(n);
         quint64 v = 0;
         for (int i = 0; i < n; ++i)
-            v = (v << 8) | quint8(m_row[m_pos + i]);
+            v = (v << 8) | quint8(row[m_pos + i]);
         m_pos += n;
         return v;
     };
     need(1);
-    const quint8 h = quint8(m_row[m_pos]);
+    const quint8 h = quint8(row[m_pos]);
     ++m_pos;
     RawField f;
     if (h & FieldHeader::NullBit) {
@@ -496,7 +497,7 @@ RawField RowReader::next()
         need(n);
         f.form = RawField::Form::Value;
         f.flag = (h & FieldHeader::PositiveOrMore) != 0;
-        f.payload = m_row.sliced(m_pos, n).toByteArray();
+        f.payload = row.sliced(m_pos, n);
         m_pos += n;
         return f;
     }
@@ -505,7 +506,7 @@ RawField RowReader::next()
         need(n);
         f.form = RawField::Form::Value;
         f.flag = (h & FieldHeader::PositiveOrMore) != 0;
-        f.payload = m_row.sliced(m_pos, n).toByteArray();
+        f.payload = row.sliced(m_pos, n);
         m_pos += n;
         return f;
     }
@@ -514,7 +515,7 @@ RawField RowReader::next()
         const qsizetype n = qsizetype(readBE(4));
         need(n);
         f.form = RawField::Form::Json;
-        f.payload = m_row.sliced(m_pos, n).toByteArray();
+        f.payload = row.sliced(m_pos, n);
         m_pos += n;
         return f;
     }

@@ -104,14 +104,15 @@ struct RawField
 class RowReader
 {
 public:
-    explicit RowReader(QByteArrayView row) : m_row(row) {}
+    // Keeps a (shared, not copied) reference to the bytes, so a temporary row is safe.
+    explicit RowReader(QByteArray row) : m_row(std::move(row)) {}
     bool atEnd() const { return m_pos >= m_row.size(); }
     qsizetype position() const { return m_pos; }
     // The next field; throws ProtocolError when the row ends inside it or the header is unknown.
     RawField next();
 
 private:
-    QByteArrayView m_row;
+    QByteArray m_row;
     qsizetype m_pos = 0;
 };
 

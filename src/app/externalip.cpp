@@ -79,7 +79,7 @@ bool pause(int ms, const IptalBayragi &iptal)
 
 QUrl disIpAdresi(const QString &host)
 {
-    return QUrl(QStringLiteral("http://") + host.trimmed() + QStringLiteral("/ip.php"));
+    return QUrl(httpBase(host.trimmed())).resolved(QUrl(QStringLiteral("ip.php")));
 }
 
 DisIpAyarlari disIpAyarlari()

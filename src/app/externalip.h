@@ -21,7 +21,8 @@ struct DisIpAyarlari
 
 // The lookup as this build is configured (serviceConfig().ipLookupHost).
 DisIpAyarlari disIpAyarlari();
-// "http://" + host + "/ip.php"; host may carry a port ("ipservis.example:8080").
+// "ip.php" under the IP-lookup host: a base address ("http://ipservis.example:8080/") or a bare
+// host with an optional port (see httpBase).
 QUrl disIpAdresi(const QString &host);
 
 // Lets another thread stop a running lookup. Once cancelled it stays cancelled.

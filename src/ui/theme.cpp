@@ -105,7 +105,7 @@ QTabWidget::pane { border: 1px solid @light; border-top: 3px solid @primary; bac
 QTabWidget[role="main"] { background: @deep; }
 QTabBar { background: transparent; color: white; }
 QTabBar::tab {
-    color: white; width: 120px; height: 50px; margin: 3px 2px 0px 0px; padding: 0px 4px;
+    color: white; width: 120px; height: 50px; margin: 0px; padding: 0px;
     border: 1px solid @deep; border-bottom: none; border-top-left-radius: 7px; border-top-right-radius: 7px;
     background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #5A3190, stop:1 #3F2068);
 }
@@ -156,15 +156,15 @@ QProgressBar::chunk { background: @primary; border-radius: 3px; }
     return css;
 }
 
-bool applyAmethystKamri(QApplication &app, QString *error)
+bool applyAmethystKamri(QApplication &app, QString *error, const QString &baseStyle)
 {
     // Fusion draws every control from the palette and honours style sheets fully, so the look is
     // the same on every platform.
-    QStyle *base = QStyleFactory::create(QStringLiteral("Fusion"));
+    QStyle *base = QStyleFactory::create(baseStyle);
     if (!base) {
-        const QString reason =
-            QStringLiteral("Görsel stil \"%1\" uygulanamadı: temel çizim stili bulunamadı; varsayılan görünüm kullanılıyor.")
-                .arg(QLatin1String(kThemeName));
+        const QString reason = QStringLiteral("Görsel stil \"%1\" uygulanamadı: temel çizim stili \"%2\" "
+                                              "bulunamadı; varsayılan görünüm kullanılıyor.")
+                                   .arg(QLatin1String(kThemeName), baseStyle);
         qWarning().noquote() << reason;
         if (error)
             *error = reason;

@@ -28,9 +28,10 @@ inline const QColor LabelBlue{0x1F, 0x4E, 0xB4}; // the "Markalar" label's blue
 QPalette amethystPalette();
 QString amethystStyleSheet();
 
-// Applies the style to the application. When the style cannot be applied the default look stays,
-// a warning names the reason, `error` (if given) receives it, and false is returned.
-bool applyAmethystKamri(QApplication &app, QString *error = nullptr);
+// Applies the style to the application on top of the toolkit's drawing style `baseStyle`. When the
+// style cannot be applied the default look stays, a warning names the reason, `error` (if given)
+// receives it, and false is returned.
+bool applyAmethystKamri(QApplication &app, QString *error = nullptr, const QString &baseStyle = QStringLiteral("Fusion"));
 
 // True once applyAmethystKamri succeeded in this process.
 bool amethystKamriActive();

@@ -13,6 +13,19 @@ TEST(Theme, StyleSheetHasNoUnresolvedColourNames)
     EXPECT_EQ(css.count(QLatin1Char('{')), css.count(QLatin1Char('}')));
 }
 
+TEST(Theme, WhenItCannotBeAppliedTheDefaultLookStaysAndItSaysSo)
+{
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    const QString sheetBefore = app->styleSheet();
+    const QColor highlightBefore = QApplication::palette().color(QPalette::Highlight);
+    QString error;
+    EXPECT_FALSE(applyAmethystKamri(*app, &error, QStringLiteral("no-such-style")));
+    EXPECT_TRUE(error.contains(QStringLiteral("Amethyst Kamri"))) << error.toStdString();
+    EXPECT_EQ(app->styleSheet(), sheetBefore);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), highlightBefore);
+}
+
 TEST(Theme, AppliesPaletteStyleAndSheet)
 {
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());

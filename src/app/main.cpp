@@ -1,7 +1,11 @@
 // Process entry of the ordering client: style, services, main window, event loop.
 
+#include "app/loginrunner.h"
 #include "app/mainwindow.h"
 #include "app/serviceconfig.h"
+#include "app/startup.h"
+#include "app/startupdemo.h"
+#include "common/machineinfo.h"
 #include "ui/theme.h"
 #include "ui/widgetservices.h"
 
@@ -12,6 +16,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -23,7 +28,13 @@ void addOptions(QCommandLineParser &parser)
     parser.addOption({QStringLiteral("frame-only"),
                       QStringLiteral("Development: open the main window without logging in, with empty tables.")});
     parser.addOption({QStringLiteral("demo"),
-                      QStringLiteral("Log in against a local demonstration server (not available yet).")});
+                      QStringLiteral("Start the reference server inside the client with its demo data, register this "
+                                     "machine for a demo user and log in against it (password 1234).")});
+    parser.addOption({QStringLiteral("demo-as"),
+                      QStringLiteral("With --demo: the demo user, one of bayi (BAYI1, dealer; the default), bayi2 "
+                                     "(BAYI2, dealer without campaigns), temsilci (TEMSILCI1, sales representative), "
+                                     "temsilci2 (TEMSILCI2, senior representative)."),
+                      QStringLiteral("user")});
     parser.addOption({QStringLiteral("screenshot"),
                       QStringLiteral("Development: render the main window at 1350 x 710 to the PNG <file> and exit "
                                      "(implies --frame-only; works without a display)."),
@@ -36,6 +47,17 @@ void addOptions(QCommandLineParser &parser)
     parser.addOption({QStringLiteral("web-address"),
                       QStringLiteral("The distributor's web address (default from the build, or VELKOR_WEB_ADDRESS)."),
                       QStringLiteral("address")});
+    parser.addOption({QStringLiteral("web-host"),
+                      QStringLiteral("The service's web host, e.g. http://host:port/ (default from the build, or "
+                                     "VELKOR_WEB_HOST)."),
+                      QStringLiteral("url")});
+    parser.addOption({QStringLiteral("ip-host"),
+                      QStringLiteral("The IP-lookup host serving ip.php (default from the build, or VELKOR_IP_HOST)."),
+                      QStringLiteral("url")});
+    parser.addOption({QStringLiteral("update-host"),
+                      QStringLiteral("The update host serving the setup program (default from the build, or "
+                                     "VELKOR_UPDATE_HOST)."),
+                      QStringLiteral("url")});
 }
 
 } // namespace
@@ -57,7 +79,8 @@ int main(int argc, char **argv)
     }
     if (parser.isSet(QStringLiteral("help"))) {
         out << parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("velkor-b2b"));
-        out << "\nEnvironment: VELKOR_HOST, VELKOR_PORT, VELKOR_WEB_ADDRESS override the build's defaults;\n"
+        out << "\nEnvironment: VELKOR_HOST, VELKOR_PORT, VELKOR_WEB_ADDRESS, VELKOR_WEB_HOST, VELKOR_IP_HOST,\n"
+               "VELKOR_UPDATE_HOST override the build's defaults;\n"
                "the options above override the environment.\n";
         return 0;
     }
@@ -79,16 +102,24 @@ int main(int argc, char **argv)
     }
     if (parser.isSet(QStringLiteral("web-address")))
         config.webAddress = parser.value(QStringLiteral("web-address")).trimmed();
+    if (parser.isSet(QStringLiteral("web-host")))
+        config.webHost = velkor::httpBase(parser.value(QStringLiteral("web-host")));
+    if (parser.isSet(QStringLiteral("ip-host")))
+        config.ipLookupHost = velkor::httpBase(parser.value(QStringLiteral("ip-host")));
+    if (parser.isSet(QStringLiteral("update-host")))
+        config.updateHost = velkor::httpBase(parser.value(QStringLiteral("update-host")));
 
-    if (parser.isSet(QStringLiteral("demo"))) {
-        err << "velkor-b2b: --demo is not available yet (the login is still to come).\n";
-        return 3;
+    const bool demo = parser.isSet(QStringLiteral("demo"));
+    std::optional<velkor::DemoUser> demoUser = velkor::demoUsers().first();
+    if (parser.isSet(QStringLiteral("demo-as"))) {
+        demoUser = velkor::findDemoUser(parser.value(QStringLiteral("demo-as")));
+        if (!demo || !demoUser) {
+            err << "velkor-b2b: --demo-as needs --demo and one of bayi, bayi2, temsilci, temsilci2\n";
+            return 2;
+        }
     }
     const QString screenshot = parser.value(QStringLiteral("screenshot"));
-    if (!parser.isSet(QStringLiteral("frame-only")) && screenshot.isEmpty()) {
-        err << "velkor-b2b: the login is not available yet; start with --frame-only to open the main window.\n";
-        return 3;
-    }
+    const bool frameOnly = parser.isSet(QStringLiteral("frame-only")) || !screenshot.isEmpty();
 
     // A screenshot needs no display.
     if (!screenshot.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -105,6 +136,22 @@ int main(int argc, char **argv)
 
     velkor::installWidgetServices();
 
+    // The demonstration server lives until the process ends.
+    velkor::DemoRun demoRun;
+    if (demo && !frameOnly) {
+        QString error;
+        if (!demoRun.start(*demoUser, velkor::BilgisayarIdAl(), config, &error)) {
+            err << "velkor-b2b: the demo server did not start: " << error << "\n";
+            return 1;
+        }
+        velkor::setServiceConfig(demoRun.config());
+        err << "velkor-b2b: demo server on 127.0.0.1:" << demoRun.config().port << " (web "
+            << demoRun.config().webHost << "); log in as " << demoUser->userName << " / " << demoUser->password
+            << "\n";
+        err.flush();
+    }
+
+    velkor::installLoginDialog();
     velkor::TForm1 window;
     if (!screenshot.isEmpty()) {
         window.resize(velkor::kDesignWidth, velkor::kDesignHeight);
@@ -117,6 +164,10 @@ int main(int argc, char **argv)
             return 1;
         }
         return 0;
+    }
+    if (!frameOnly) {
+        // The login; every way but a successful one has ended the process.
+        window.GirisSonrasiBaslat();
     }
     window.showMaximized();
     return app.exec();

@@ -121,10 +121,15 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     sbilgi.setIcip(YerelIpAl());
     sbilgi.setBILGISAYARID(BilgisayarIdAl());
     // 4. Where the shared connection goes.
-    bagc.HostName = serviceConfig().host;
-    bagc.Port = serviceConfig().port;
+    bagc.setHostName(serviceConfig().host);
+    bagc.setPort(serviceConfig().port);
     // 5. The distributor's web address in the general menu.
     websiteMenuItem->setText(serviceConfig().webAddress);
+
+    // What the login is followed by: the start loads, and the screens' hooks.
+    addStandardStartLoads(*this);
+    SepetAl = sepetiYukle;
+    connect(musteritus, &QPushButton::clicked, this, &TForm1::musteritusClick);
 }
 
 TForm1::~TForm1() = default;

@@ -3,12 +3,17 @@
 // tabs, the stock-state legend and the bottom strip. It owns the session record and the
 // connection settings for the life of the process.
 
+#include "app/startloads.h"
 #include "app/usertype.h"
 #include "common/localtable.h"
+#include "server/callbackchannelmanager.h"
+#include "server/connection.h"
 #include "server/records/tsonucbilgisi.h"
 
 #include <QMainWindow>
 #include <QString>
+
+#include <functional>
 
 class QAction;
 class QComboBox;
@@ -22,6 +27,7 @@ class QPushButton;
 namespace velkor {
 
 class BusyIndicator;
+class TabLoad;
 class CountTabWidget;
 class GridView;
 
@@ -30,13 +36,6 @@ inline constexpr const char *kApplicationTitle = "Velkor Otomotiv B2B";
 inline constexpr const char *kExitQuestion = "Programdan Çıkmak İstiyor musunuz ?";
 inline constexpr int kDesignWidth = 1350;
 inline constexpr int kDesignHeight = 710;
-
-// Host and port of the shared server connection; the connection itself takes them over.
-struct ConnectionSettings
-{
-    QString HostName;
-    QString Port;
-};
 
 class TForm1 : public QMainWindow
 {
@@ -67,9 +66,32 @@ public:
     // What applyUserType works on.
     UserTypeControls userTypeControls() const;
 
+    // The login and what follows it: login dialog, start loads in the background, push channel.
+    // Returns only after a successful login (every other outcome ends the process).
+    void GirisSonrasiBaslat();
+
+    // The reload a server push causes, on the UI thread: loads 1-7, then the opening adverts.
+    void GeriBildirimAlQue();
+
+    // Opening adverts after the start loads and after every push reload (nothing while
+    // _acilisadet is 0). The adverts window installs its handler here.
+    std::function<void(TForm1 &)> AcilisReklamGoster;
+
+    // "Başka Cari Seç": choose another customer, then refresh header, basket and stock tab.
+    void musteritusClick();
+    void BaskaCariSec();
+
+    // Reloads the basket of the session's customer (the basket screen replaces it).
+    std::function<void(TForm1 &)> SepetAl;
+    TabLoad *sepetYukleme = nullptr; // the standard basket load, made on first use
+
     // ---- state owned for the life of the process
     TSonucBilgisi sbilgi;
-    ConnectionSettings bagc;
+    DataSnapConnection bagc;
+    TDSClientCallbackChannelManager DSClientCallbackChannelManager1;
+    TGeriBildirim *geriBildirim = nullptr; // registered at the end of the start-up
+    // The start loads, in order; screens add or replace theirs by name.
+    StartLoads baslangicYuklemeleri;
     int _acilisadet = 0;
     bool _indirmeyapiliyormu = false;
     double FSepetTutar = 0.0;
@@ -149,5 +171,8 @@ private:
     void buildBottomStrip();
     void setHeaderLabels(const QString &user, const QString &customer, const QString &representative);
 };
+
+// The standard basket reload (SepetVer2 into `sepet`, in the background).
+void sepetiYukle(TForm1 &window);
 
 } // namespace velkor

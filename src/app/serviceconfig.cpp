@@ -12,6 +12,16 @@
 #define VELKOR_WEB_ADDRESS "www.velkorotomotiv.com.tr"
 #endif
 
+#ifndef VELKOR_WEB_HOST
+#define VELKOR_WEB_HOST "http://127.0.0.1/"
+#endif
+#ifndef VELKOR_IP_HOST
+#define VELKOR_IP_HOST "http://127.0.0.1/"
+#endif
+#ifndef VELKOR_UPDATE_HOST
+#define VELKOR_UPDATE_HOST "http://127.0.0.1/"
+#endif
+
 namespace velkor {
 namespace {
 
@@ -25,8 +35,12 @@ ServiceConfig &current()
 
 ServiceConfig ServiceConfig::buildDefaults()
 {
-    return {QStringLiteral(VELKOR_SERVICE_HOST), QStringLiteral(VELKOR_SERVICE_PORT),
-            QStringLiteral(VELKOR_WEB_ADDRESS)};
+    ServiceConfig c{QStringLiteral(VELKOR_SERVICE_HOST), QStringLiteral(VELKOR_SERVICE_PORT),
+                    QStringLiteral(VELKOR_WEB_ADDRESS)};
+    c.webHost = httpBase(QStringLiteral(VELKOR_WEB_HOST));
+    c.ipLookupHost = httpBase(QStringLiteral(VELKOR_IP_HOST));
+    c.updateHost = httpBase(QStringLiteral(VELKOR_UPDATE_HOST));
+    return c;
 }
 
 ServiceConfig ServiceConfig::fromEnvironment(const QProcessEnvironment &env)
@@ -45,7 +59,31 @@ ServiceConfig ServiceConfig::fromEnvironment(const QProcessEnvironment &env)
     const QString web = env.value(QStringLiteral("VELKOR_WEB_ADDRESS")).trimmed();
     if (!web.isEmpty())
         c.webAddress = web;
+    const struct
+    {
+        const char *name;
+        QString ServiceConfig::*field;
+    } hosts[] = {{"VELKOR_WEB_HOST", &ServiceConfig::webHost},
+                 {"VELKOR_IP_HOST", &ServiceConfig::ipLookupHost},
+                 {"VELKOR_UPDATE_HOST", &ServiceConfig::updateHost}};
+    for (const auto &h : hosts) {
+        const QString value = env.value(QLatin1String(h.name)).trimmed();
+        if (!value.isEmpty())
+            c.*h.field = httpBase(value);
+    }
     return c;
+}
+
+QString httpBase(const QString &hostOrUrl)
+{
+    QString base = hostOrUrl.trimmed();
+    if (base.isEmpty())
+        return base;
+    if (!base.contains(QLatin1String("://")))
+        base.prepend(QLatin1String("http://"));
+    if (!base.endsWith(u'/'))
+        base.append(u'/');
+    return base;
 }
 
 bool isPortNumber(const QString &text)

@@ -33,8 +33,8 @@ TEST(MainWindow, CreationSetsTitlesCountersConnectionAndWebAddress)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Velkor Otomotiv B2B Programı"));
     EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("Velkor Otomotiv B2B"));
     EXPECT_EQ(w._acilisadet, 0);
-    EXPECT_EQ(w.bagc.HostName, QStringLiteral("b2b.example.test"));
-    EXPECT_EQ(w.bagc.Port, QStringLiteral("9191"));
+    EXPECT_EQ(w.bagc.hostName(), QStringLiteral("b2b.example.test"));
+    EXPECT_EQ(w.bagc.port(), QStringLiteral("9191"));
     EXPECT_EQ(w.websiteMenuItem->text(), QStringLiteral("www.example.test"));
     EXPECT_EQ(w.size(), QSize(1350, 710));
 }

@@ -31,7 +31,10 @@ inline void ensureApplication()
     static int argc = 1;
     static char name[] = "test_app";
     static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Never destroyed: tearing the toolkit (and the web engine) down among the static destructors
+    // crashes at exit.
+    static QApplication *app = new QApplication(argc, argv);
+    Q_UNUSED(app);
 }
 
 // Runs the event loop until `done` holds or `ms` pass; returns `done()`.

@@ -9,6 +9,8 @@ namespace dbx {
 namespace {
 // How often a waiting ConnectClientChannel looks at its socket and at the server's state.
 constexpr auto kPollInterval = std::chrono::milliseconds(200);
+// Deliveries waiting for one channel; beyond this a client that does not keep up gets no more.
+constexpr std::size_t kMaxQueued = 64;
 
 QStringList channelList(const QString &name, const QString &names)
 {
@@ -166,6 +168,10 @@ std::shared_ptr<CallbackHub::Delivery> CallbackHub::enqueue(const std::shared_pt
 {
     auto d = std::make_shared<Delivery>();
     d->json = json;
+    if (channel->queue.size() >= kMaxQueued) {
+        d->answer.set_value(std::nullopt);
+        return d;
+    }
     channel->queue.push_back(d);
     channel->wake.notify_all();
     return d;

@@ -178,6 +178,7 @@ void ClientSession::open(const QString &host, quint16 port, const QList<Connecti
     if (m_socket)
         close();
     m_peer = QStringLiteral("%1:%2").arg(host).arg(port);
+    m_interrupted = false;
     guarded([&] {
         m_socket = std::make_unique<QTcpSocket>();
         m_reader = std::make_unique<EnvelopeReader>(
@@ -190,6 +191,9 @@ void ClientSession::open(const QString &host, quint16 port, const QList<Connecti
                                     : m_socket->errorString();
             throw LinkError(QStringLiteral("Cannot connect to %1: %2").arg(m_peer, why));
         }
+        // Requests are small and answered one at a time: without this every request that follows a
+        // reply-less one (command_close) waits for the peer's delayed acknowledgement.
+        m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         if (m_options.sendHandshake) {
             send(handshake::clientHello());
             for (;;) {
@@ -221,35 +225,48 @@ void ClientSession::send(const QByteArray &bytes)
             throw LinkError(QStringLiteral("Cannot send to %1: %2").arg(m_peer, m_socket->errorString()));
         done += n;
     }
+    constexpr int kSliceMs = 100;
     QElapsedTimer timer;
     timer.start();
     while (m_socket->bytesToWrite() > 0) {
-        const int left = m_options.readTimeoutMs - int(timer.elapsed());
-        if (left <= 0 || !m_socket->waitForBytesWritten(left)) {
-            if (m_socket->state() != QAbstractSocket::ConnectedState)
-                throw LinkError(QStringLiteral("The connection to %1 was closed").arg(m_peer));
-            if (left <= 0 || m_socket->error() == QAbstractSocket::SocketTimeoutError)
-                throw LinkError(QStringLiteral("Sending to %1 took longer than %2 ms").arg(m_peer).arg(m_options.readTimeoutMs));
+        if (m_interrupted)
+            throw LinkError(QStringLiteral("Sending to %1 was interrupted").arg(m_peer));
+        const bool limited = m_options.readTimeoutMs > 0;
+        const qint64 left = limited ? m_options.readTimeoutMs - timer.elapsed() : kSliceMs;
+        if (left <= 0)
+            throw LinkError(QStringLiteral("Sending to %1 took longer than %2 ms").arg(m_peer).arg(m_options.readTimeoutMs));
+        if (m_socket->waitForBytesWritten(int(std::min<qint64>(left, kSliceMs))))
+            continue;
+        if (m_socket->state() != QAbstractSocket::ConnectedState)
+            throw LinkError(QStringLiteral("The connection to %1 was closed").arg(m_peer));
+        if (m_socket->error() != QAbstractSocket::SocketTimeoutError)
             throw LinkError(QStringLiteral("Cannot send to %1: %2").arg(m_peer, m_socket->errorString()));
-        }
     }
 }
 
 void ClientSession::receiveMore()
 {
-    if (m_socket->bytesAvailable() > 0) {
-        m_reader->feed(m_socket->readAll());
-        return;
-    }
-    if (m_socket->state() != QAbstractSocket::ConnectedState)
-        throw LinkError(QStringLiteral("The connection to %1 was closed").arg(m_peer));
-    if (!m_socket->waitForReadyRead(m_options.readTimeoutMs)) {
-        if (m_socket->state() != QAbstractSocket::ConnectedState
-            || m_socket->error() == QAbstractSocket::RemoteHostClosedError)
+    // Waits in short slices so interrupt() is noticed.
+    constexpr int kSliceMs = 100;
+    QElapsedTimer waited;
+    waited.start();
+    while (m_socket->bytesAvailable() == 0) {
+        if (m_interrupted)
+            throw LinkError(QStringLiteral("The wait for %1 was interrupted").arg(m_peer));
+        if (m_socket->state() != QAbstractSocket::ConnectedState)
             throw LinkError(QStringLiteral("The connection to %1 was closed").arg(m_peer));
-        if (m_socket->error() == QAbstractSocket::SocketTimeoutError)
+        const bool limited = m_options.readTimeoutMs > 0;
+        const qint64 left = limited ? m_options.readTimeoutMs - waited.elapsed() : kSliceMs;
+        if (left <= 0)
             throw LinkError(QStringLiteral("No reply from %1 within %2 ms").arg(m_peer).arg(m_options.readTimeoutMs));
-        throw LinkError(QStringLiteral("Cannot read from %1: %2").arg(m_peer, m_socket->errorString()));
+        if (m_socket->waitForReadyRead(int(std::min<qint64>(left, kSliceMs))))
+            break;
+        if (m_socket->error() != QAbstractSocket::SocketTimeoutError) {
+            if (m_socket->state() != QAbstractSocket::ConnectedState
+                || m_socket->error() == QAbstractSocket::RemoteHostClosedError)
+                throw LinkError(QStringLiteral("The connection to %1 was closed").arg(m_peer));
+            throw LinkError(QStringLiteral("Cannot read from %1: %2").arg(m_peer, m_socket->errorString()));
+        }
     }
     m_reader->feed(m_socket->readAll());
 }
@@ -361,6 +378,16 @@ void ClientSession::answerUpload(const Node &request, QList<Upload> &uploads)
     send(writeMessage(dataMessage(chunk, last)));
 }
 
+void ClientSession::answerCallback(const Node &callback)
+{
+    if (!callback.isBlock())
+        throw ProtocolError(QStringLiteral("A callback message without its bytes"));
+    if (!m_callbackHandler)
+        throw ProtocolError(QStringLiteral("A callback message from %1 and no callback to take it").arg(m_peer));
+    const QByteArray answer = m_callbackHandler(callback.blockBytes());
+    send(writeMessage(Node::object({{QStringLiteral("data"), Node::blockWithCount(answer.size(), answer)}})));
+}
+
 ExecuteResult ClientSession::execute(Command &command, const QList<QVariant> &inputs)
 {
     return guarded([&] {
@@ -392,6 +419,10 @@ ExecuteResult ClientSession::execute(Command &command, const QList<QVariant> &in
             throwIfError(reply);
             if (reply.find(QStringLiteral("more_blob"))) {
                 answerUpload(reply, uploads);
+                continue;
+            }
+            if (const Node *cb = reply.find(QStringLiteral("callback"))) {
+                answerCallback(*cb);
                 continue;
             }
             break;

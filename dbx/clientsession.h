@@ -34,6 +34,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 
 class QTcpSocket;
@@ -103,7 +105,7 @@ public:
     struct Options
     {
         int connectTimeoutMs = 15000;
-        int readTimeoutMs = 30000; // longest wait for the next bytes of a reply
+        int readTimeoutMs = 30000; // longest wait for the next bytes of a reply; 0 or less: no limit
         bool sendHandshake = true;
         qsizetype inlineLimit = 30 * 1024; // larger inputs are uploaded when the server asks
         qsizetype maxFieldBytes = qsizetype(1) << 30; // one stream or string gathered through more_blob
@@ -134,6 +136,18 @@ public:
     void close();
 
     const Options &options() const { return m_options; }
+    void setReadTimeout(int ms) { m_options.readTimeoutMs = ms; }
+
+    // Push messages: while an execute is pending (the callback channel's execute does not return while
+    // the channel is open), the server may send {"callback":[n,<json>]}. The handler receives the JSON
+    // text and returns the JSON answer, sent back as {"data":[n,<answer>]}. Without a handler such a
+    // message is a protocol error. The handler runs on the session's thread.
+    using CallbackHandler = std::function<QByteArray(const QByteArray &json)>;
+    void setCallbackHandler(CallbackHandler handler) { m_callbackHandler = std::move(handler); }
+
+    // Thread-safe: makes a blocking wait of this session end soon with LinkError (e.g. to stop a
+    // thread that waits for pushes). The session is closed by that error.
+    void interrupt() { m_interrupted = true; }
 
 private:
     Node call(const Node &request);
@@ -150,6 +164,7 @@ private:
         QByteArray rest;
     };
     void answerUpload(const Node &request, QList<Upload> &uploads);
+    void answerCallback(const Node &callback);
     void decodeBlock(Reader &reader, RowSink &sink);
     void ensureOpen() const;
     template<typename F> auto guarded(F &&f) -> decltype(f());
@@ -162,6 +177,8 @@ private:
     qint64 m_connectionHandle = -1;
     int m_protocolVersion = 0;
     qint64 m_blobCounter = 0;
+    CallbackHandler m_callbackHandler;
+    std::atomic<bool> m_interrupted = false;
     int m_unansweredCloses = 0; // reader_close/command_close sent since the last reply
     QList<QVariant> m_rowBuffer;
 };

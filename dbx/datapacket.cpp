@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace dbx {
@@ -330,6 +331,8 @@ Plan planColumn(const Cursor &c, const PacketColumn &col, ColumnDesc *desc)
     }
 }
 
+constexpr qint64 kMaxDays = 3652059;
+
 QDate dateFromDayCount(qint64 days)
 {
     return QDate(1899, 12, 30).addDays(days - kDaysTo18991230);
@@ -441,11 +444,10 @@ DataPacketInfo decodeDataPacket(const QByteArray &packet, RowSink &sink, const D
                 break;
             }
             case Field::Date: {
-                const qint32 days = qFromLittleEndian<qint32>(c.take(4, "value"));
-                const QDate d = day1.addDays(days - 1);
-                if (!d.isValid())
-                    c.fail(QStringLiteral("date out of range"));
-                v = d;
+                const qint64 days = qFromLittleEndian<qint32>(c.take(4, "value"));
+                if (days < -kMaxDays || days > kMaxDays) // 9999-12-31 is day 3 652 059
+                    c.fail(QStringLiteral("date of day %1 is out of range").arg(days));
+                v = day1.addDays(days - 1);
                 break;
             }
             case Field::Time: {
@@ -459,14 +461,8 @@ DataPacketInfo decodeDataPacket(const QByteArray &packet, RowSink &sink, const D
                 const double total = qFromLittleEndian<double>(c.take(8, "value"));
                 if (!std::isfinite(total) || std::fabs(total) > 4.0e6 * double(kMsPerDay))
                     c.fail(QStringLiteral("date-time out of range"));
-                const qint64 ms = qint64(std::llround(total));
-                qint64 days = ms / kMsPerDay;
-                qint64 rest = ms % kMsPerDay;
-                if (rest < 0) {
-                    rest += kMsPerDay;
-                    --days;
-                }
-                v = QDateTime(day1.addDays(days - 1), QTime::fromMSecsSinceStartOfDay(int(rest)), Qt::UTC);
+                constexpr qint64 kDaysTo19700101 = kDaysTo18991230 + 25569;
+                v = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(total)) - kDaysTo19700101 * kMsPerDay, Qt::UTC);
                 break;
             }
             case Field::AnsiFixed: v = decodeSingleByte(c.take(plan.size, "value"), plan.size, table); break;

@@ -297,6 +297,10 @@ QByteArray encodeDataPacket(const QList<ColumnDesc> &columns, const QList<QVaria
         qToLittleEndian(quint16(dataOffset), o.bytes.data() + kHeaderSize - 2);
 
     const qsizetype flagBytes = (columns.size() + 3) / 4;
+    qint64 rowEstimate = 1 + flagBytes;
+    for (const ColumnPlan &p : plans)
+        rowEstimate += (p.packetType & PacketType::Varying) ? p.size + 16 : p.size;
+    o.bytes.reserve(qsizetype(std::min<qint64>(o.bytes.size() + rowEstimate * rows.size(), 1LL << 30)));
     QByteArray flags;
     for (const QVariantList &row : rows) {
         if (row.size() != columns.size())

@@ -6,9 +6,9 @@
 #include <QHash>
 #include <QMutex>
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <memory>
+#include <vector>
 
 namespace dbx::packet {
 
@@ -135,10 +135,33 @@ const CodePageTable &codePageTable(int codePage)
 
 QByteArray encodeCodePage(const QString &text, int codePage)
 {
-    QStringEncoder encoder(codecName(codePage).constData());
-    if (!encoder.isValid())
-        throw DataPacketError(QStringLiteral("Code page %1 is not available").arg(codePage));
-    return encoder.encode(text);
+    // The reverse of the decoding table, built once per code page: UTF-16 unit → byte, 0 = none.
+    static QMutex mutex;
+    static QHash<int, std::shared_ptr<const std::vector<uchar>>> reverse;
+    std::shared_ptr<const std::vector<uchar>> table;
+    {
+        QMutexLocker lock(&mutex);
+        table = reverse.value(codePage);
+    }
+    if (!table) {
+        const CodePageTable &forward = codePageTable(codePage);
+        auto built = std::make_shared<std::vector<uchar>>(65536, uchar(0));
+        for (int b = 255; b >= 1; --b) { // the lowest byte wins where two bytes share a character
+            if (forward[b] != 0xFFFD)
+                (*built)[forward[b]] = uchar(b);
+        }
+        QMutexLocker lock(&mutex);
+        reverse.insert(codePage, built);
+        table = built;
+    }
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *d = out.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        const uchar b = (*table)[c];
+        d[i] = c == 0 ? '\0' : b ? char(b) : '?';
+    }
+    return out;
 }
 
 } // namespace dbx::packet

@@ -1,5 +1,7 @@
 #include "dbx/envelopewriter.h"
 
+#include <cstdio>
+
 namespace dbx {
 
 namespace {

@@ -1,6 +1,22 @@
 #include "dbx/json.h"
 
+#include <cmath>
+#include <limits>
+
 namespace dbx {
+
+qint64 JsonValue::toInt() const
+{
+    if (m_kind != Kind::Double)
+        return m_int;
+    if (std::isnan(m_double))
+        return 0;
+    if (m_double >= 9223372036854775807.0)
+        return std::numeric_limits<qint64>::max();
+    if (m_double <= -9223372036854775808.0)
+        return std::numeric_limits<qint64>::min();
+    return qint64(m_double);
+}
 
 JsonValue &JsonValue::append(JsonValue v)
 {

@@ -29,17 +29,18 @@ class JsonValue
 public:
     enum class Kind { Null, Bool, Int, Double, String, Array, Object };
 
+    // Constructors are defined below JsonMember, which must be complete where they are.
     JsonValue() = default; // null
-    JsonValue(std::nullptr_t) {}
-    JsonValue(bool b) : m_kind(Kind::Bool), m_bool(b) {}
-    JsonValue(int i) : m_kind(Kind::Int), m_int(i) {}
-    JsonValue(qint64 i) : m_kind(Kind::Int), m_int(i) {}
-    JsonValue(double d) : m_kind(Kind::Double), m_double(d) {}
-    JsonValue(const QString &s) : m_kind(Kind::String), m_string(s) {}
-    JsonValue(const char *s) : m_kind(Kind::String), m_string(QString::fromUtf8(s)) {}
+    JsonValue(std::nullptr_t);
+    JsonValue(bool b);
+    JsonValue(int i);
+    JsonValue(qint64 i);
+    JsonValue(double d);
+    JsonValue(const QString &s);
+    JsonValue(const char *s);
 
-    static JsonValue array() { return JsonValue(Kind::Array); }
-    static JsonValue object() { return JsonValue(Kind::Object); }
+    static JsonValue array();
+    static JsonValue object();
 
     Kind kind() const { return m_kind; }
     bool isNull() const { return m_kind == Kind::Null; }
@@ -51,7 +52,7 @@ public:
     bool isObject() const { return m_kind == Kind::Object; }
 
     bool toBool() const { return m_bool; }
-    qint64 toInt() const { return m_kind == Kind::Double ? qint64(m_double) : m_int; }
+    qint64 toInt() const; // a Double is truncated and saturated (NaN gives 0)
     double toDouble() const { return m_kind == Kind::Int ? double(m_int) : m_double; }
     const QString &toString() const { return m_string; }
 
@@ -70,7 +71,7 @@ public:
     bool operator==(const JsonValue &other) const;
 
 private:
-    explicit JsonValue(Kind k) : m_kind(k) {}
+    explicit JsonValue(Kind k);
 
     Kind m_kind = Kind::Null;
     bool m_bool = false;
@@ -87,6 +88,17 @@ struct JsonMember
     JsonValue value;
     bool operator==(const JsonMember &) const = default;
 };
+
+inline JsonValue::JsonValue(std::nullptr_t) {}
+inline JsonValue::JsonValue(bool b) : m_kind(Kind::Bool), m_bool(b) {}
+inline JsonValue::JsonValue(int i) : m_kind(Kind::Int), m_int(i) {}
+inline JsonValue::JsonValue(qint64 i) : m_kind(Kind::Int), m_int(i) {}
+inline JsonValue::JsonValue(double d) : m_kind(Kind::Double), m_double(d) {}
+inline JsonValue::JsonValue(const QString &s) : m_kind(Kind::String), m_string(s) {}
+inline JsonValue::JsonValue(const char *s) : m_kind(Kind::String), m_string(QString::fromUtf8(s)) {}
+inline JsonValue::JsonValue(Kind k) : m_kind(k) {}
+inline JsonValue JsonValue::array() { return JsonValue(Kind::Array); }
+inline JsonValue JsonValue::object() { return JsonValue(Kind::Object); }
 
 // How JSON text is written.
 enum class JsonStyle {

@@ -2,6 +2,8 @@
 
 #include "dbx/errors.h"
 
+#include <QLocale>
+
 #include <cmath>
 #include <limits>
 
@@ -26,7 +28,7 @@ Node Node::number(double d)
         throw ProtocolError(QStringLiteral("A number that is not finite cannot be written"));
     if (d == std::floor(d) && std::fabs(d) < 9.0e15)
         return integer(qint64(d));
-    return numberText(QByteArray::number(d, 'g', 17));
+    return numberText(QString::number(d, 'g', QLocale::FloatingPointShortest).toLatin1());
 }
 
 Node Node::numberText(const QByteArray &text)

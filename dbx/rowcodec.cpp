@@ -6,8 +6,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -185,6 +188,41 @@ QString decodeWideText(QByteArrayView bytes)
             s += QChar(char16_t((quint8(bytes[i]) << 8) | quint8(bytes[i + 1])));
     }
     return s;
+}
+
+namespace {
+
+QByteArray ansiCodecName()
+{
+    return "windows-" + QByteArray::number(kAnsiCodePage);
+}
+
+} // namespace
+
+QByteArray encodeAnsiText(const QString &v)
+{
+    QStringEncoder encoder(ansiCodecName().constData());
+    if (!encoder.isValid())
+        return v.toLatin1();
+    QByteArray out = encoder.encode(v);
+    if (encoder.hasError()) {
+        // Encode character by character so the ones the code page lacks become '?'.
+        out.clear();
+        for (QChar c : v) {
+            QStringEncoder one(ansiCodecName().constData());
+            const QByteArray b = one.encode(QStringView(&c, 1));
+            out += one.hasError() || b.isEmpty() ? QByteArray("?") : b;
+        }
+    }
+    return out;
+}
+
+QString decodeAnsiText(QByteArrayView bytes)
+{
+    QStringDecoder decoder(ansiCodecName().constData());
+    if (!decoder.isValid())
+        return QString::fromLatin1(bytes);
+    return decoder.decode(bytes);
 }
 
 QByteArray writeWideString(QByteArray &row, const QString &v, qsizetype inlineLimit)
@@ -397,7 +435,7 @@ QByteArray writeValue(QByteArray &row, int type, int subType, const QVariant &va
     case Type::WideString:
         return writeWideString(row, value.toString(), inlineLimit);
     case Type::AnsiString:
-        return writeBytes(row, value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toLatin1(),
+        return writeBytes(row, value.typeId() == QMetaType::QByteArray ? value.toByteArray() : encodeAnsiText(value.toString()),
                           inlineLimit);
     case Type::Blob:
         if (subType == SubType::WideMemo || subType == SubType::Memo) {
@@ -433,6 +471,7 @@ QByteArray writeValue(QByteArray &row, int type, int subType, const QVariant &va
 
 RawField RowReader::next()
 {
+    const QByteArray &row = m_row; // const access: no detach
     auto need = [&](qsizetype n) {
         if (m_row.size() - m_pos < n)
             throw ProtocolError(QStringLiteral("Row ends inside a field at byte %1").arg(m_pos));
@@ -441,12 +480,12 @@ RawField RowReader::next()
         need(n);
         quint64 v = 0;
         for (int i = 0; i < n; ++i)
-            v = (v << 8) | quint8(m_row[m_pos + i]);
+            v = (v << 8) | quint8(row[m_pos + i]);
         m_pos += n;
         return v;
     };
     need(1);
-    const quint8 h = quint8(m_row[m_pos]);
+    const quint8 h = quint8(row[m_pos]);
     ++m_pos;
     RawField f;
     if (h & FieldHeader::NullBit) {
@@ -458,7 +497,7 @@ RawField RowReader::next()
         need(n);
         f.form = RawField::Form::Value;
         f.flag = (h & FieldHeader::PositiveOrMore) != 0;
-        f.payload = m_row.sliced(m_pos, n).toByteArray();
+        f.payload = row.sliced(m_pos, n);
         m_pos += n;
         return f;
     }
@@ -467,7 +506,7 @@ RawField RowReader::next()
         need(n);
         f.form = RawField::Form::Value;
         f.flag = (h & FieldHeader::PositiveOrMore) != 0;
-        f.payload = m_row.sliced(m_pos, n).toByteArray();
+        f.payload = row.sliced(m_pos, n);
         m_pos += n;
         return f;
     }
@@ -476,7 +515,7 @@ RawField RowReader::next()
         const qsizetype n = qsizetype(readBE(4));
         need(n);
         f.form = RawField::Form::Json;
-        f.payload = m_row.sliced(m_pos, n).toByteArray();
+        f.payload = row.sliced(m_pos, n);
         m_pos += n;
         return f;
     }
@@ -662,7 +701,7 @@ QVariant decodeValue(int type, int subType, const RawField &f)
     case Type::WideString:
         return decodeWideText(f.payload);
     case Type::AnsiString:
-        return QString::fromLatin1(f.payload);
+        return decodeAnsiText(f.payload);
     case Type::Blob:
         if (subType == SubType::WideMemo || subType == SubType::Memo)
             return decodeWideText(f.payload);

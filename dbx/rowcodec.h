@@ -56,7 +56,7 @@ void writeSingle(QByteArray &row, float v);
 // WideString and memo text. Returns the encoded bytes that did not fit inline (empty when all fit);
 // the field is then written with the "more" header and the caller sends the rest by more_blob.
 QByteArray writeWideString(QByteArray &row, const QString &v, qsizetype inlineLimit = kInlineChunk);
-// AnsiString, Bytes, VarBytes, BinaryBlob and Variant content: `10 hi lo` + bytes, empty = `20`.
+// AnsiString (see encodeAnsiText), Bytes, VarBytes, BinaryBlob and Variant content: `10 hi lo` + bytes, empty = `20`.
 // Returns the bytes that did not fit inline, as above.
 QByteArray writeBytes(QByteArray &row, const QByteArray &v, qsizetype inlineLimit = kInlineChunk);
 void writeDecimalText(QByteArray &row, const QString &decimal); // Bcd, Currency: "123.45"
@@ -72,6 +72,11 @@ void writeCallback(QByteArray &row);
 // bytes BE per character from the first character above FE on.
 QByteArray encodeWideText(const QString &v);
 QString decodeWideText(QByteArrayView bytes); // throws ProtocolError on an odd two-byte tail
+// AnsiString text is in the server's Windows code page (Turkish servers: 1254); characters the
+// code page lacks are written '?'.
+constexpr int kAnsiCodePage = 1254;
+QByteArray encodeAnsiText(const QString &v);
+QString decodeAnsiText(QByteArrayView bytes);
 // JSON text as it travels: ASCII only, upper-case \uXXXX, "/" written "\/".
 QByteArray encodeJsonText(const QString &jsonText);
 
@@ -99,14 +104,15 @@ struct RawField
 class RowReader
 {
 public:
-    explicit RowReader(QByteArrayView row) : m_row(row) {}
+    // Keeps a (shared, not copied) reference to the bytes, so a temporary row is safe.
+    explicit RowReader(QByteArray row) : m_row(std::move(row)) {}
     bool atEnd() const { return m_pos >= m_row.size(); }
     qsizetype position() const { return m_pos; }
     // The next field; throws ProtocolError when the row ends inside it or the header is unknown.
     RawField next();
 
 private:
-    QByteArrayView m_row;
+    QByteArray m_row;
     qsizetype m_pos = 0;
 };
 

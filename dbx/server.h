@@ -12,6 +12,26 @@
 // Use: register methods (any time), start(), read port(), ..., stop(). stop() closes every
 // connection and waits for their threads; a handler that never returns would hold stop(), so
 // long-running handlers watch CallContext::tunnel().stopping().
+//
+//   dbx::Server server;
+//   server.registerMethod("TServerMethods1.BelgeIndir",
+//       {dbx::inParam("sirano", dbx::Type::Int32), dbx::outParam("size", dbx::Type::Int64),
+//        dbx::outParam("adi", dbx::Type::WideString), dbx::returnParam(dbx::Type::BinaryBlob)},
+//       [&](dbx::CallContext &c) {
+//           const QByteArray bytes = store.document(c.toInt(0));
+//           c.set(1, qint64(bytes.size()));
+//           c.set(2, QStringLiteral("katalog.pdf"));
+//           c.setReturn(bytes);
+//       });
+//   server.registerMethod("TServerMethods1.KargoVer", {dbx::returnParam(dbx::Type::Table)},
+//       [&](dbx::CallContext &c) { c.setReturnReader(std::make_shared<dbx::ListReader>(columns, rows)); });
+//   dbx::CallbackHub hub;            // push channel: DSAdmin.* methods
+//   hub.install(server.methods());
+//   server.start(QHostAddress::Any, 9090);
+//   hub.broadcastToChannel("Kandrel", QJsonObject{...});
+//
+// A handler reports a failure by throwing (dbx::ServerError chooses the error's class name);
+// the client gets a DataSnap error reply and the connection goes on.
 
 #include "dbx/servermethod.h"
 

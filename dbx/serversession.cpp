@@ -7,6 +7,7 @@
 #include "dbx/servererror.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 
 namespace dbx {
 
@@ -14,6 +15,8 @@ namespace {
 constexpr int kPollMs = 200;
 // How long a write may wait for a client that does not read before the connection is dropped.
 constexpr int kWriteTimeoutMs = 60000;
+// How long a client may take to answer a callback frame before its channel is dropped.
+constexpr int kCallbackAnswerTimeoutMs = 60000;
 const QString kDataSnap = QStringLiteral("DataSnap");
 constexpr int kProtocolVersion = 2;
 
@@ -82,7 +85,8 @@ bool ServerSession::fill()
             continue;
         if (m_socket.state() != QAbstractSocket::ConnectedState && m_socket.bytesAvailable() == 0)
             return false;
-        if (m_idleTimeoutMs > 0 && idle.elapsed() > m_idleTimeoutMs)
+        const int limit = m_waitLimitMs > 0 ? m_waitLimitMs : m_idleTimeoutMs;
+        if (limit > 0 && idle.elapsed() > limit)
             return false;
     }
     return false;
@@ -219,8 +223,11 @@ void ServerSession::onPrepare(const Node &params)
         throw ServerError(methodNotFound(text), QStringLiteral("TDBXError"));
 
     qint64 handle = params.at(0).isNumber() ? params.at(0).toInt64() : -1;
-    if (handle < 0 || !m_commands.contains(handle))
+    if (handle < 0 || !m_commands.contains(handle)) {
+        if (m_commands.size() >= ServerLimits::kMaxCommands)
+            throw ServerError(QStringLiteral("too many open commands on one connection"), QStringLiteral("TDBXError"));
         handle = ++m_nextHandle;
+    }
     Prepared &cmd = m_commands[handle];
     cmd = Prepared{};
     cmd.method = std::move(*method);
@@ -495,6 +502,8 @@ QByteArray ServerSession::exchange(const QByteArray &json)
 {
     try {
         send(Node::object({{QStringLiteral("callback"), Node::block(json, false)}}));
+        m_waitLimitMs = kCallbackAnswerTimeoutMs;
+        const auto restore = qScopeGuard([this] { m_waitLimitMs = 0; });
         const Node reply = readMessage();
         const Node *data = reply.isObject() ? reply.find(QStringLiteral("data")) : nullptr;
         if (!data || !data->isBlock())

@@ -4,7 +4,11 @@
 #include "dbx/errors.h"
 #include "dbx/rowcodec.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using namespace dbx;
 using dbx::test::FakePeer;
@@ -416,4 +420,60 @@ TEST(ClientSession, LinkFailuresAreLinkErrors)
         EXPECT_FALSE(s.isOpen());
         EXPECT_THROW(s.prepare("TServerMethods1.X"), LinkError);
     }
+}
+
+TEST(ClientSession, PushesDuringAPendingExecuteAreAnswered)
+{
+    std::vector<QByteArray> answers;
+    FakePeer peer([&](PeerLink &link, const Node &req) {
+        const QString m = method(req);
+        if (m == "prepare") {
+            link.send(prepareReply(2, {desc(Type::WideString, Direction::In, "ChannelName"), desc(Type::Callback, Direction::In, "callback")}));
+        } else if (m == "execute") {
+            RowReader in(param(req, 1).member("data").blockBytes());
+            in.next();
+            EXPECT_EQ(in.next().form, RawField::Form::Callback); // the callback slot travels as 02
+            for (const char *push : {"[1,1,{\"broadcast\":[{\"x\":1},1],\"channel\":\"Kandrel\"}]",
+                                     "[1,1,{\"invoke\":[\"cb\",\"s\",1]}]"}) {
+                link.send(Node::object({{"callback", Node::blockWithCount(qint64(qstrlen(push)), push)}}));
+                const auto answer = link.read();
+                ASSERT_TRUE(answer);
+                answers.push_back(answer->member("data").blockBytes());
+            }
+            link.send(resultMessage({rowsItem()}));
+        }
+    });
+    ClientSession s;
+    s.open("127.0.0.1", peer.port(), kProps);
+    std::vector<QByteArray> pushes;
+    s.setCallbackHandler([&](const QByteArray &json) {
+        pushes.push_back(json);
+        return QByteArray("true");
+    });
+    Command c = s.prepare("DSAdmin.ConnectClientChannel");
+    s.execute(c, {QStringLiteral("Kandrel")});
+    s.close();
+    peer.join();
+    ASSERT_EQ(pushes.size(), 2u);
+    EXPECT_EQ(pushes[1], "[1,1,{\"invoke\":[\"cb\",\"s\",1]}]");
+    EXPECT_EQ(answers, (std::vector<QByteArray>{"true", "true"}));
+}
+
+TEST(ClientSession, InterruptEndsAWaitWithoutTimeout)
+{
+    FakePeer peer([](PeerLink &, const Node &) {}); // never answers
+    ClientSession::Options noLimit;
+    noLimit.readTimeoutMs = 0;
+    ClientSession s(noLimit);
+    s.open("127.0.0.1", peer.port(), kProps);
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        s.interrupt();
+    });
+    QElapsedTimer t;
+    t.start();
+    EXPECT_THROW(s.prepare("TServerMethods1.X"), LinkError);
+    EXPECT_LT(t.elapsed(), 5000);
+    stopper.join();
+    EXPECT_FALSE(s.isOpen());
 }

@@ -88,7 +88,8 @@ public:
                 }
                 script(link, *request);
             }
-            socket->waitForDisconnected(2000);
+            if (socket->state() != QAbstractSocket::UnconnectedState)
+                socket->waitForDisconnected(2000);
         });
         m_port = ready.get();
     }

@@ -175,6 +175,7 @@ TEST(Envelope, WriterUsesTheCountSlotAndRoundTrips)
     const Node m = Node::object({{"result", Node::array({Node::integer(-7), Node::number(2.5), Node::boolean(true), Node::null(),
                                                          Node::string(QString::fromUtf8("Gülşen \\ /")),
                                                          Node::object({{"data", Node::block(QByteArray("\0]}", 3), false)}})})}});
+    EXPECT_EQ(Node::number(0.1).numberText(), "0.1");
     EnvelopeReader r;
     r.feed(writeMessage(m) + writeErrorMessage("E", "m"));
     auto back = r.take();

@@ -74,6 +74,10 @@ TEST(Json, NumbersKeepIntegersExactAndDoublesShortest)
         EXPECT_EQ(v.isInt(), c.isInt) << c.text;
         EXPECT_EQ(dbx::writeJson(v), QByteArray(c.rewritten)) << c.text;
     }
+    // Reading a float as an integer truncates and saturates instead of overflowing.
+    EXPECT_EQ(dbx::parseJson("-7.9").toInt(), -7);
+    EXPECT_EQ(dbx::parseJson("1e300").toInt(), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(dbx::parseJson("-1e300").toInt(), std::numeric_limits<qint64>::min());
     EXPECT_THROW(dbx::writeJson(JsonValue(std::nan(""))), dbx::JsonError);
     EXPECT_THROW(dbx::writeJson(JsonValue(std::numeric_limits<double>::infinity())), dbx::JsonError);
 }

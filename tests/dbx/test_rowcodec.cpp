@@ -74,6 +74,8 @@ TEST(RowCodec, EncodesAndDecodesEveryKind)
         {"y-umlaut itself switches", Type::WideString, QString::fromUtf8("\xC3\xBF"), "23 FF 00 FF"},
         {"ansi text", Type::AnsiString, QStringLiteral("ab"), "10 00 02 61 62"},
         {"empty ansi", Type::AnsiString, QString(""), "20"},
+        {"ansi text in the Turkish code page", Type::AnsiString, QString::fromUtf8("\xC4\x9F\xC5\x9F\xC4\xB1\xC4\xB0"),
+         "10 00 04 F0 FE FD DD"},
         {"bytes", Type::VarBytes, QByteArray("\x01\x02", 2), "10 00 02 01 02"},
         {"stream", Type::BinaryBlob, QByteArray("\xFF", 1), "10 00 01 FF"},
         {"empty stream", Type::BinaryBlob, QByteArray(""), "20"},
@@ -139,6 +141,11 @@ TEST(RowCodec, DecodersAcceptTinyAndBigFormsAndDeferredHeaders)
     EXPECT_EQ(decodeOne(Type::WideString, hex("10 00 03 61 62 63")), QStringLiteral("abc"));
     EXPECT_EQ(decodeOne(Type::BinaryBlob, hex("22 01 02")), QByteArray("\x01\x02", 2));
     EXPECT_EQ(decodeOne(Type::AnsiString, hex("22 41 42")), QStringLiteral("AB"));
+    // Memo blobs arrive as text, other blobs as bytes.
+    EXPECT_EQ(decodeOne(Type::Blob, hex("22 61 62"), SubType::WideMemo), QStringLiteral("ab"));
+    EXPECT_EQ(decodeOne(Type::Blob, hex("22 61 62"), SubType::Binary), QByteArray("ab"));
+    // A character the code page lacks is written '?'.
+    EXPECT_EQ(encodeAnsiText(QString::fromUtf8("a\xE4\xB8\xAD" "b")), QByteArray("a?b"));
 
     RowReader r(hex("50 00 02 61 62 08 00 01 00 00 0C 63 61 62 63"));
     const RawField first = r.next();

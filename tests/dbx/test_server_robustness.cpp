@@ -5,6 +5,7 @@
 
 #include "dbx/errors.h"
 #include "dbx/servercallcontext.h"
+#include "dbx/serversession.h"
 
 #include <atomic>
 #include <latch>
@@ -115,6 +116,52 @@ TEST_F(ServerRobustness, WrongParameterRowsAreAnsweredWithErrorsAndTheConnection
     raw->write(executeRow(1, QByteArray("\x61\x05\x61\x01\xC0", 5)));
     const QByteArray good = raw->read([](const QByteArray &in) { return in.endsWith("]}]}"); });
     EXPECT_EQ(good, QByteArray("{\"result\":[{\"rows\":[0]},{\"data\":[4        ,") + QByteArray("\xC0\xC0\x61\x06", 4) + "]}]}");
+}
+
+TEST_F(ServerRobustness, ReaderReplyCarriesMetadataThenTheFirstBlockAsItsOwnObject)
+{
+    server.registerMethod(QStringLiteral("T.Two"), {returnParam(Type::Table)}, [](CallContext &c) {
+        c.setReturnReader(std::make_shared<ListReader>(
+            QList<ColumnDesc>{{QStringLiteral("NO"), Type::Int32}, {QStringLiteral("AD"), Type::WideString}},
+            QList<QVariantList>{{1, QStringLiteral("a")}, {2, QStringLiteral("b")}}));
+    });
+    RawClient raw(server.port());
+    raw.write(request("prepare", "[-1,false,\"DataSnap.ServerMethod\",\"T.Two\"]"));
+    raw.read([](const QByteArray &in) { return in.endsWith("]}]}"); });
+    raw.take();
+    raw.write(executeRow(1, QByteArray("\xC0", 1)));
+    const QByteArray expected =
+        QByteArray("{\"result\":[{\"rows\":[0]},{\"data\":[1        ,\x60]},"
+                   "{\"table\":[{\"fields\":[1,false,1,0,true]},"
+                   "{\"columns\":[2,[\"NO\",6,0,0,0,0,0,0],[\"AD\",26,0,0,0,0,0,0]]}]}]}"
+                   "{\"data\":[-8       ,") +
+        QByteArray("\x61\x01\x21\x61\x61\x02\x21\x62", 8) + "]}";
+    EXPECT_EQ(raw.read([&](const QByteArray &in) { return in.size() >= expected.size(); }), expected);
+    raw.take();
+    // Asked again after the last block, the reader answers an empty last block.
+    raw.write(request("next", "[1,2,1]"));
+    EXPECT_EQ(raw.read([](const QByteArray &in) { return in.endsWith("]}"); }), QByteArray("{\"data\":[0        ,]}"));
+}
+
+TEST_F(ServerRobustness, TheLastBlobChunkIsMarkedLastEvenWhenItIsFull)
+{
+    // With the return value alone in the row, 30717 bytes go inline and one full chunk remains.
+    const qsizetype inlinePart = ServerLimits::kRowBuffer - 3;
+    server.registerMethod(QStringLiteral("T.Full"), {returnParam(Type::BinaryBlob)}, [&](CallContext &c) {
+        c.setReturn(QByteArray(inlinePart + ServerLimits::kBlobChunk, 'x'));
+    });
+    RawClient raw(server.port());
+    raw.write(request("prepare", "[-1,false,\"DataSnap.ServerMethod\",\"T.Full\"]"));
+    raw.read([](const QByteArray &in) { return in.endsWith("]}]}"); });
+    raw.take();
+    raw.write(executeRow(1, QByteArray("\xC0", 1)));
+    const QByteArray reply = raw.read([&](const QByteArray &in) { return in.endsWith("]}]}"); });
+    EXPECT_TRUE(reply.contains(QByteArray("\x50\x77\xFD", 3))) << "the field's first part is 0x77FD bytes";
+    raw.take();
+    raw.write(request("more_blob", "[1,1,0,0,true,0]"));
+    const QByteArray chunk = raw.read([&](const QByteArray &in) { return in.endsWith("]}]}"); });
+    EXPECT_TRUE(chunk.startsWith("{\"result\":[{\"data\":[-32736   ,xxx")) << chunk.left(40).constData();
+    EXPECT_EQ(chunk.size(), 34 + ServerLimits::kBlobChunk);
 }
 
 TEST_F(ServerRobustness, GarbageClosesOnlyItsOwnConnection)

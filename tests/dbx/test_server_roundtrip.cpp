@@ -183,7 +183,9 @@ TEST_F(ServerRoundTrip, OutInOutAndReturnSlotsComeBackInPlace)
 TEST_F(ServerRoundTrip, LargeStreamsAndStringsTravelInChunksBothWays)
 {
     for (const qsizetype n : {qsizetype(0), qsizetype(100), ServerLimits::kRowBuffer - 40, ServerLimits::kRowBuffer,
-                              ServerLimits::kRowBuffer + ServerLimits::kBlobChunk * 3, qsizetype(5 << 20)}) {
+                              ServerLimits::kRowBuffer + ServerLimits::kBlobChunk * 3, qsizetype(5 << 20),
+                              // 30713 bytes fit inline after the first two slots; the rest is one full chunk.
+                              ServerLimits::kRowBuffer - 7 + ServerLimits::kBlobChunk}) {
         SCOPED_TRACE(n);
         Command c = client->prepare(QStringLiteral("T.Blob"));
         const ExecuteResult r = client->execute(c, {int(n)});

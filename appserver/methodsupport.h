@@ -1,0 +1,64 @@
+#pragma once
+// Shared steps of the remote methods: looking up and checking customers and users, day-number
+// dates, and the column sets several row sets have in common.
+
+#include "appserver/pricing.h"
+#include "appserver/records.h"
+#include "appserver/rowset.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QString>
+
+namespace velkor::appserver {
+
+class Store;
+
+struct Customer
+{
+    int carino = 0;
+    QString carikod, cariadi;
+    int saticiNo = 0;
+    Discounts discounts{};
+    int vade = 30;
+};
+
+struct User
+{
+    int sirano = 0;
+    QString adi;
+    int musteriTipi = 0;
+    int carino = 0;
+    int saticiNo = 0;
+    bool representative() const { return musteriTipi == 1 || musteriTipi == 2; }
+};
+
+// Throws ServerError "Cari bulunamadı" for an unknown customer number.
+Customer requireCustomer(Store &store, int carino);
+// The user a session record names (by its user number); throws for an unknown one.
+User requireUser(Store &store, const TSonucBilgisi &bilgi);
+// A dealer may act only for its own account; representatives for any.
+void requireActsFor(const User &user, int carino);
+
+// Day numbers (days since 1899-12-30, fraction = time of day) and the stored ISO text.
+QDateTime fromDayNumber(double days);
+double toDayNumber(const QDateTime &dt);
+QString isoNow();
+QDateTime fromIso(const QString &iso);
+
+// Row-set columns and values of a product with one customer's prices.
+QList<dbx::ColumnDesc> productColumns(bool campaignList);
+// Selects every product column as p.<name>; use with productRow.
+QString productSelectList();
+QVariantList productRow(const QSqlQuery &q, const Discounts &customerDiscounts, bool campaignList);
+
+// The columns of basket lines, order lines and open balances (one set, so every screen finds its
+// names); lineRow fills them from a query that selects the aliases listed in lineSelectList.
+QList<dbx::ColumnDesc> lineColumns();
+QString orderLineSelect(); // FROM/JOIN clause included; append WHERE …
+QVariantList lineRow(const QSqlQuery &q, bool basketLine);
+
+// Order status names by code 1-6.
+QString orderStatusName(int code);
+
+} // namespace velkor::appserver

@@ -1,0 +1,36 @@
+#pragma once
+// A row-set result of a remote method as the server builds it: typed column descriptions, then
+// rows of values in column order. The same shape serves reader results and table images.
+
+#include "dbx/rowset.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace velkor::appserver {
+
+namespace col {
+dbx::ColumnDesc i32(const QString &name);
+dbx::ColumnDesc i64(const QString &name);
+dbx::ColumnDesc f64(const QString &name);
+dbx::ColumnDesc text(const QString &name, int size = 100);
+dbx::ColumnDesc date(const QString &name);
+dbx::ColumnDesc dateTime(const QString &name);
+} // namespace col
+
+struct RowSet
+{
+    QList<dbx::ColumnDesc> columns;
+    QList<QVariantList> rows;
+
+    // Position of a column by name, -1 when there is none.
+    int indexOf(const QString &name) const;
+    // The value of a named column in one row; throws std::out_of_range for an unknown name or row.
+    QVariant value(int row, const QString &name) const;
+    qsizetype rowCount() const { return rows.size(); }
+    // Feeds columns and rows to a sink, as a decoder would.
+    void feed(dbx::RowSink &sink) const;
+};
+
+} // namespace velkor::appserver

@@ -1,0 +1,138 @@
+#include "appserver/server.h"
+
+#include "appserver/datasnapservice.h"
+#include "appserver/demodata.h"
+#include "appserver/store.h"
+#include "appserver/webserver.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTemporaryDir>
+
+namespace velkor::appserver {
+
+QString adminChannelName(quint16 dataSnapPort)
+{
+    return QStringLiteral("velkor-appserver-%1").arg(dataSnapPort);
+}
+
+Server::Server(ServerOptions options, QObject *parent) : QObject(parent), m_options(std::move(options)) {}
+
+Server::~Server()
+{
+    m_dataSnap.reset();
+    delete m_web;
+    m_methods.reset();
+    m_store.reset();
+}
+
+bool Server::start(QString *error)
+{
+    auto fail = [&](const QString &message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    try {
+        QString path = m_options.databasePath;
+        if (path.isEmpty()) {
+            m_tempDir = std::make_unique<QTemporaryDir>();
+            if (!m_tempDir->isValid())
+                return fail(QStringLiteral("Geçici klasör oluşturulamadı."));
+            path = m_tempDir->filePath(QStringLiteral("velkor.db"));
+        }
+        m_store = std::make_unique<Store>(path);
+        if (m_options.demo && m_store->scalar(QStringLiteral("SELECT count(*) FROM products")).toInt() == 0) {
+            DemoOptions demo;
+            demo.products = m_options.demoProducts;
+            populateDemo(*m_store, demo);
+        }
+        m_methods = std::make_unique<ServerMethods>(*m_store);
+    } catch (const ServerError &e) {
+        return fail(e.message());
+    }
+
+    m_web = new WebServer(*m_store);
+    if (!m_options.setupProgram.isEmpty())
+        m_web->setSetupProgram(m_options.setupProgram);
+    if (!m_web->listen(m_options.address, m_options.httpPort))
+        return fail(QStringLiteral("Web portu açılamadı: %1").arg(m_web->errorString()));
+
+    if (m_options.dataSnapEnabled) {
+        const DataSnapFactory make = m_options.dataSnap ? m_options.dataSnap : DataSnapService::factory();
+        m_dataSnap = make(*m_methods);
+        QString why;
+        if (!m_dataSnap || !m_dataSnap->listen(m_options.address, m_options.dataSnapPort, &why))
+            return fail(QStringLiteral("DataSnap portu açılamadı: %1").arg(why));
+    }
+
+    if (!m_options.adminName.isEmpty()) {
+        m_admin = new QLocalServer(this);
+        QLocalServer::removeServer(m_options.adminName);
+        if (!m_admin->listen(m_options.adminName))
+            return fail(QStringLiteral("Yönetim kanalı açılamadı: %1").arg(m_admin->errorString()));
+        connect(m_admin, &QLocalServer::newConnection, this, &Server::onAdminConnection);
+    }
+    return true;
+}
+
+quint16 Server::dataSnapPort() const { return m_dataSnap ? m_dataSnap->port() : 0; }
+quint16 Server::httpPort() const { return m_web ? m_web->port() : 0; }
+QString Server::databasePath() const { return m_store ? m_store->path() : QString(); }
+Store &Server::store() { return *m_store; }
+ServerMethods &Server::methods() { return *m_methods; }
+
+int Server::pushListeners() const { return m_dataSnap ? m_dataSnap->channelCount() : 0; }
+
+void Server::push(const QString &message)
+{
+    if (m_dataSnap)
+        m_dataSnap->broadcast(message);
+    emit pushed(message);
+}
+
+void Server::onAdminConnection()
+{
+    while (QLocalSocket *socket = m_admin->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
+            if (!socket->canReadLine())
+                return;
+            const QString line = QString::fromUtf8(socket->readLine()).trimmed();
+            if (line.startsWith(QLatin1String("push"))) {
+                push(line.mid(4).trimmed().isEmpty() ? QStringLiteral("yenile") : line.mid(4).trimmed());
+                socket->write("ok\n");
+            } else {
+                socket->write("error unknown command\n");
+            }
+            socket->flush();
+            socket->disconnectFromServer();
+        });
+    }
+}
+
+bool requestPush(const QString &adminName, const QString &message, QString *error)
+{
+    QLocalSocket socket;
+    socket.connectToServer(adminName);
+    if (!socket.waitForConnected(3000)) {
+        if (error)
+            *error = socket.errorString();
+        return false;
+    }
+    socket.write(("push " + message.simplified()).toUtf8() + '\n');
+    socket.flush();
+    while (!socket.canReadLine()) {
+        if (!socket.waitForReadyRead(5000)) {
+            if (error)
+                *error = QStringLiteral("Sunucu yanıt vermedi.");
+            return false;
+        }
+    }
+    const QByteArray reply = socket.readLine().trimmed();
+    if (reply != "ok" && error)
+        *error = QString::fromUtf8(reply);
+    return reply == "ok";
+}
+
+} // namespace velkor::appserver

@@ -1,0 +1,287 @@
+#include "appserver/webserver.h"
+
+#include "appserver/methodsupport.h"
+#include "appserver/productpicture.h"
+#include "appserver/servererror.h"
+#include "appserver/store.h"
+
+#include "common/numbers.h"
+
+#include <QLocale>
+#include <QPointer>
+#include <QSqlQuery>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+
+namespace velkor::appserver {
+
+namespace {
+
+constexpr int kMaxHeader = 16 * 1024;
+constexpr int kMaxBody = 256 * 1024;
+
+QString esc(const QString &s) { return s.toHtmlEscaped(); }
+
+QString param(const QUrlQuery &q, const char *name)
+{
+    return q.queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded);
+}
+
+QByteArray page(const QString &title, const QString &body)
+{
+    return (QStringLiteral("<!DOCTYPE html><html lang=\"tr\"><head><meta charset=\"utf-8\"><title>") + esc(title) +
+            QStringLiteral("</title><style>body{font-family:sans-serif;margin:2em;max-width:40em}"
+                           "label{display:block;margin-top:.6em}input,textarea{width:100%}</style></head><body>") +
+            body + QStringLiteral("</body></html>"))
+        .toUtf8();
+}
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 400: return "Bad Request";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 413: return "Payload Too Large";
+    default: return "Error";
+    }
+}
+
+QByteArray placeholderSetup()
+{
+    // A stand-in installer: an "MZ" header and a notice, padded to a realistic size.
+    QByteArray b("MZ");
+    b.append(QByteArray("Velkor Otomotiv B2B kurulum programi (demo)\r\n"));
+    b.append(QByteArray(64 * 1024 - b.size(), '\0'));
+    return b;
+}
+
+} // namespace
+
+bool parseHttpRequest(const QByteArray &data, HttpRequest &out, bool &bad)
+{
+    bad = false;
+    const qsizetype end = data.indexOf("\r\n\r\n");
+    if (end < 0) {
+        bad = data.size() > kMaxHeader;
+        return bad;
+    }
+    if (end > kMaxHeader) {
+        bad = true;
+        return true;
+    }
+    const QList<QByteArray> lines = data.left(end).split('\n');
+    const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+    if (first.size() != 3 || !first[2].startsWith("HTTP/1.") || !first[1].startsWith('/')) {
+        bad = true;
+        return true;
+    }
+    out = HttpRequest();
+    out.method = QString::fromLatin1(first[0]);
+    const QUrl url(QString::fromLatin1(first[1]), QUrl::TolerantMode);
+    out.path = url.path(QUrl::FullyDecoded).mid(1);
+    out.query = QUrlQuery(url.query(QUrl::FullyEncoded));
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0) {
+            bad = true;
+            return true;
+        }
+        out.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+    }
+    bool ok = true;
+    const qint64 length = out.headers.value("content-length", "0").toLongLong(&ok);
+    if (!ok || length < 0 || length > kMaxBody) {
+        bad = true;
+        return true;
+    }
+    if (data.size() - end - 4 < length)
+        return false;
+    out.body = data.mid(end + 4, length);
+    return true;
+}
+
+WebServer::WebServer(Store &store, QObject *parent)
+    : QObject(parent), m_store(store), m_server(new QTcpServer(this)), m_setup(placeholderSetup())
+{
+    connect(m_server, &QTcpServer::newConnection, this, &WebServer::onConnection);
+}
+
+WebServer::~WebServer() = default;
+
+bool WebServer::listen(const QHostAddress &address, quint16 port) { return m_server->listen(address, port); }
+quint16 WebServer::port() const { return m_server->serverPort(); }
+QString WebServer::errorString() const { return m_server->errorString(); }
+
+void WebServer::onConnection()
+{
+    while (QTcpSocket *socket = m_server->nextPendingConnection())
+        serve(socket);
+}
+
+void WebServer::serve(QTcpSocket *socket)
+{
+    auto *buffer = new QByteArray;
+    connect(socket, &QObject::destroyed, socket, [buffer] { delete buffer; });
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(15000, socket, [socket] { socket->abort(); socket->deleteLater(); });
+    connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+        buffer->append(socket->readAll());
+        HttpRequest request;
+        bool bad = false;
+        if (!parseHttpRequest(*buffer, request, bad))
+            return;
+        socket->disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
+        HttpResponse r;
+        if (bad) {
+            r.status = 400;
+            r.body = page(QStringLiteral("Hatalı istek"), QStringLiteral("<p>Hatalı istek.</p>"));
+        } else {
+            try {
+                r = respond(request, socket->peerAddress());
+            } catch (const std::exception &) {
+                r.status = 500;
+                r.body = page(QStringLiteral("Hata"), QStringLiteral("<p>Sunucu hatası.</p>"));
+            }
+        }
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + ' ' + reasonPhrase(r.status) + "\r\n";
+        head += "Content-Type: " + r.contentType + "\r\n";
+        head += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\nConnection: close\r\n\r\n";
+        socket->write(head);
+        socket->write(r.body);
+        socket->disconnectFromHost();
+    });
+}
+
+HttpResponse WebServer::respond(const HttpRequest &req, const QHostAddress &peer)
+{
+    HttpResponse r;
+    const QString path = req.path;
+    const bool get = req.method == QLatin1String("GET") || req.method == QLatin1String("HEAD");
+    const bool post = req.method == QLatin1String("POST");
+
+    if (path == QLatin1String("ip.php") && get) {
+        bool v4 = false;
+        const quint32 ip4 = peer.toIPv4Address(&v4);
+        r.contentType = "text/plain; charset=utf-8";
+        r.body = (v4 ? QHostAddress(ip4).toString() : peer.toString()).toUtf8();
+        return r;
+    }
+    if (path == QLatin1String("resimgoster.ashx") && get) {
+        bool ok = false;
+        const int id = param(req.query, "id").toInt(&ok);
+        QByteArray jpeg;
+        if (ok && id > 0) {
+            try {
+                jpeg = productPicture(m_store, id);
+            } catch (const ServerError &) {
+            }
+        }
+        if (jpeg.isEmpty()) {
+            r.status = 404;
+            r.contentType = "text/plain; charset=utf-8";
+            r.body = "Resim yok";
+            return r;
+        }
+        r.contentType = "image/jpeg";
+        r.body = jpeg;
+        return r;
+    }
+    if (path == QLatin1String("exe/VelkorB2BSetup.exe") && get) {
+        r.contentType = "application/octet-stream";
+        r.body = m_setup;
+        return r;
+    }
+    if (path == QLatin1String("formmailgonder.aspx")) {
+        if (post) {
+            const QUrlQuery form(QString::fromUtf8(req.body).replace(QLatin1Char('+'), QLatin1Char(' ')));
+            QStringList fields;
+            for (const auto &[k, v] : form.queryItems(QUrl::FullyDecoded))
+                fields << k + QLatin1Char('=') + v;
+            m_store.write([&] {
+                m_store.exec(QStringLiteral("INSERT INTO requests(idsi, govde, adres, created) VALUES(?,?,?,?)"),
+                             {param(form, "id"), fields.join(QLatin1Char('\n')), peer.toString(), isoNow()});
+            });
+            r.body = page(QStringLiteral("İstek Formu"),
+                          QStringLiteral("<h2>Talebiniz alındı</h2><p>Bilgisayar ID: %1</p><p>En kısa sürede "
+                                         "sizinle iletişime geçeceğiz.</p>")
+                              .arg(esc(param(form, "id"))));
+            return r;
+        }
+        if (!get)
+            return {405, "text/plain", "405"};
+        const QString id = param(req.query, "id");
+        QString body = QStringLiteral("<h2>Velkor Otomotiv B2B İstek Formu</h2>"
+                                      "<p>Bu bilgisayar sistemde kayıtlı değil. Kullanıcı açılması için formu "
+                                      "doldurunuz.</p><p>Bilgisayar ID: <b>%1</b></p>"
+                                      "<form method=\"post\" action=\"formmailgonder.aspx\">"
+                                      "<input type=\"hidden\" name=\"id\" value=\"%1\">")
+                           .arg(esc(id));
+        const QList<QPair<QString, QString>> inputs = {
+            {"firma", "Firma Adı"}, {"yetkili", "Yetkili"}, {"telefon", "Telefon"}, {"mail", "E-posta"},
+            {"sehir", "Şehir"},     {"vergi", "Vergi Dairesi / No"}};
+        for (const auto &[name, label] : inputs)
+            body += QStringLiteral("<label>%1<input name=\"%2\"></label>").arg(label, name);
+        body += QStringLiteral("<label>Mesaj<textarea name=\"mesaj\" rows=\"4\"></textarea></label>"
+                               "<p><button type=\"submit\">Gönder</button></p></form>");
+        r.body = page(QStringLiteral("İstek Formu"), body);
+        return r;
+    }
+    if (path == QLatin1String("zelvankart.html")) {
+        const QUrlQuery q = post ? QUrlQuery(QString::fromUtf8(req.body).replace(QLatin1Char('+'), QLatin1Char(' ')))
+                                 : req.query;
+        bool ok = false;
+        const int carino = param(q, "carino").toInt(&ok);
+        QString cariadi = param(q, "firmasi");
+        QString carikod;
+        if (ok) {
+            QSqlQuery c = m_store.exec(QStringLiteral("SELECT cariadi, carikod FROM customers WHERE carino=?"),
+                                       {carino});
+            if (c.next()) {
+                cariadi = c.value(0).toString();
+                carikod = c.value(1).toString();
+            } else {
+                ok = false;
+            }
+        }
+        if (!ok) {
+            r.status = 404;
+            r.body = page(QStringLiteral("Sanal Pos"), QStringLiteral("<p>Cari bulunamadı.</p>"));
+            return r;
+        }
+        if (post) {
+            m_store.write([&] {
+                m_store.exec(QStringLiteral("INSERT INTO requests(idsi, govde, adres, created) VALUES(?,?,?,?)"),
+                             {QStringLiteral("sanalpos:%1").arg(carino),
+                              QStringLiteral("tutar=%1").arg(param(q, "tutar")), peer.toString(), isoNow()});
+            });
+            r.body = page(QStringLiteral("Sanal Pos"),
+                          QStringLiteral("<h2>Ödeme talebiniz alındı</h2><p>%1</p>").arg(esc(cariadi)));
+            return r;
+        }
+        if (!get)
+            return {405, "text/plain", "405"};
+        r.body = page(QStringLiteral("Sanal Pos Ödeme"),
+                      QStringLiteral("<h2>Velkor Otomotiv Sanal Pos</h2>"
+                                     "<p>Cari: <b>%1</b> (%2)</p><p>Şube: %3</p><p>Güncel bakiye: %4</p>"
+                                     "<form method=\"post\" action=\"zelvankart.html\">"
+                                     "<input type=\"hidden\" name=\"carino\" value=\"%5\">"
+                                     "<label>Kart Üzerindeki İsim<input name=\"isim\"></label>"
+                                     "<label>Kart Numarası<input name=\"kart\" inputmode=\"numeric\"></label>"
+                                     "<label>Tutar (TL)<input name=\"tutar\"></label>"
+                                     "<p><button type=\"submit\">Öde</button></p></form>")
+                          .arg(esc(cariadi), esc(carikod), esc(param(q, "sube")), esc(param(q, "bakiye")),
+                               QString::number(carino)));
+        return r;
+    }
+    r.status = 404;
+    r.contentType = "text/plain; charset=utf-8";
+    r.body = "Sayfa bulunamadı";
+    return r;
+}
+
+} // namespace velkor::appserver

@@ -1,0 +1,164 @@
+#include "demofixture.h"
+
+#include "appserver/server.h"
+#include "appserver/webserver.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QImage>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
+
+using namespace velkor::appserver;
+using velkor::appserver::testing::DemoStoreTest;
+
+namespace {
+
+TEST(HttpRequestParser, ReadsWholeRequestsAndRefusesBrokenOnes)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArray bytes;
+        bool complete, bad;
+    };
+    const Case cases[] = {
+        {"simple get", "GET /ip.php HTTP/1.1\r\nHost: x\r\n\r\n", true, false},
+        {"headers not finished", "GET /ip.php HTTP/1.1\r\nHost: x\r\n", false, false},
+        {"body still coming", "POST /f HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc", false, false},
+        {"body complete", "POST /f HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc", true, false},
+        {"no version", "GET /ip.php\r\n\r\n", true, true},
+        {"relative target", "GET ip.php HTTP/1.1\r\n\r\n", true, true},
+        {"header without colon", "GET / HTTP/1.1\r\nbroken\r\n\r\n", true, true},
+        {"negative length", "POST / HTTP/1.1\r\nContent-Length: -5\r\n\r\n", true, true},
+        {"huge length", "POST / HTTP/1.1\r\nContent-Length: 99999999999\r\n\r\n", true, true},
+        {"endless header", QByteArray("GET / HTTP/1.1\r\nX: ") + QByteArray(20000, 'a'), true, true},
+    };
+    for (const Case &c : cases) {
+        HttpRequest r;
+        bool bad = false;
+        EXPECT_EQ(parseHttpRequest(c.bytes, r, bad), c.complete) << c.what;
+        EXPECT_EQ(bad, c.bad) << c.what;
+    }
+    HttpRequest r;
+    bool bad = false;
+    ASSERT_TRUE(parseHttpRequest("GET /resimgoster.ashx?id=12 HTTP/1.1\r\n\r\n", r, bad));
+    EXPECT_EQ(r.path, QStringLiteral("resimgoster.ashx"));
+    EXPECT_EQ(r.query.queryItemValue("id"), QStringLiteral("12"));
+}
+
+class WebTest : public DemoStoreTest
+{
+protected:
+    HttpResponse get(const QByteArray &target)
+    {
+        HttpRequest r;
+        bool bad = false;
+        EXPECT_TRUE(parseHttpRequest("GET " + target + " HTTP/1.1\r\n\r\n", r, bad));
+        return WebServer(store()).respond(r, QHostAddress("::ffff:10.1.2.3"));
+    }
+    HttpResponse post(const QByteArray &target, const QByteArray &body)
+    {
+        HttpRequest r;
+        bool bad = false;
+        EXPECT_TRUE(parseHttpRequest("POST " + target + " HTTP/1.1\r\nContent-Length: " +
+                                         QByteArray::number(body.size()) + "\r\n\r\n" + body,
+                                     r, bad));
+        return WebServer(store()).respond(r, QHostAddress("10.1.2.3"));
+    }
+};
+
+TEST_F(WebTest, PagesAnswerWhatTheClientAsks)
+{
+    EXPECT_EQ(get("/ip.php").body, "10.1.2.3");
+
+    const HttpResponse pic = get("/resimgoster.ashx?id=5");
+    EXPECT_EQ(pic.status, 200);
+    EXPECT_GE(pic.body.size(), 1200);
+    EXPECT_FALSE(QImage::fromData(pic.body, "JPG").isNull());
+    for (const char *bad : {"/resimgoster.ashx?id=0", "/resimgoster.ashx?id=abc", "/resimgoster.ashx?id=999999"})
+        EXPECT_EQ(get(bad).status, 404) << bad;
+
+    const HttpResponse setup = get("/exe/VelkorB2BSetup.exe");
+    EXPECT_EQ(setup.status, 200);
+    EXPECT_TRUE(setup.body.startsWith("MZ"));
+    EXPECT_EQ(get("/yok.html").status, 404);
+}
+
+TEST_F(WebTest, CardPageShowsTheCustomerItWasOpenedForAndEscapesWhatItEchoes)
+{
+    const HttpResponse r =
+        get("/zelvankart.html?carino=1001&sube=MERKEZ&firmasi=A%26B&bakiye=%3Cscript%3Ealert(1)%3C%2Fscript%3E%251");
+    EXPECT_EQ(r.status, 200);
+    const QString html = QString::fromUtf8(r.body);
+    EXPECT_TRUE(html.contains(QStringLiteral("ÖZTÜRK OTO YEDEK PARÇA")));
+    EXPECT_TRUE(html.contains(QStringLiteral("value=\"1001\"")));
+    EXPECT_FALSE(html.contains(QStringLiteral("<script>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("&lt;script&gt;alert(1)&lt;/script&gt;%1")));
+    EXPECT_EQ(get("/zelvankart.html?carino=424242").status, 404);
+}
+
+TEST_F(WebTest, RequestFormStoresWhatIsPosted)
+{
+    const HttpResponse form = get("/formmailgonder.aspx?carino=0&kullanici=%20&id=MAKINE-%22X%22");
+    EXPECT_EQ(form.status, 200);
+    EXPECT_TRUE(form.body.contains("MAKINE-&quot;X&quot;"));
+    EXPECT_TRUE(form.body.contains("<form"));
+
+    const HttpResponse sent = post("/formmailgonder.aspx", "id=MAKINE-1&firma=Yeni+Bayi+%C5%9Eti.&telefon=0555");
+    EXPECT_EQ(sent.status, 200);
+    EXPECT_EQ(store().scalar("SELECT idsi FROM requests").toString(), QStringLiteral("MAKINE-1"));
+    EXPECT_TRUE(store().scalar("SELECT govde FROM requests").toString().contains(QStringLiteral("firma=Yeni Bayi Şti.")));
+}
+
+TEST(EmbeddedServer, StartsOnFreePortsAndPushesThroughTheAdminChannel)
+{
+    QTemporaryDir dir;
+    ServerOptions o;
+    o.databasePath = dir.filePath("s.db");
+    QFile::copy(velkor::appserver::testing::demoTemplate(), o.databasePath);
+    o.adminName = QStringLiteral("velkor-test-admin-%1").arg(QCoreApplication::applicationPid());
+    Server server(o);
+    QString error;
+    ASSERT_TRUE(server.start(&error)) << error.toStdString();
+    EXPECT_NE(server.httpPort(), 0);
+    EXPECT_NE(server.dataSnapPort(), 0);
+    EXPECT_EQ(server.methods().AcilisReklamAdet(), 4);
+
+    // One real request through the socket: answered and closed.
+    QTcpSocket http;
+    QByteArray reply;
+    QObject::connect(&http, &QTcpSocket::connected, [&] { http.write("GET /ip.php HTTP/1.1\r\nHost: x\r\n\r\n"); });
+    QObject::connect(&http, &QTcpSocket::readyRead, [&] { reply += http.readAll(); });
+    http.connectToHost(QHostAddress::LocalHost, server.httpPort());
+    QElapsedTimer wait;
+    wait.start();
+    while (http.state() != QAbstractSocket::UnconnectedState && wait.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(reply.startsWith("HTTP/1.1 200 OK\r\n")) << reply.constData();
+    EXPECT_TRUE(reply.endsWith("\r\n\r\n127.0.0.1")) << reply.constData();
+
+    QString received;
+    QObject::connect(&server, &Server::pushed, &server, [&](const QString &m) { received = m; });
+    std::atomic<bool> done{false};
+    bool ok = false;
+    std::thread client([&] {
+        ok = requestPush(o.adminName, QStringLiteral("kampanya başladı"), &error);
+        done = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (!done && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    client.join();
+    EXPECT_TRUE(ok) << error.toStdString();
+    EXPECT_EQ(received, QStringLiteral("kampanya başladı"));
+
+    EXPECT_FALSE(requestPush(QStringLiteral("velkor-no-such-server"), QStringLiteral("x")));
+}
+
+} // namespace

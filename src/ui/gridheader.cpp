@@ -36,6 +36,14 @@ QRect GridHeader::filterButtonRect(int logicalIndex) const
     return QRect(x + w - kFilterButtonWidth - 2, 0, kFilterButtonWidth, height());
 }
 
+QSize GridHeader::sectionSizeFromContents(int logicalIndex) const
+{
+    QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+    if (m_filterButtons)
+        size.rwidth() += kFilterButtonWidth + 4;
+    return size;
+}
+
 void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
     const bool button = m_filterButtons && rect.width() >= kFilterButtonWidth * 2;

@@ -1,0 +1,467 @@
+#include "account/customerchoice.h"
+
+#include "account/customerdetailgroup.h"
+#include "account/customerlistcolumns.h"
+#include "account/searchtext.h"
+
+#include "common/async.h"
+#include "common/localtable.h"
+#include "common/messages.h"
+#include "common/services.h"
+#include "common/tablehelpers.h"
+#include "server/callshapes.h"
+#include "server/connection.h"
+#include "server/servermethodsclient.h"
+#include "ui/busyindicator.h"
+#include "ui/gridmodel.h"
+#include "ui/gridview.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <limits>
+#include <utility>
+
+static void initCustomerChoiceResources()
+{
+    Q_INIT_RESOURCE(customerchoice);
+}
+
+namespace velkor {
+
+namespace {
+
+Tseccari::MenuActions &defaultMenuActions()
+{
+    static Tseccari::MenuActions actions;
+    return actions;
+}
+
+// List codes the server knows for the status buttons.
+enum ListeKodu : int {
+    SepetteStokOlan = 1,
+    YeniAlinan = 2,
+    Onaylanan = 3,
+    Gorulen = 4,
+    EksikHazirlanan = 5,
+    Hazirlanan = 6,
+    SevkEdilen = 7,
+};
+
+constexpr int kEnterKey = 13;
+
+} // namespace
+
+void Tseccari::setMenuActions(MenuActions actions)
+{
+    defaultMenuActions() = std::move(actions);
+}
+
+Tseccari::Tseccari(DataSnapConnection &bag, TSonucBilgisi &bilgim, QWidget *parent)
+    : QDialog(parent)
+    , m_bag(bag)
+    , m_bilgim(bilgim)
+    , m_cariler(std::make_shared<LocalTable>(QStringLiteral("CARILER")))
+    , m_menuActions(defaultMenuActions())
+{
+    initCustomerChoiceResources();
+    setObjectName(QStringLiteral("seccari"));
+    setWindowTitle(QStringLiteral("Cari Seçimi"));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(8, 8, 8, 8);
+    root->setSpacing(8);
+
+    auto *topBar = new QHBoxLayout;
+    buildTopBar(topBar);
+    root->addLayout(topBar);
+
+    auto *middle = new QHBoxLayout;
+    m_grid = new GridView(this);
+    m_grid->setObjectName(QStringLiteral("cxGrid1"));
+    m_grid->setColumns(CariListesiKolonlari());
+    m_grid->setRowHeight(28);
+    m_grid->setFooterItems({{QStringLiteral("CARIKOD"), FooterItem::Count}});
+    m_grid->setTable(m_cariler.get());
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    middle->addWidget(m_grid, 1);
+
+    GroupBox1 = new CariBilgileriGrubu(this);
+    GroupBox1->setFixedWidth(340);
+    GroupBox1->hide();
+    middle->addWidget(GroupBox1);
+    root->addLayout(middle, 1);
+
+    auto *bottomBar = new QHBoxLayout;
+    bottomBar->addStretch(1);
+    Button1 = new QPushButton(QStringLiteral("Seç"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = new QPushButton(QStringLiteral("Vazgeç"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    for (QPushButton *b : {Button1, Button2}) {
+        // Enter belongs to the search field, never to a default button.
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        b->setMinimumSize(120, 34);
+        bottomBar->addWidget(b);
+    }
+    root->addLayout(bottomBar);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    C1 = PopupMenu1->addAction(QStringLiteral("Cari Özeti Göster"));
+    C1->setObjectName(QStringLiteral("C1"));
+    PopupMenu1->addSeparator();
+    B1 = PopupMenu1->addAction(QStringLiteral("Bakiyelerini Göster"));
+    B1->setObjectName(QStringLiteral("B1"));
+    PopupMenu1->addSeparator();
+    CariAlSatTablosuSatcl1 = PopupMenu1->addAction(QStringLiteral("Cari Alış Satış Tablosu (Satıcılı)"));
+    CariAlSatTablosuSatcl1->setObjectName(QStringLiteral("CariAlSatTablosuSatcl1"));
+    CariTopluAlacakVadeleri1 = PopupMenu1->addAction(QStringLiteral("Cari Toplu Alacak Vadeleri"));
+    CariTopluAlacakVadeleri1->setObjectName(QStringLiteral("CariTopluAlacakVadeleri1"));
+
+    connect(NEdit1, &QLineEdit::textEdited, this, [this](const QString &text) {
+        // The field shows capitals only.
+        const QString upper = text.toUpper();
+        if (upper != text) {
+            const int cursor = NEdit1->cursorPosition();
+            NEdit1->setText(upper);
+            NEdit1->setCursorPosition(cursor);
+        }
+    });
+    NEdit1->installEventFilter(this);
+    connect(sBitBtn2, &QToolButton::clicked, this, &Tseccari::sBitBtn2Click);
+    connect(sepettus, &QToolButton::clicked, this, &Tseccari::sepettusClick);
+    connect(alinditus, &QToolButton::clicked, this, &Tseccari::alinditusClick);
+    connect(onaylanditus, &QToolButton::clicked, this, &Tseccari::onaylanditusClick);
+    connect(goruldutus, &QToolButton::clicked, this, &Tseccari::goruldutusClick);
+    connect(parcalihazirlandi, &QToolButton::clicked, this, &Tseccari::parcalihazirlandiClick);
+    connect(hazirlanditus, &QToolButton::clicked, this, &Tseccari::hazirlanditusClick);
+    connect(sevktus, &QToolButton::clicked, this, &Tseccari::sevktusClick);
+    connect(m_grid, &GridView::focusedRowChanged, this, &Tseccari::cxGrid1DBTableView1FocusedRecordChanged);
+    connect(m_grid, &GridView::rowDoubleClicked, this, &Tseccari::cxGrid1DBTableView1DblClick);
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PopupMenu1->popup(m_grid->viewport()->mapToGlobal(pos)); });
+    connect(Button1, &QPushButton::clicked, this, &Tseccari::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &Tseccari::Button2Click);
+    connect(C1, &QAction::triggered, this, &Tseccari::C1Click);
+    connect(B1, &QAction::triggered, this, &Tseccari::B1Click);
+    connect(CariAlSatTablosuSatcl1, &QAction::triggered, this, &Tseccari::CariAlSatTablosuSatcl1Click);
+    connect(CariTopluAlacakVadeleri1, &QAction::triggered, this, &Tseccari::CariTopluAlacakVadeleri1Click);
+
+    setTabOrder(NEdit1, m_grid);
+    NEdit1->setFocus();
+}
+
+Tseccari::~Tseccari()
+{
+    // The grid goes before the table it shows.
+    delete m_grid;
+    m_grid = nullptr;
+}
+
+QToolButton *Tseccari::statusButton(const char *name, const char *icon, const QString &hint)
+{
+    auto *b = new QToolButton(this);
+    b->setObjectName(QLatin1String(name));
+    b->setIcon(QIcon(QStringLiteral(":/velkor/account/%1.svg").arg(QLatin1String(icon))));
+    b->setIconSize(QSize(32, 32));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setToolTip(hint);
+    b->setAutoRaise(false);
+    b->setMinimumSize(64, 44);
+    QFont bold = b->font();
+    bold.setBold(true);
+    bold.setPixelSize(16);
+    b->setFont(bold);
+    return b;
+}
+
+void Tseccari::buildTopBar(QHBoxLayout *bar)
+{
+    bar->setSpacing(6);
+    sBitBtn2 = statusButton("sBitBtn2", "tumcariler", QStringLiteral("Tüm Carileri Listeler"));
+    sBitBtn2->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    sepettus = statusButton("sepettus", "sepet", QStringLiteral("Sipariş sepetinde \nstok olan carileri listeler."));
+    alinditus = statusButton("alinditus", "alindi", QStringLiteral("Yeni Alınan \nSiparişleri Listeler"));
+    onaylanditus = statusButton("onaylanditus", "onaylandi", QStringLiteral("Onaylanan Siparişler"));
+    goruldutus = statusButton("goruldutus", "goruldu", QStringLiteral("Görülen Siparişler"));
+    parcalihazirlandi =
+        statusButton("parcalihazirlandi", "parcalihazirlandi", QStringLiteral("Eksik Hazırlanan siparişler"));
+    hazirlanditus = statusButton("hazirlanditus", "hazirlandi", QStringLiteral("Hazırlanan Siparişler"));
+    sevktus = statusButton("sevktus", "sevk", QStringLiteral("Sevk Edilen Siparişler"));
+    for (QToolButton *b :
+         {sBitBtn2, sepettus, alinditus, onaylanditus, goruldutus, parcalihazirlandi, hazirlanditus, sevktus})
+        bar->addWidget(b);
+
+    bar->addSpacing(12);
+    NEdit1 = new QLineEdit(this);
+    NEdit1->setObjectName(QStringLiteral("NEdit1"));
+    QFont big = NEdit1->font();
+    big.setPixelSize(20);
+    NEdit1->setFont(big);
+    NEdit1->setMinimumWidth(280);
+    NEdit1->setMinimumHeight(36);
+    bar->addWidget(NEdit1, 1);
+
+    busy = new BusyIndicator(this);
+    busy->setObjectName(QStringLiteral("busy"));
+    bar->addWidget(busy);
+}
+
+int Tseccari::focusedRow() const
+{
+    return m_grid ? m_grid->focusedTableRow() : -1;
+}
+
+// ---- Server work ---------------------------------------------------------------------------
+
+void Tseccari::sunucuda(Call call, std::function<void()> then)
+{
+    // The worker gets its own template of the link, so `bag` is never touched off this thread.
+    std::shared_ptr<DataSnapConnection> link(m_bag.Clone().release());
+    struct Outcome
+    {
+        bool linked = false;
+        QString error;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    const Pause pause = m_pause;
+    ++m_running;
+    busy->start();
+    QPointer<Tseccari> self(this);
+    RunAsync([link, outcome, call = std::move(call), pause] {
+        try {
+            outcome->linked = ClonedCall(*link, LinkMessage::Loud, call, pause);
+        } catch (...) {
+            outcome->error = errorMessage(std::current_exception());
+        }
+    })->Await([self, outcome, then = std::move(then)] {
+        if (!self)
+            return; // the window has gone; what the call brought is dropped
+        --self->m_running;
+        self->busy->stop();
+        if (outcome->linked && outcome->error.isEmpty() && then)
+            then();
+        if (!outcome->error.isEmpty())
+            HataMesaji(outcome->error);
+        if (self && self->m_running == 0)
+            emit self->idle();
+    });
+}
+
+void Tseccari::listeYukle(std::function<void(TServerMethods1Client &, LocalTable &)> fill)
+{
+    const quint64 request = ++m_listRequest;
+    auto table = std::make_shared<LocalTable>(QStringLiteral("CARILER"));
+    sunucuda(
+        [table, fill = std::move(fill)](TServerMethods1Client &client) {
+            fill(client, *table);
+            SayiAlanlariniBicimle(*table);
+        },
+        [this, request, table] {
+            if (request == m_listRequest)
+                tabloyuGoster(table);
+        });
+}
+
+void Tseccari::tabloyuGoster(std::shared_ptr<LocalTable> table)
+{
+    // The old list stays alive until the grid has let go of it.
+    std::shared_ptr<LocalTable> old = std::exchange(m_cariler, std::move(table));
+    m_grid->setTable(m_cariler.get());
+    m_grid->bestFit();
+    if (m_grid->gridModel()->rowCount() > 0)
+        m_grid->setFocusedTableRow(m_grid->gridModel()->tableRow(0));
+    cxGrid1DBTableView1FocusedRecordChanged();
+}
+
+void Tseccari::SepetSayisiYaz()
+{
+    auto n = std::make_shared<int>(0);
+    const TSonucBilgisi bil = KopyaOlustur(m_bilgim);
+    sunucuda([n, bil](TServerMethods1Client &client) { *n = client.SepetSayisi(KopyaOlustur(bil)); },
+             [this, n] { sepettus->setText(*n < 1 ? QString() : QString::number(*n)); });
+}
+
+void Tseccari::TusSonuclari()
+{
+    auto sonuc = std::make_shared<TTusSonuclari>(TTusSonuclari::Create());
+    const TSonucBilgisi bil = KopyaOlustur(m_bilgim);
+    sunucuda(
+        [sonuc, bil](TServerMethods1Client &client) {
+            if (std::optional<TTusSonuclari> t = client.TusSonuclariVer(KopyaOlustur(bil)))
+                sonuc->Kopyala(*t);
+        },
+        [this, sonuc] {
+            alinditus->setText(QString::number(sonuc->Alindi()));
+            onaylanditus->setText(QString::number(sonuc->Onaylandi()));
+            goruldutus->setText(QString::number(sonuc->Goruldu()));
+            parcalihazirlandi->setText(QString::number(sonuc->ParcaliHazirlandi()));
+            hazirlanditus->setText(QString::number(sonuc->Hazirlandi()));
+            sevktus->setText(QString::number(sonuc->SevkEdildi()));
+        });
+}
+
+void Tseccari::CarileriAra()
+{
+    const QString aranan = IHarfiDuzelt(NEdit1->text()).trimmed();
+    const TSonucBilgisi bil = KopyaOlustur(m_bilgim);
+    listeYukle([aranan, bil](TServerMethods1Client &client, LocalTable &table) {
+        client.CariAra(KopyaOlustur(bil), aranan, table);
+    });
+}
+
+void Tseccari::CariSepetGetir(int code)
+{
+    const TSonucBilgisi bil = KopyaOlustur(m_bilgim);
+    listeYukle([code, bil](TServerMethods1Client &client, LocalTable &table) {
+        client.CariSepetVer(KopyaOlustur(bil), code, table);
+    });
+}
+
+// ---- Handlers ------------------------------------------------------------------------------
+
+void Tseccari::aramaKutusunaDon()
+{
+    NEdit1->selectAll();
+    NEdit1->setFocus();
+}
+
+void Tseccari::NEdit1KeyDown(int key)
+{
+    if (key != kEnterKey)
+        return;
+    CarileriAra();
+    aramaKutusunaDon();
+}
+
+void Tseccari::sBitBtn2Click()
+{
+    NEdit1->clear();
+    CarileriAra();
+    aramaKutusunaDon();
+}
+
+void Tseccari::sepettusClick()
+{
+    CariSepetGetir(SepetteStokOlan);
+    aramaKutusunaDon();
+}
+
+void Tseccari::alinditusClick() { CariSepetGetir(YeniAlinan); }
+void Tseccari::onaylanditusClick() { CariSepetGetir(Onaylanan); }
+void Tseccari::goruldutusClick() { CariSepetGetir(Gorulen); }
+void Tseccari::parcalihazirlandiClick() { CariSepetGetir(EksikHazirlanan); }
+void Tseccari::hazirlanditusClick() { CariSepetGetir(Hazirlanan); }
+void Tseccari::sevktusClick() { CariSepetGetir(SevkEdilen); }
+
+void Tseccari::cxGrid1DBTableView1FocusedRecordChanged()
+{
+    const int row = focusedRow();
+    if (row < 0) {
+        GroupBox1->hide();
+        return;
+    }
+    GroupBox1->Doldur(*m_cariler, row);
+    GroupBox1->show();
+}
+
+void Tseccari::CariSec()
+{
+    const int row = focusedRow();
+    if (row < 0)
+        return;
+    const int carinoColumn = m_cariler->fieldIndex(QStringLiteral("CARINO"));
+    if (carinoColumn < 0)
+        return;
+    const qint64 carino = m_cariler->intValue(row, carinoColumn);
+    if (carino <= 0 || carino > std::numeric_limits<qint32>::max())
+        return;
+    m_bilgim.setCARINO(qint32(carino));
+    m_bilgim.setcarikod(m_cariler->textValue(row, m_cariler->fieldIndex(QStringLiteral("CARIKOD"))));
+    m_bilgim.setCariAdi(m_cariler->textValue(row, m_cariler->fieldIndex(QStringLiteral("CARIADI"))));
+    accept();
+}
+
+void Tseccari::Button1Click() { CariSec(); }
+void Tseccari::cxGrid1DBTableView1DblClick() { CariSec(); }
+
+void Tseccari::Button2Click()
+{
+    // "Vazgeç" leaves the whole program, at login and later alike.
+    services().exitProcess(0);
+}
+
+void Tseccari::C1Click()
+{
+    if (m_menuActions.C1Click)
+        m_menuActions.C1Click(*this);
+}
+
+void Tseccari::B1Click()
+{
+    if (m_menuActions.B1Click)
+        m_menuActions.B1Click(*this);
+}
+
+void Tseccari::CariAlSatTablosuSatcl1Click()
+{
+    if (m_menuActions.CariAlSatTablosuSatcl1Click)
+        m_menuActions.CariAlSatTablosuSatcl1Click(*this);
+}
+
+void Tseccari::CariTopluAlacakVadeleri1Click()
+{
+    if (m_menuActions.CariTopluAlacakVadeleri1Click)
+        m_menuActions.CariTopluAlacakVadeleri1Click(*this);
+}
+
+// ---- Window events -------------------------------------------------------------------------
+
+void Tseccari::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_sized) {
+        m_sized = true;
+        if (QScreen *s = screen()) {
+            const QRect area = s->availableGeometry();
+            setGeometry(area.left() + 50, area.top() + 50, area.width() - 100, area.height() - 100);
+        }
+    }
+    NEdit1->setFocus();
+}
+
+void Tseccari::keyPressEvent(QKeyEvent *event)
+{
+    // Escape does not close the window: at login that would end the program.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool Tseccari::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == NEdit1 && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            NEdit1KeyDown(kEnterKey);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace velkor

@@ -1,0 +1,164 @@
+#pragma once
+// The customer choice window for sales representatives ("Cari Seçimi"): search the customers the
+// user may act for, list them by the state of their baskets and orders, show the facts of the
+// focused customer, and choose one. Choosing writes the customer's number, code and name into
+// the session record the opener gave (in place).
+//
+// Opening, as the login and "Başka Cari Seç" do it:
+//     Tseccari w(bagc, sbilgi, owner);
+//     w.SepetSayisiYaz();
+//     w.TusSonuclari();
+//     if (w.exec() == QDialog::Accepted) { /* sbilgi now holds the chosen customer */ }
+//
+// Server work runs on pool workers, each call on a private clone of `bag` with a link check that
+// shows the connection box when it fails; the window stays usable meanwhile. `bag` itself is only
+// read (its settings) and `bilgim` only on the UI thread (each call gets a copy). A call that
+// fails shows its error's text in the error box and leaves the list as it was. The counts on the
+// buttons are those of the moment the window opened.
+//
+// The context menu's reports and balances are carried out elsewhere: install them with
+// setMenuActions (for every window opened afterwards) or menuActions() (for this one).
+
+#include "common/linkcheck.h"
+#include "server/records/tsonucbilgisi.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QHBoxLayout;
+class QLineEdit;
+class QMenu;
+class QToolButton;
+class QPushButton;
+
+namespace velkor {
+
+class BusyIndicator;
+class CariBilgileriGrubu;
+class DataSnapConnection;
+class GridView;
+class LocalTable;
+class TServerMethods1Client;
+
+class Tseccari : public QDialog
+{
+    Q_OBJECT
+public:
+    // What the context menu items do; an empty one does nothing.
+    struct MenuActions
+    {
+        std::function<void(Tseccari &)> C1Click;                       // "Cari Özeti Göster"
+        std::function<void(Tseccari &)> B1Click;                       // "Bakiyelerini Göster"
+        std::function<void(Tseccari &)> CariAlSatTablosuSatcl1Click;   // "Cari Alış Satış Tablosu (Satıcılı)"
+        std::function<void(Tseccari &)> CariTopluAlacakVadeleri1Click; // "Cari Toplu Alacak Vadeleri"
+    };
+    static void setMenuActions(MenuActions actions);
+
+    // `bag`: the connection whose settings every call copies; `bilgim`: the session record itself.
+    // Both must outlive the window.
+    Tseccari(DataSnapConnection &bag, TSonucBilgisi &bilgim, QWidget *parent = nullptr);
+    ~Tseccari() override;
+
+    // Writes the number of customers with a filled basket on `sepettus` (empty when below 1).
+    void SepetSayisiYaz();
+    // Writes the order counts per state on the six status buttons.
+    void TusSonuclari();
+
+    DataSnapConnection &bag() const { return m_bag; }
+    TSonucBilgisi &bilgim() const { return m_bilgim; }
+    MenuActions &menuActions() { return m_menuActions; }
+
+    // The customer list as loaded last (never null; empty and closed before the first load).
+    LocalTable &CARILER() const { return *m_cariler; }
+    GridView *cxGrid1() const { return m_grid; }
+    // The table row of the focused customer; -1 when none is focused.
+    int focusedRow() const;
+
+    // True while any server work of the window runs.
+    bool isBusy() const { return m_running > 0; }
+    // The pause between link-check attempts (tests shorten it).
+    void setLinkPause(Pause pause) { m_pause = std::move(pause); }
+
+    // Handlers, named after their controls.
+    void NEdit1KeyDown(int key);
+    void sBitBtn2Click();
+    void sepettusClick();
+    void alinditusClick();
+    void onaylanditusClick();
+    void goruldutusClick();
+    void parcalihazirlandiClick();
+    void hazirlanditusClick();
+    void sevktusClick();
+    void cxGrid1DBTableView1FocusedRecordChanged();
+    void Button1Click();
+    void cxGrid1DBTableView1DblClick();
+    void Button2Click();
+    void C1Click();
+    void B1Click();
+    void CariAlSatTablosuSatcl1Click();
+    void CariTopluAlacakVadeleri1Click();
+
+signals:
+    // No server work of the window is running any more.
+    void idle();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    using Call = std::function<void(TServerMethods1Client &)>;
+    // Runs `call` on a worker (private clone of `bag`, loud link check); `then` runs on the UI
+    // thread when the call succeeded. Errors are shown in the error box.
+    void sunucuda(Call call, std::function<void()> then);
+    // Loads the customer list with `fill` into a fresh table and shows it when it arrives (a
+    // later request replaces an earlier one still on its way).
+    void listeYukle(std::function<void(TServerMethods1Client &, LocalTable &)> fill);
+    void tabloyuGoster(std::shared_ptr<LocalTable> table);
+    void CarileriAra();
+    void CariSepetGetir(int code);
+    void CariSec();
+    void aramaKutusunaDon();
+
+    void buildTopBar(QHBoxLayout *bar);
+    QToolButton *statusButton(const char *name, const char *icon, const QString &hint);
+
+    DataSnapConnection &m_bag;
+    TSonucBilgisi &m_bilgim;
+    std::shared_ptr<LocalTable> m_cariler;
+    MenuActions m_menuActions;
+    Pause m_pause = defaultPause;
+    int m_running = 0;
+    quint64 m_listRequest = 0;
+    bool m_sized = false;
+
+public:
+    // Controls, named as the window's design names them.
+    QToolButton *sBitBtn2 = nullptr;
+    QToolButton *sepettus = nullptr;
+    QToolButton *alinditus = nullptr;
+    QToolButton *onaylanditus = nullptr;
+    QToolButton *goruldutus = nullptr;
+    QToolButton *parcalihazirlandi = nullptr;
+    QToolButton *hazirlanditus = nullptr;
+    QToolButton *sevktus = nullptr;
+    QLineEdit *NEdit1 = nullptr;
+    BusyIndicator *busy = nullptr;
+    CariBilgileriGrubu *GroupBox1 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *C1 = nullptr;
+    QAction *B1 = nullptr;
+    QAction *CariAlSatTablosuSatcl1 = nullptr;
+    QAction *CariTopluAlacakVadeleri1 = nullptr;
+
+private:
+    GridView *m_grid = nullptr;
+};
+
+} // namespace velkor

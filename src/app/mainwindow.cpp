@@ -1,0 +1,433 @@
+#include "app/mainwindow.h"
+
+#include "app/framepictures.h"
+#include "app/gridcolumns.h"
+#include "app/serviceconfig.h"
+#include "common/machineinfo.h"
+#include "common/messages.h"
+#include "common/tablehelpers.h"
+#include "ui/busyindicator.h"
+#include "ui/counttabwidget.h"
+#include "ui/gridview.h"
+#include "ui/statusicons.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QThread>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace velkor {
+namespace {
+
+QFont windowFont()
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+    f.setPixelSize(13);
+    f.setBold(true);
+    return f;
+}
+
+QFrame *panel(const QString &name, const char *role, int height, QWidget *parent)
+{
+    auto *f = new QFrame(parent);
+    f->setObjectName(name);
+    f->setProperty("role", role);
+    f->setFixedHeight(height);
+    return f;
+}
+
+QLabel *label(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+BusyIndicator *busyIndicator(const QString &name, QWidget *parent)
+{
+    auto *w = new BusyIndicator(parent);
+    w->setObjectName(name);
+    w->setFixedSize(24, 24);
+    w->hide();
+    return w;
+}
+
+GridView *mainGrid(MainGrid which, LocalTable *table)
+{
+    auto *grid = new GridView;
+    grid->setObjectName(mainGridObjectName(which));
+    grid->setColumns(mainGridColumns(which));
+    grid->setTable(table);
+    return grid;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setFont(windowFont());
+    // Fonts set on a parent do not reach the children once a style sheet is active, so the
+    // window's fonts are given as its own style sheet too.
+    setStyleSheet(QStringLiteral(
+        "QWidget { font-family: Tahoma, 'DejaVu Sans', sans-serif; font-size: 13px; font-weight: bold; }"
+        "QLineEdit#araedit { font-size: 20px; }"
+        "QLabel#kayanyazi { font-family: Arial, 'Liberation Sans', 'DejaVu Sans'; font-size: 24px; font-weight: normal; }"));
+    resize(kDesignWidth, kDesignHeight);
+
+    auto *central = new QWidget(this);
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    setCentralWidget(central);
+
+    buildHeader();
+    column->addWidget(Panel1);
+    RxGIFAnimator2 = label(QStringLiteral("RxGIFAnimator2"), QString(), central);
+    RxGIFAnimator2->setAlignment(Qt::AlignCenter);
+    RxGIFAnimator2->setFixedHeight(0); // no picture yet
+    column->addWidget(RxGIFAnimator2);
+    buildSearchBar();
+    column->addWidget(Panel2);
+    buildPages();
+    column->addWidget(sPageControl1, 1);
+    buildLegend();
+    column->addWidget(Panel3);
+    buildBottomStrip();
+    column->addWidget(Panel5);
+
+    // Creation step.
+    // 1. No opening adverts known yet.
+    _acilisadet = 0;
+    // 2. Titles. The message boxes carry their own 15-point font.
+    QApplication::setApplicationDisplayName(QString::fromUtf8(kMainWindowCaption));
+    setWindowTitle(QString::fromUtf8(kMainWindowCaption));
+    QApplication::setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
+    // 3. The session record with this machine's facts, in this order.
+    sbilgi = TSonucBilgisi::Create();
+    sbilgi.setBilgiSayarAdi(BilgisayarAdiAl());
+    sbilgi.setBilgisayarKullanici(KullaniciAdiAl());
+    sbilgi.setIcip(YerelIpAl());
+    sbilgi.setBILGISAYARID(BilgisayarIdAl());
+    // 4. Where the shared connection goes.
+    bagc.setHostName(serviceConfig().host);
+    bagc.setPort(serviceConfig().port);
+    // 5. The distributor's web address in the general menu.
+    websiteMenuItem->setText(serviceConfig().webAddress);
+
+    // What the login is followed by: the start loads, and the screens' hooks.
+    addStandardStartLoads(*this);
+    SepetAl = sepetiYukle;
+    connect(musteritus, &QPushButton::clicked, this, &TForm1::musteritusClick);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::buildHeader()
+{
+    Panel1 = panel(QStringLiteral("Panel1"), "header", 123, this);
+    auto *row = new QHBoxLayout(Panel1);
+    row->setContentsMargins(10, 0, 10, 0);
+    row->setSpacing(14);
+
+    Image1 = label(QStringLiteral("Image1"), QString(), Panel1);
+    Image1->setPixmap(drawLogo(QSize(250, 96)));
+    Image1->setFixedSize(250, 96);
+    row->addWidget(Image1);
+
+    auto *who = new QWidget(Panel1);
+    auto *grid = new QGridLayout(who);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(10);
+    const QString captions[] = {QStringLiteral("Kullanıcı: "), QStringLiteral("Firma: "), QStringLiteral("Temsilci: ")};
+    const QString captionNames[] = {QStringLiteral("Label1"), QStringLiteral("Label3"), QStringLiteral("Label5")};
+    kullanicilbl = label(QStringLiteral("kullanicilbl"), QString(), who);
+    cariadilbl = label(QStringLiteral("cariadilbl"), QString(), who);
+    saticilbl = label(QStringLiteral("saticilbl"), QString(), who);
+    QLabel *values[] = {kullanicilbl, cariadilbl, saticilbl};
+    for (int i = 0; i < 3; ++i) {
+        QLabel *c = label(captionNames[i], captions[i], who);
+        c->setProperty("role", "caption");
+        c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(c, i, 0);
+        values[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // Long names must not widen the window; the label shows what fits.
+        values[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        values[i]->setMinimumWidth(80);
+        grid->addWidget(values[i], i, 1);
+    }
+    grid->setColumnStretch(1, 1);
+    row->addWidget(who, 1, Qt::AlignVCenter);
+
+    GifResim1 = label(QStringLiteral("GifResim1"), QString(), Panel1);
+    GifResim1->setFixedSize(519, 123);
+    GifResim1->setPixmap(drawBuiltInBanner(QSize(519, 123)));
+    row->addWidget(GifResim1);
+
+    Genelmenu = new QMenu(this);
+    Genelmenu->setObjectName(QStringLiteral("Genelmenu"));
+    Genelmenu->setFont(windowFont());
+    auto item = [this](const char *name, const QString &text) {
+        QAction *a = Genelmenu->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    M1 = item("M1", QStringLiteral("Mail Gönder"));
+    Genelmenu->addSeparator();
+    N4 = item("N4", QStringLiteral("Şifre Değiştirme İsteği"));
+    Genelmenu->addSeparator();
+    websiteMenuItem = item("websiteMenuItem", QString());
+    Genelmenu->addSeparator();
+    G1 = item("G1", QStringLiteral("Çıkış"));
+    Genelmenu->addSeparator();
+    R1 = item("R1", QStringLiteral("Raporlar"));
+    R1->setVisible(false); // representatives only
+    connect(G1, &QAction::triggered, this, &TForm1::G1Click);
+
+    Button3 = new QToolButton(Panel1);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3->setProperty("role", "menu");
+    Button3->setText(QStringLiteral("Menü"));
+    Button3->setMenu(Genelmenu);
+    Button3->setPopupMode(QToolButton::MenuButtonPopup);
+    Button3->setMinimumHeight(36);
+    connect(Button3, &QToolButton::clicked, Button3, &QToolButton::showMenu);
+    row->addWidget(Button3, 0, Qt::AlignVCenter);
+}
+
+void TForm1::buildSearchBar()
+{
+    Panel2 = panel(QStringLiteral("Panel2"), "searchbar", 35, this);
+    auto *row = new QHBoxLayout(Panel2);
+    row->setContentsMargins(8, 3, 8, 3);
+    row->setSpacing(6);
+
+    Image2 = label(QStringLiteral("Image2"), QString(), Panel2);
+    Image2->setPixmap(drawSearchGlyph(24));
+    Image2->setFixedSize(26, 26);
+    row->addWidget(Image2);
+
+    araedit = new QLineEdit(Panel2);
+    araedit->setObjectName(QStringLiteral("araedit"));
+    QFont big = windowFont();
+    big.setPixelSize(20);
+    araedit->setFont(big);
+    araedit->setFixedWidth(360);
+    araedit->setFixedHeight(29);
+    // The box shows capitals only.
+    connect(araedit, &QLineEdit::textEdited, araedit, [this](const QString &text) {
+        const QString upper = text.toUpper();
+        if (upper != text) {
+            const int cursor = araedit->cursorPosition();
+            araedit->setText(upper);
+            araedit->setCursorPosition(cursor);
+        }
+    });
+    row->addWidget(araedit);
+
+    auto button = [this](const char *name, const QString &text) {
+        auto *b = new QToolButton(Panel2);
+        b->setObjectName(QLatin1String(name));
+        b->setProperty("role", "action");
+        b->setText(text);
+        b->setToolTip(text);
+        b->setFixedHeight(27);
+        b->setMinimumWidth(72);
+        return b;
+    };
+    SpeedButton2 = button("SpeedButton2", QStringLiteral("Ara"));
+    SpeedButton1 = button("SpeedButton1", QStringLiteral("Temizle"));
+    row->addWidget(SpeedButton2);
+    row->addWidget(SpeedButton1);
+
+    musteritus = new QPushButton(QStringLiteral("Başka Cari Seç"), Panel2);
+    musteritus->setObjectName(QStringLiteral("musteritus"));
+    musteritus->setFixedHeight(27);
+    musteritus->hide();
+    row->addWidget(musteritus);
+
+    row->addSpacing(12);
+    Label9 = label(QStringLiteral("Label9"), QStringLiteral("Markalar"), Panel2);
+    Label9->setProperty("role", "brandlabel");
+    Label9->setAutoFillBackground(true);
+    QPalette blue = Label9->palette();
+    blue.setColor(QPalette::Window, QColor(0x1F, 0x4E, 0xB4));
+    blue.setColor(QPalette::WindowText, Qt::white);
+    Label9->setPalette(blue);
+    Label9->setAlignment(Qt::AlignCenter);
+    Label9->setFixedHeight(27);
+    row->addWidget(Label9);
+
+    comdepartman = new QComboBox(Panel2);
+    comdepartman->setObjectName(QStringLiteral("comdepartman"));
+    comdepartman->setFixedWidth(220);
+    comdepartman->setFixedHeight(27);
+    row->addWidget(comdepartman);
+
+    BusyIndicator **busy[] = {&gifstokara, &gifyeniler, &gifkampanyali, &gifduyuru, &gifoncekiler, &gifdosyalar, &gifekstre};
+    const char *busyNames[] = {"gifstokara", "gifyeniler", "gifkampanyali", "gifduyuru", "gifoncekiler", "gifdosyalar",
+                               "gifekstre"};
+    for (int i = 0; i < 7; ++i) {
+        *busy[i] = busyIndicator(QLatin1String(busyNames[i]), Panel2);
+        row->addWidget(*busy[i]);
+    }
+    row->addStretch(1);
+}
+
+void TForm1::buildPages()
+{
+    sPageControl1 = new CountTabWidget(this);
+    sPageControl1->setObjectName(QStringLiteral("sPageControl1"));
+    sPageControl1->setProperty("role", "main");
+    sPageControl1->setIconSize(QSize(24, 24));
+    sPageControl1->setDocumentMode(false);
+    // On a narrow screen the tab row scrolls instead of widening the window.
+    sPageControl1->setUsesScrollButtons(true);
+
+    auto page = [this](const char *name, const QString &caption, TabGlyph glyph, QWidget *content) {
+        auto *w = new QWidget(sPageControl1);
+        w->setObjectName(QLatin1String(name));
+        auto *layout = new QVBoxLayout(w);
+        layout->setContentsMargins(4, 4, 4, 4);
+        if (content)
+            layout->addWidget(content);
+        sPageControl1->addTab(w, tabIcon(glyph), caption);
+        return w;
+    };
+    cxGrid1 = mainGrid(MainGrid::Stok, &stok);
+    cxGrid2 = mainGrid(MainGrid::Sepet, &sepet);
+    cxGrid6 = mainGrid(MainGrid::Yeniler, &YENILER);
+    cxkampanyali = mainGrid(MainGrid::Kampanyali, &kampstok);
+
+    // Until the screens lay their grids out themselves, the width goes by the column weights.
+    for (GridView *grid : {cxGrid1, cxGrid2, cxGrid6, cxkampanyali})
+        grid->installEventFilter(this);
+
+    sstoklistesi = page("sstoklistesi", QStringLiteral("Stok Listesi"), TabGlyph::Stok, cxGrid1);
+    ssepet = page("ssepet", QStringLiteral("Sepet"), TabGlyph::Sepet, cxGrid2);
+    sonceki = page("sonceki", QStringLiteral("Önceki Siparişler"), TabGlyph::Onceki, nullptr);
+    sccariekstre = page("sccariekstre", QStringLiteral("Cari Ekstre"), TabGlyph::Ekstre, nullptr);
+    syeniler = page("syeniler", QStringLiteral("Yeni Stoklar"), TabGlyph::Yeni, cxGrid6);
+    skampanyali = page("skampanyali", QStringLiteral("Kampanyalı Stoklar"), TabGlyph::Kampanya, cxkampanyali);
+    sTabSheetduyuru = page("sTabSheetduyuru", QStringLiteral("Duyurular"), TabGlyph::Duyuru, nullptr);
+    sTabbakiyeler = page("sTabbakiyeler", QStringLiteral("Bakiyeler"), TabGlyph::Bakiye, nullptr);
+    ss = page("ss", QStringLiteral("Sanal Pos"), TabGlyph::SanalPos, nullptr);
+    tabdosya = page("tabdosya", QStringLiteral("Dosyalar"), TabGlyph::Dosya, nullptr);
+}
+
+void TForm1::buildLegend()
+{
+    Panel3 = panel(QStringLiteral("Panel3"), "legend", 27, this);
+    auto *row = new QHBoxLayout(Panel3);
+    row->setContentsMargins(8, 0, 8, 0);
+    row->setSpacing(2);
+    row->addWidget(label(QStringLiteral("Label10"), QStringLiteral("Durum Açıklaması:    "), Panel3));
+    // The stock states with the same icons the grids draw.
+    for (const LegendEntry &e : legendEntries()) {
+        auto *icon = label(QStringLiteral("legendIcon%1").arg(e.code), QString(), Panel3);
+        icon->setPixmap(statusPixmap(StatusIconSet::StockStatus, e.code, 16));
+        icon->setFixedSize(18, 18);
+        row->addWidget(icon);
+        row->addWidget(label(QStringLiteral("legendText%1").arg(e.code), e.label, Panel3));
+    }
+    row->addStretch(1);
+}
+
+void TForm1::buildBottomStrip()
+{
+    Panel5 = panel(QStringLiteral("Panel5"), "bottomstrip", 40, this);
+    auto *col = new QVBoxLayout(Panel5);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    RealTimeMarquee1 = label(QStringLiteral("RealTimeMarquee1"), QString(), Panel5);
+    RealTimeMarquee1->hide();
+    col->addWidget(RealTimeMarquee1);
+    kayanyazi = label(QStringLiteral("kayanyazi"), QString(), Panel5);
+    kayanyazi->setFixedHeight(40);
+    QFont marquee;
+    marquee.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    marquee.setPixelSize(24);
+    kayanyazi->setFont(marquee);
+    col->addWidget(kayanyazi);
+}
+
+void TForm1::setHeaderLabels(const QString &user, const QString &customer, const QString &representative)
+{
+    kullanicilbl->setText(user);
+    cariadilbl->setText(customer);
+    saticilbl->setText(representative);
+    // The labels show what fits; the whole text is in the hint.
+    kullanicilbl->setToolTip(user);
+    cariadilbl->setToolTip(customer);
+    saticilbl->setToolTip(representative);
+}
+
+void TForm1::AnaBilgiAl()
+{
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, [this] { AnaBilgiAl(); }, Qt::BlockingQueuedConnection);
+        return;
+    }
+    setHeaderLabels(sbilgi.ADI(), sbilgi.CariAdi(),
+                    sbilgi.SaticiAdi() + QStringLiteral(" Telefonu: ") + sbilgi.SaticiTelefon() +
+                        QStringLiteral(" email: ") + sbilgi.SaticiMail());
+}
+
+UserTypeControls TForm1::userTypeControls() const
+{
+    return {musteritus, R1, sPageControl1, skampanyali, cxGrid1, cxGrid2, cxGrid6, cxkampanyali};
+}
+
+void TForm1::KullaniciTipineGoreAyarla()
+{
+    applyUserType(sbilgi.MusteriTipi(), userTypeControls());
+}
+
+void TForm1::SayiAlanlariniBicimle(LocalTable &table)
+{
+    velkor::SayiAlanlariniBicimle(table);
+}
+
+void TForm1::G1Click()
+{
+    close();
+}
+
+bool TForm1::FormCloseQuery()
+{
+    const int answer = MesajGoster(QString::fromUtf8(kExitQuestion), Msg::Question,
+                                   Msg::set(Msg::Yes) | Msg::set(Msg::No), Msg::Yes);
+    if (answer == Msg::ResultYes)
+        services().exitProcess(0);
+    return false;
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize)
+        if (auto *grid = qobject_cast<GridView *>(watched))
+            grid->applyWeightedLayout(30);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}
+
+} // namespace velkor

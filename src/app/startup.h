@@ -1,0 +1,32 @@
+#pragma once
+// The start-up of the main window after its frame is built: the login (GirisYap), the start loads
+// on one worker with their continuation, and the push channel's registration.
+//
+// The login dialog is reached through a runner so that the start-up does not depend on how the
+// dialog is built; the application installs the real dialog, tests install a script.
+
+#include <functional>
+
+namespace velkor {
+
+class DataSnapConnection;
+class TForm1;
+class TSonucBilgisi;
+
+// Shows the login dialog modally over the shared connection and the session record (which the
+// dialog fills in place). Answers whether the dialog ended with the OK result.
+using LoginDialogRunner = std::function<bool(TForm1 &window, DataSnapConnection &bagc, TSonucBilgisi &sbilgi)>;
+void setLoginDialogRunner(LoginDialogRunner runner);
+const LoginDialogRunner &loginDialogRunner();
+
+// Runs the login and adapts the window to the user type. Answers true after a successful login.
+// Every other outcome ends the process with code 0 through the services seam and answers false
+// (a test double returns from exitProcess, so the caller must stop then).
+bool GirisYap(TForm1 &window);
+
+// Starts the start loads on one worker; the continuation brings a minimised window back
+// maximised and shows the opening adverts. Does not wait. An error that ended the loads is shown
+// after the continuation.
+void BaslangicYuklemeleriniBaslat(TForm1 &window);
+
+} // namespace velkor

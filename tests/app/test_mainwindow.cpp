@@ -1,0 +1,225 @@
+#include "app/mainwindow.h"
+#include "app/serviceconfig.h"
+#include "common/machinefacts.h"
+#include "common/recordingservices.h"
+#include "ui/busyindicator.h"
+#include "ui/counttabwidget.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QRegularExpression>
+#include <QThread>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace velkor;
+
+TEST(MainWindow, CreationSetsTitlesCountersConnectionAndWebAddress)
+{
+    ServiceConfig config{QStringLiteral("b2b.example.test"), QStringLiteral("9191"), QStringLiteral("www.example.test")};
+    const ServiceConfig saved = serviceConfig();
+    setServiceConfig(config);
+    TForm1 w;
+    setServiceConfig(saved);
+
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Velkor Otomotiv B2B Programı"));
+    EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("Velkor Otomotiv B2B"));
+    EXPECT_EQ(w._acilisadet, 0);
+    EXPECT_EQ(w.bagc.hostName(), QStringLiteral("b2b.example.test"));
+    EXPECT_EQ(w.bagc.port(), QStringLiteral("9191"));
+    EXPECT_EQ(w.websiteMenuItem->text(), QStringLiteral("www.example.test"));
+    EXPECT_EQ(w.size(), QSize(1350, 710));
+}
+
+namespace {
+
+// A made-up workstation.
+class FakeMachine : public MachineFacts
+{
+public:
+    QString hostName() const override { return QStringLiteral("ATOLYE-PC"); }
+    QString processUser() const override { return QStringLiteral("usta"); }
+    QStringList resolveIPv4(const QString &) const override { return {QStringLiteral("10.1.2.3"), QStringLiteral("10.9.9.9")}; }
+    QString firstDiskSerial() const override { return QStringLiteral(" wd-12 34 "); }
+    QList<QByteArray> adapterAddresses() const override { return {QByteArray::fromHex("001A2B3C4D5E")}; }
+    QString folder(UserFolder) const override { return {}; }
+};
+
+} // namespace
+
+TEST(MainWindow, SessionRecordHoldsTheMachineFactsAfterCreation)
+{
+    FakeMachine machine;
+    MachineFacts *previous = setMachineFacts(&machine);
+    TForm1 w;
+    setMachineFacts(previous);
+
+    EXPECT_EQ(w.sbilgi.BilgiSayarAdi(), QStringLiteral("ATOLYE-PC"));
+    EXPECT_EQ(w.sbilgi.BilgisayarKullanici(), QStringLiteral("usta"));
+    EXPECT_EQ(w.sbilgi.Icip(), QStringLiteral("10.1.2.3"));
+    EXPECT_EQ(w.sbilgi.BILGISAYARID(), QStringLiteral("WD-1234"));
+    // Nothing else of the record is touched before the login.
+    TSonucBilgisi expected = TSonucBilgisi::Create();
+    expected.setBilgiSayarAdi(w.sbilgi.BilgiSayarAdi());
+    expected.setBilgisayarKullanici(w.sbilgi.BilgisayarKullanici());
+    expected.setIcip(w.sbilgi.Icip());
+    expected.setBILGISAYARID(w.sbilgi.BILGISAYARID());
+    EXPECT_TRUE(w.sbilgi == expected);
+}
+
+TEST(MainWindow, LayoutHasEveryNamedControlWithItsSize)
+{
+    TForm1 w;
+    w.show();
+    QApplication::processEvents();
+
+    // Strips from top to bottom, with their heights.
+    const struct
+    {
+        const char *name;
+        int height;
+    } strips[] = {{"Panel1", 123}, {"RxGIFAnimator2", 0}, {"Panel2", 35}, {"Panel3", 27}, {"Panel5", 40}};
+    int lastTop = -1;
+    for (const auto &s : strips) {
+        auto *widget = w.findChild<QWidget *>(QLatin1String(s.name));
+        ASSERT_NE(widget, nullptr) << s.name;
+        EXPECT_EQ(widget->height(), s.height) << s.name;
+        EXPECT_GE(widget->y(), lastTop) << s.name;
+        lastTop = widget->y();
+    }
+    EXPECT_GT(w.Panel3->y(), w.sPageControl1->y());
+
+    for (const char *name : {"Image1", "kullanicilbl", "cariadilbl", "saticilbl", "GifResim1", "Button3", "araedit",
+                             "SpeedButton2", "SpeedButton1", "musteritus", "Label9", "comdepartman", "kayanyazi",
+                             "RealTimeMarquee1", "cxGrid1", "cxGrid2", "cxGrid6", "cxkampanyali"})
+        EXPECT_NE(w.findChild<QWidget *>(QLatin1String(name)), nullptr) << name;
+
+    // Hidden until their time comes.
+    const QList<QWidget *> hiddenAtStart{w.musteritus, w.gifstokara, w.gifyeniler, w.gifkampanyali, w.gifduyuru,
+                                         w.gifoncekiler, w.gifdosyalar, w.gifekstre, w.RealTimeMarquee1};
+    for (QWidget *hidden : hiddenAtStart)
+        EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
+    EXPECT_EQ(w.musteritus->text(), QStringLiteral("Başka Cari Seç"));
+    EXPECT_EQ(w.Label9->text(), QStringLiteral("Markalar"));
+    EXPECT_EQ(w.araedit->font().pixelSize(), 20);
+    EXPECT_TRUE(w.kullanicilbl->font().bold());
+    EXPECT_EQ(w.kullanicilbl->font().pixelSize(), 13);
+    EXPECT_EQ(w.Button3->menu(), w.Genelmenu);
+    EXPECT_EQ(w.findChildren<QLabel *>(QRegularExpression(QStringLiteral("^legendIcon"))).size(), 6);
+
+    const QStringList tabNames{"sstoklistesi", "ssepet", "sonceki", "sccariekstre", "syeniler",
+                               "skampanyali", "sTabSheetduyuru", "sTabbakiyeler", "ss", "tabdosya"};
+    const QStringList captions{"Stok Listesi", "Sepet", "Önceki Siparişler", "Cari Ekstre", "Yeni Stoklar",
+                               "Kampanyalı Stoklar", "Duyurular", "Bakiyeler", "Sanal Pos", "Dosyalar"};
+    ASSERT_EQ(w.sPageControl1->count(), 10);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(w.sPageControl1->widget(i)->objectName(), tabNames[i]);
+        EXPECT_EQ(w.sPageControl1->tabText(i), captions[i]);
+        EXPECT_FALSE(w.sPageControl1->tabIcon(i).isNull()) << i;
+        EXPECT_TRUE(w.sPageControl1->isTabVisible(i)) << i;
+        EXPECT_EQ(w.sPageControl1->tabBar()->tabRect(i).size(), QSize(120, 50)) << i;
+    }
+}
+
+TEST(MainWindow, GeneralMenuItemsInOrderWithSeparators)
+{
+    TForm1 w;
+    QStringList seen;
+    for (QAction *a : w.Genelmenu->actions())
+        seen << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + QLatin1Char('=') + a->text());
+    EXPECT_EQ(seen, (QStringList{"M1=Mail Gönder", "-", "N4=Şifre Değiştirme İsteği", "-",
+                                 "websiteMenuItem=" + serviceConfig().webAddress, "-", "G1=Çıkış", "-",
+                                 "R1=Raporlar"}));
+    EXPECT_FALSE(w.R1->isVisible());
+}
+
+TEST(MainWindow, HeaderLabelsFromSessionRecordOnAnyThread)
+{
+    TForm1 w;
+    w.sbilgi.setADI(QStringLiteral("AHMET"));
+    w.sbilgi.setCariAdi(QStringLiteral("KARA OTO LTD"));
+    w.sbilgi.setSaticiAdi(QStringLiteral("Elif Demir"));
+    w.sbilgi.setSaticiTelefon(QStringLiteral("0532 000 00 00"));
+    w.sbilgi.setSaticiMail(QStringLiteral("elif@example.test"));
+
+    w.AnaBilgiAl();
+    EXPECT_EQ(w.kullanicilbl->text(), QStringLiteral("AHMET"));
+    EXPECT_EQ(w.cariadilbl->text(), QStringLiteral("KARA OTO LTD"));
+    EXPECT_EQ(w.saticilbl->text(), QStringLiteral("Elif Demir Telefonu: 0532 000 00 00 email: elif@example.test"));
+
+    // From a worker the call returns only once the UI thread has written the labels.
+    w.sbilgi.setADI(QStringLiteral("MEHMET"));
+    QString seenByWorker;
+    QThread *worker = QThread::create([&] {
+        w.AnaBilgiAl();
+        seenByWorker = w.kullanicilbl->text(); // plain read after the wait, for the check only
+    });
+    worker->start();
+    while (!worker->isFinished())
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    worker->wait();
+    delete worker;
+    EXPECT_EQ(seenByWorker, QStringLiteral("MEHMET"));
+
+    // However long the names, the window still fits a narrow (1152-pixel) screen.
+    w.sbilgi.setCariAdi(QString(300, QLatin1Char('X')));
+    w.sbilgi.setSaticiMail(QString(300, QLatin1Char('y')));
+    w.AnaBilgiAl();
+    w.musteritus->show();
+    EXPECT_LE(w.minimumSizeHint().width(), 1152);
+    EXPECT_EQ(w.cariadilbl->toolTip(), w.sbilgi.CariAdi());
+}
+
+// The exit question and what each answer does.
+TEST(MainWindow, ClosingAsksAndOnlyYesEndsTheProcess)
+{
+    const struct
+    {
+        int answer;
+        bool exits;
+    } cases[] = {{Msg::ResultYes, true}, {Msg::ResultNo, false}, {Msg::ResultCancel, false}, {Msg::ResultNone, false}};
+    for (const auto &c : cases) {
+        RecordingServices rec;
+        rec.answers = {c.answer};
+        TForm1 w;
+        w.show();
+        w.araedit->setText(QStringLiteral("FREN"));
+        w.sPageControl1->setCurrentIndex(1);
+        QApplication::processEvents();
+
+        w.G1->trigger(); // "Çıkış"
+        QApplication::processEvents();
+
+        ASSERT_EQ(rec.messages.size(), 1) << c.answer;
+        EXPECT_EQ(rec.messages[0].text, QStringLiteral("Programdan Çıkmak İstiyor musunuz ?"));
+        EXPECT_EQ(rec.messages[0].type, int(Msg::Question));
+        EXPECT_EQ(rec.messages[0].buttons, Msg::set(Msg::Yes) | Msg::set(Msg::No));
+        EXPECT_EQ(rec.messages[0].focused, int(Msg::Yes));
+        EXPECT_EQ(rec.exitCodes, c.exits ? QList<int>{0} : QList<int>{}) << c.answer;
+        // The close itself is refused in every case: the process ends through the exit, and a
+        // refusal leaves the window as it was.
+        EXPECT_TRUE(w.isVisible()) << c.answer;
+        EXPECT_EQ(w.araedit->text(), QStringLiteral("FREN"));
+        EXPECT_EQ(w.sPageControl1->currentIndex(), 1);
+    }
+}
+
+TEST(MainWindow, ClosingTheWindowDirectlyAsksToo)
+{
+    RecordingServices rec;
+    rec.answers = {Msg::ResultNo};
+    TForm1 w;
+    w.show();
+    EXPECT_FALSE(w.close());
+    EXPECT_EQ(rec.messages.size(), 1);
+    EXPECT_TRUE(rec.exitCodes.isEmpty());
+    EXPECT_TRUE(w.isVisible());
+}

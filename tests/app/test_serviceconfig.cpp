@@ -1,0 +1,35 @@
+#include "app/serviceconfig.h"
+
+#include <gtest/gtest.h>
+
+using namespace velkor;
+
+TEST(ServiceConfig, EnvironmentOverridesBuildDefaults)
+{
+    const ServiceConfig defaults = ServiceConfig::buildDefaults();
+    EXPECT_EQ(defaults.port, QStringLiteral("9090"));
+    EXPECT_FALSE(defaults.host.isEmpty());
+    EXPECT_FALSE(defaults.webAddress.isEmpty());
+
+    QProcessEnvironment env;
+    EXPECT_EQ(ServiceConfig::fromEnvironment(env).host, defaults.host);
+
+    env.insert(QStringLiteral("VELKOR_HOST"), QStringLiteral("  srv.example.test "));
+    env.insert(QStringLiteral("VELKOR_PORT"), QStringLiteral("9191"));
+    env.insert(QStringLiteral("VELKOR_WEB_ADDRESS"), QStringLiteral("www.example.test"));
+    const ServiceConfig c = ServiceConfig::fromEnvironment(env);
+    EXPECT_EQ(c.host, QStringLiteral("srv.example.test"));
+    EXPECT_EQ(c.port, QStringLiteral("9191"));
+    EXPECT_EQ(c.webAddress, QStringLiteral("www.example.test"));
+
+    env.insert(QStringLiteral("VELKOR_PORT"), QStringLiteral("90x0"));
+    EXPECT_EQ(ServiceConfig::fromEnvironment(env).port, defaults.port);
+}
+
+TEST(ServiceConfig, PortNumbers)
+{
+    for (const char *good : {"1", "9090", "65535"})
+        EXPECT_TRUE(isPortNumber(QLatin1String(good))) << good;
+    for (const char *bad : {"", "0", "65536", "-1", "+80", " 80", "8o", "123456", "99999"})
+        EXPECT_FALSE(isPortNumber(QLatin1String(bad))) << bad;
+}

@@ -1,0 +1,137 @@
+#include "app/mainwindow.h"
+#include "app/usertype.h"
+
+#include "ui/gridview.h"
+
+#include <QAction>
+#include <QMenu>
+#include <memory>
+#include <QPushButton>
+#include "ui/counttabwidget.h"
+#include <gtest/gtest.h>
+
+using namespace velkor;
+
+namespace {
+
+struct ColumnState
+{
+    bool shown;
+    bool offered;
+};
+
+// What the user sees: whether the view shows the column, and whether the header's column
+// chooser lists it.
+ColumnState state(GridView *grid, const char *field)
+{
+    const int index = grid->columnIndex(QLatin1String(field));
+    EXPECT_GE(index, 0) << field;
+    if (index < 0)
+        return {false, false};
+    const QString header = grid->gridColumns().at(index).headerText();
+    std::unique_ptr<QMenu> chooser(grid->createColumnChooserMenu(nullptr));
+    bool listed = false;
+    for (QAction *a : chooser->actions())
+        listed = listed || a->text() == header;
+    return {grid->isColumnShown(QLatin1String(field)) && !grid->isColumnHidden(index), listed};
+}
+
+bool campaignTabVisible(const TForm1 &w)
+{
+    return w.sPageControl1->isPageVisible(w.skampanyali);
+}
+
+} // namespace
+
+TEST(UserType, RepresentativesSeeStockFiguresAndReports)
+{
+    for (int type : {1, 2}) {
+        TForm1 w;
+        w.sbilgi.setMusteriTipi(type);
+        w.KullaniciTipineGoreAyarla();
+
+        EXPECT_FALSE(w.musteritus->isHidden()) << type;
+        EXPECT_TRUE(w.R1->isVisible()) << type;
+        EXPECT_TRUE(campaignTabVisible(w));
+        for (GridView *g : {w.cxGrid1, w.cxGrid2, w.cxGrid6, w.cxkampanyali}) {
+            const ColumnState kalan = state(g, "KALAN");
+            EXPECT_TRUE(kalan.shown && kalan.offered) << g->objectName().toStdString();
+        }
+        for (GridView *g : {w.cxGrid1, w.cxGrid6, w.cxkampanyali})
+            for (const char *field : {"ALINANSIPARIS", "VERILENSIPARIS"}) {
+                const ColumnState s = state(g, field);
+                EXPECT_TRUE(s.shown && s.offered) << g->objectName().toStdString() << ' ' << field;
+            }
+        // Columns of other types stay as declared.
+        EXPECT_TRUE(state(w.cxGrid2, "DURUM").shown);
+        EXPECT_TRUE(state(w.cxGrid1, "KAMPFIYAT").offered);
+    }
+}
+
+TEST(UserType, TypeThreeLosesBasketStatusAndReports)
+{
+    TForm1 w;
+    w.R1->setVisible(true); // whatever it was, type 3 hides it
+    w.sbilgi.setMusteriTipi(3);
+    w.KullaniciTipineGoreAyarla();
+
+    const ColumnState durum = state(w.cxGrid2, "DURUM");
+    EXPECT_FALSE(durum.shown);
+    EXPECT_FALSE(durum.offered);
+    EXPECT_FALSE(w.R1->isVisible());
+    EXPECT_TRUE(w.musteritus->isHidden());
+    // Only the basket's status column goes.
+    EXPECT_TRUE(state(w.cxkampanyali, "DURUM").shown);
+    EXPECT_TRUE(state(w.cxGrid1, "DURUM").offered);
+    EXPECT_FALSE(state(w.cxGrid1, "KALAN").shown);
+    EXPECT_TRUE(campaignTabVisible(w));
+}
+
+TEST(UserType, TypeFourNeverSeesCampaigns)
+{
+    TForm1 w;
+    w.R1->setVisible(true);
+    w.sPageControl1->setCurrentWidget(w.skampanyali);
+    w.sbilgi.setMusteriTipi(4);
+    w.KullaniciTipineGoreAyarla();
+
+    EXPECT_FALSE(campaignTabVisible(w));
+    EXPECT_NE(w.sPageControl1->currentWidget(), w.skampanyali);
+    EXPECT_FALSE(w.R1->isVisible());
+    for (GridView *g : {w.cxGrid1, w.cxGrid6})
+        for (const char *field : {"KAMPFIYAT", "K"}) {
+            const ColumnState s = state(g, field);
+            EXPECT_FALSE(s.shown || s.offered) << g->objectName().toStdString() << ' ' << field;
+        }
+    EXPECT_TRUE(state(w.cxkampanyali, "K").shown); // its tab is gone; the grid itself is left alone
+    EXPECT_TRUE(state(w.cxGrid2, "DURUM").shown);
+}
+
+TEST(UserType, OtherTypesChangeNothing)
+{
+    for (int type : {0, 5, -1, 99}) {
+        EXPECT_TRUE(userTypeAdjustment(type).isEmpty()) << type;
+        TForm1 w;
+        w.R1->setVisible(true);
+        w.sbilgi.setMusteriTipi(type);
+        w.KullaniciTipineGoreAyarla();
+        EXPECT_TRUE(w.R1->isVisible()) << type;
+        EXPECT_TRUE(w.musteritus->isHidden()) << type;
+        EXPECT_TRUE(campaignTabVisible(w)) << type;
+        EXPECT_FALSE(state(w.cxGrid1, "KALAN").shown) << type;
+        EXPECT_TRUE(state(w.cxGrid1, "K").shown) << type;
+    }
+}
+
+// Every column the adjustment names must exist in its grid, or the change silently does nothing.
+TEST(UserType, EveryAdjustedColumnIsDeclared)
+{
+    for (int type : {1, 2, 3, 4})
+        for (const ColumnChange &c : userTypeAdjustment(type).columns) {
+            bool found = false;
+            for (const GridColumn &col : mainGridColumns(c.grid))
+                found = found || col.field == c.field;
+            EXPECT_TRUE(found) << type << ' ' << mainGridObjectName(c.grid).toStdString() << ' '
+                               << c.field.toStdString();
+        }
+}

@@ -390,22 +390,24 @@ void ClientSession::answerCallback(const Node &callback)
 
 ExecuteResult ClientSession::execute(Command &command, const QList<QVariant> &inputs)
 {
-    return guarded([&] {
-        if (!command.isOpen())
-            throw ProtocolError(QStringLiteral("The command %1 is not prepared").arg(command.text));
-        m_blobCounter = 0;
-        QByteArray row;
-        QList<Upload> uploads;
-        for (int i = 0; i < command.params.size(); ++i) {
-            const ParamDesc &p = command.params[i];
-            if (p.isInput() || p.type == Type::Callback) {
-                QByteArray rest = writeValue(row, p.type, p.subType, inputs.value(i), m_options.inlineLimit);
-                if (!rest.isEmpty())
-                    uploads.append({i, std::move(rest)});
-            } else {
-                writeNull(row);
-            }
+    // The request row is built before anything is sent: an argument that cannot be encoded is the
+    // caller's mistake and must not take the session down with it.
+    if (!command.isOpen())
+        throw ProtocolError(QStringLiteral("The command %1 is not prepared").arg(command.text));
+    QByteArray row;
+    QList<Upload> uploads;
+    for (int i = 0; i < command.params.size(); ++i) {
+        const ParamDesc &p = command.params[i];
+        if (p.isInput() || p.type == Type::Callback) {
+            QByteArray rest = writeValue(row, p.type, p.subType, inputs.value(i), m_options.inlineLimit);
+            if (!rest.isEmpty())
+                uploads.append({i, std::move(rest)});
+        } else {
+            writeNull(row);
         }
+    }
+    return guarded([&] {
+        m_blobCounter = 0;
         const Node request = methodCall(
             "execute", {Node::object({{QStringLiteral("handle"), Node::array({Node::integer(command.handle)})}}),
                         Node::object({{QStringLiteral("data"), Node::blockWithCount(row.size(), row)}})});

@@ -349,6 +349,9 @@ static qint64 toInteger(const QVariant &value, qint64 lo, qint64 hi)
 {
     bool ok = false;
     const qint64 v = value.toLongLong(&ok);
+    const int id = value.typeId();
+    if ((id == QMetaType::Double || id == QMetaType::Float) && value.toDouble() != double(v))
+        ok = false; // 2.5 for an integer slot is a mistake, not 2
     if (!ok || v < lo || v > hi)
         throw ProtocolError(QStringLiteral("Value %1 is not a whole number in range").arg(value.toString()));
     return v;

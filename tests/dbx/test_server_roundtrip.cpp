@@ -246,6 +246,15 @@ TEST_F(ServerRoundTrip, HandlerErrorsAndUnknownMethodsAnswerErrorsAndTheLinkStay
     EXPECT_EQ(call1(QStringLiteral("T.Echo%1_0").arg(Type::Int32), 7), qint64(7));
 }
 
+TEST_F(ServerRoundTrip, AnArgumentThatCannotBeEncodedFailsThatCallOnly)
+{
+    Command c = client->prepare(QStringLiteral("T.Echo%1_0").arg(Type::Int32));
+    EXPECT_THROW(client->execute(c, {QStringLiteral("on iki")}), ProtocolError);
+    EXPECT_THROW(client->execute(c, {2.5}), ProtocolError);
+    ASSERT_TRUE(client->isOpen());
+    EXPECT_EQ(client->execute(c, {12}).values.value(1), qint64(12));
+}
+
 TEST(ServerLifecycle, PicksAFreePortAndStopClosesEveryConnection)
 {
     Server server;

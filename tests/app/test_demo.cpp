@@ -1,6 +1,7 @@
 #include "tests/app/test_startup_fixture.h"
 
 #include "ui/counttabwidget.h"
+#include "ui/theme.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +41,10 @@ TEST_F(StartupTest, DemoPointsEveryHostAtTheServerInThisProcess)
 
 TEST_F(StartupTest, DemoDealerReachesTheMainWindow)
 {
+    // With a picture asked for, the window wears the application's style, as in the product.
+    const QString shot = qEnvironmentVariable("VELKOR_STARTUP_SCREENSHOT");
+    if (!shot.isEmpty())
+        applyAmethystKamri(*qApp);
     startDemo(QStringLiteral("bayi"));
     ScriptedLogin login;
     setLoginDialogRunner(login.runner());
@@ -55,7 +60,6 @@ TEST_F(StartupTest, DemoDealerReachesTheMainWindow)
     EXPECT_EQ(w->kullanicilbl->text(), QStringLiteral("BAYI1"));
     EXPECT_TRUE(w->musteritus->isHidden());
 
-    const QString shot = qEnvironmentVariable("VELKOR_STARTUP_SCREENSHOT");
     if (!shot.isEmpty()) {
         spinFor(300);
         EXPECT_TRUE(w->grab().save(shot, "PNG"));

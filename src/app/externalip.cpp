@@ -1,0 +1,113 @@
+#include "app/externalip.h"
+
+#include "app/serviceconfig.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+
+namespace velkor {
+namespace {
+
+// An address is a few dozen characters; a longer answer is some other page.
+constexpr qint64 kMaxAnswerBytes = 4096;
+// How often a waiting lookup looks at its cancel flag.
+constexpr int kCancelPollMs = 25;
+
+enum class Outcome { Answered, Failed, Cancelled };
+
+Outcome attempt(QNetworkAccessManager &http, const DisIpAyarlari &ayarlar, const IptalBayragi &iptal, QByteArray &body)
+{
+    QNetworkRequest request(ayarlar.url);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    std::unique_ptr<QNetworkReply> reply(http.get(request));
+
+    bool tooLong = false;
+    QEventLoop loop;
+    QTimer silence; // connect timeout until the request is out, then the read timeout
+    silence.setSingleShot(true);
+    QObject::connect(&silence, &QTimer::timeout, reply.get(), &QNetworkReply::abort);
+    QObject::connect(reply.get(), &QNetworkReply::requestSent, &silence, [&] { silence.start(ayarlar.readTimeoutMs); });
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &silence, [&] {
+        silence.start(ayarlar.readTimeoutMs);
+        if (reply->bytesAvailable() > kMaxAnswerBytes) {
+            tooLong = true;
+            reply->abort();
+        }
+    });
+    QTimer cancelPoll;
+    QObject::connect(&cancelPoll, &QTimer::timeout, reply.get(), [&] {
+        if (iptal.isCancelled())
+            reply->abort();
+    });
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+
+    silence.start(ayarlar.connectTimeoutMs);
+    cancelPoll.start(kCancelPollMs);
+    if (!reply->isFinished())
+        loop.exec();
+
+    if (iptal.isCancelled())
+        return Outcome::Cancelled;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError || tooLong || status < 200 || status > 299)
+        return Outcome::Failed;
+    body = reply->readAll();
+    return body.size() > kMaxAnswerBytes ? Outcome::Failed : Outcome::Answered;
+}
+
+// Waits `ms`, looking at the flag now and then; false when cancelled.
+bool pause(int ms, const IptalBayragi &iptal)
+{
+    for (int waited = 0; waited < ms; waited += kCancelPollMs) {
+        if (iptal.isCancelled())
+            return false;
+        QThread::msleep(std::min(kCancelPollMs, ms - waited));
+    }
+    return !iptal.isCancelled();
+}
+
+} // namespace
+
+QUrl disIpAdresi(const QString &host)
+{
+    return QUrl(httpBase(host.trimmed())).resolved(QUrl(QStringLiteral("ip.php")));
+}
+
+DisIpAyarlari disIpAyarlari()
+{
+    DisIpAyarlari a;
+    a.url = disIpAdresi(serviceConfig().ipLookupHost);
+    return a;
+}
+
+QString DisIpAl(const DisIpAyarlari &ayarlar, const IptalBayragi &iptal, const std::function<void(int)> &onAttempt)
+{
+    QNetworkAccessManager http;
+    http.setProxy(QNetworkProxy::NoProxy); // the service is asked directly, as the earlier client did
+    for (int n = 1;; ++n) {
+        if (iptal.isCancelled())
+            return {};
+        if (onAttempt)
+            onAttempt(n);
+        QByteArray body;
+        switch (attempt(http, ayarlar, iptal, body)) {
+        case Outcome::Answered: return QString::fromUtf8(body).trimmed();
+        case Outcome::Cancelled: return {};
+        case Outcome::Failed: break;
+        }
+        http.clearConnectionCache(); // the next attempt starts on a new connection
+        if (!pause(ayarlar.retryPauseMs, iptal))
+            return {};
+    }
+}
+
+} // namespace velkor

@@ -1,0 +1,68 @@
+#include "app/settingsfile.h"
+
+#include "app/settingsfileformat.h"
+#include "common/folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace velkor {
+namespace {
+
+// The largest settings file worth reading; anything bigger is not ours.
+constexpr qint64 kMaxFileSize = 1 << 20;
+
+bool profileBool(const std::optional<QString> &text, bool fallback)
+{
+    if (!text)
+        return fallback;
+    bool ok = false;
+    const qlonglong n = text->trimmed().toLongLong(&ok);
+    return ok ? n != 0 : fallback;
+}
+
+std::optional<IniText> readIni(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize)
+        return std::nullopt;
+    return IniText::decode(file.readAll());
+}
+
+} // namespace
+
+QString AyarDosyasi(const MachineFacts &facts)
+{
+    return QDir(VeriKlasoru(facts)).filePath(QStringLiteral("ayar.ini"));
+}
+
+std::optional<GirisAyarlari> AyarOku(const QString &path)
+{
+    const std::optional<IniText> ini = readIni(path);
+    if (!ini)
+        return std::nullopt;
+    GirisAyarlari a;
+    a.isim = ini->value(kAyarBolumu, kAyarIsim).value_or(QString());
+    a.sifre = ini->value(kAyarBolumu, kAyarSifre).value_or(QString());
+    a.hatirla = profileBool(ini->value(kAyarBolumu, kAyarHatirla), true);
+    return a;
+}
+
+bool AyarKaydet(const QString &path, const GirisAyarlari &ayarlar, QString *error)
+{
+    IniText ini = readIni(path).value_or(IniText());
+    ini.setValue(kAyarBolumu, kAyarIsim, ayarlar.isim);
+    ini.setValue(kAyarBolumu, kAyarSifre, ayarlar.sifre);
+    ini.setValue(kAyarBolumu, kAyarHatirla, ayarlar.hatirla ? QStringLiteral("1") : QStringLiteral("0"));
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(ini.encode()) < 0 || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace velkor

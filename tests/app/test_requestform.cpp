@@ -1,0 +1,83 @@
+// The request form: the address it opens for this machine, the window, and "Kapat".
+
+#include "app/requestform.h"
+#include "common/machineinfo.h"
+#include "test_update_support.h"
+
+#include <QPushButton>
+#include <QTimer>
+#include <QUrlQuery>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+using namespace velkor;
+using velkor::test::httpAnswer;
+using velkor::test::LoopbackHttp;
+using velkor::test::waitUntil;
+
+namespace {
+
+TEST(RequestFormAddress, CarinoZeroOneBlankUserAndTheMachineId)
+{
+    const struct
+    {
+        const char *web, *id, *url;
+    } cases[] = {
+        {"http://b2b.velkor.example/", "WD12AB34", "http://b2b.velkor.example/formmailgonder.aspx?carino=0&kullanici=%20&id=WD12AB34"},
+        {"http://b2b.velkor.example/site", "WD12AB34", "http://b2b.velkor.example/site/formmailgonder.aspx?carino=0&kullanici=%20&id=WD12AB34"},
+        {" b2b.velkor.example ", "X", "http://b2b.velkor.example/formmailgonder.aspx?carino=0&kullanici=%20&id=X"},
+        {"http://127.0.0.1:8080/", "00-1A-2B&x=1", "http://127.0.0.1:8080/formmailgonder.aspx?carino=0&kullanici=%20&id=00-1A-2B%26x%3D1"},
+    };
+    for (const auto &c : cases) {
+        const QUrl url = Tformistekyeni::IstekAdresi(QString::fromLatin1(c.web), QString::fromLatin1(c.id));
+        EXPECT_EQ(url.toString(QUrl::FullyEncoded), QString::fromLatin1(c.url));
+        const QUrlQuery q(url);
+        EXPECT_EQ(q.queryItemValue(QStringLiteral("carino")), QStringLiteral("0"));
+        EXPECT_EQ(q.queryItemValue(QStringLiteral("kullanici"), QUrl::FullyDecoded), QStringLiteral(" "));
+        EXPECT_EQ(q.queryItemValue(QStringLiteral("id"), QUrl::FullyDecoded), QString::fromLatin1(c.id));
+    }
+}
+
+TEST(RequestForm, WindowOpensThePageAndKapatClosesIt)
+{
+    velkor::test::ensureApplication();
+    LoopbackHttp http;
+    http.answer = [](const QByteArray &) {
+        return httpAnswer(200, "OK", "<html><body><h2>İstek Formu</h2></body></html>",
+                          {{"Content-Type", "text/html; charset=utf-8"}});
+    };
+    Tformistekyeni form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Velkor Otomotiv B2B Programı İstek Formu"));
+    EXPECT_EQ(form.size(), QSize(780, 555));
+    EXPECT_EQ(form.Button1->text(), QStringLiteral("Kapat"));
+
+    const QUrl url = Tformistekyeni::IstekAdresi(http.url(QString()).toString(), QStringLiteral("WD12AB34"));
+    form.Ac(url);
+    form.show();
+    EXPECT_EQ(form.acilanAdres(), url);
+    // The page is asked for exactly so on the wire.
+    ASSERT_TRUE(waitUntil([&] { return !http.heads.isEmpty(); }, 20000)) << "the web view never asked for the page";
+    EXPECT_TRUE(http.heads[0].startsWith("GET /formmailgonder.aspx?carino=0&kullanici=%20&id=WD12AB34 HTTP/1.1\r\n"))
+        << http.heads[0].constData();
+    EXPECT_TRUE(waitUntil([&] { return form.sitem->url() == url; })) << qPrintable(form.sitem->url().toString());
+
+    form.Button1->click();
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST(RequestForm, IstekFormuAcShowsTheFormForThisMachineUntilClosed)
+{
+    velkor::test::ensureApplication();
+    QUrl opened;
+    QTimer::singleShot(0, [&] {
+        auto *form = qobject_cast<Tformistekyeni *>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        opened = form->acilanAdres();
+        form->Button1->click();
+    });
+    IstekFormuAc(QStringLiteral("http://127.0.0.1:9/"));
+    EXPECT_EQ(opened, Tformistekyeni::IstekAdresi(QStringLiteral("http://127.0.0.1:9/"), BilgisayarIdAl()));
+}
+
+} // namespace

@@ -45,8 +45,10 @@ TEST_F(StartupTest, DemoDealerReachesTheMainWindow)
     const QString shot = qEnvironmentVariable("VELKOR_STARTUP_SCREENSHOT");
     if (!shot.isEmpty())
         applyAmethystKamri(*qApp);
-    startDemo(QStringLiteral("bayi"));
-    ScriptedLogin login;
+    TypedLogin login;
+    login.userName = QStringLiteral("bayi1"); // the dialog turns it into capitals
+    startDemo(QStringLiteral("bayi"), login.machineId());
+    installStartupWindows();
     setLoginDialogRunner(login.runner());
     auto w = makeWindow();
     EXPECT_EQ(w->bagc.port(), demo.config().port);
@@ -57,6 +59,8 @@ TEST_F(StartupTest, DemoDealerReachesTheMainWindow)
     EXPECT_TRUE(services.exitCodes.isEmpty());
     EXPECT_EQ(w->sbilgi.ADI(), QStringLiteral("BAYI1"));
     EXPECT_EQ(w->sbilgi.MusteriTipi(), 3);
+    EXPECT_EQ(login.runs, 1);
+    EXPECT_EQ(w->sbilgi.Disip(), QStringLiteral("127.0.0.1")) << "looked up on the demo web host";
     EXPECT_EQ(w->kullanicilbl->text(), QStringLiteral("BAYI1"));
     EXPECT_TRUE(w->musteritus->isHidden());
 
@@ -68,10 +72,13 @@ TEST_F(StartupTest, DemoDealerReachesTheMainWindow)
 
 TEST_F(StartupTest, DemoRepresentativeChoosesACustomerThenReachesTheMainWindowAndCanSwitch)
 {
-    startDemo(QStringLiteral("temsilci"));
-    ScriptedLogin login;
+    TypedLogin login;
+    login.userName = QStringLiteral("TEMSILCI1");
+    startDemo(QStringLiteral("temsilci"), login.machineId());
+    installStartupWindows();
     setLoginDialogRunner(login.runner());
     auto w = makeWindow();
+    chooseFirstCustomerWhenShown(); // the login opens the customer choice
     w->GirisSonrasiBaslat();
     ASSERT_TRUE(spinUntil([&] { return advertShows == 1; }, 30000));
     EXPECT_TRUE(services.exitCodes.isEmpty());

@@ -3,6 +3,8 @@
 // stands in for the dialog: it asks the server for this machine's account, as the dialog does
 // after a correct user name and password, and lets a representative choose a customer.
 
+#include "app/login.h"
+#include "app/loginhooks.h"
 #include "app/mainwindow.h"
 #include "app/serviceconfig.h"
 #include "app/startup.h"
@@ -15,10 +17,14 @@
 #include "server/callshapes.h"
 #include "ui/gridview.h"
 
+#include "tests/common/fakemachinefacts.h"
 #include "tests/server/eventloop.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -85,16 +91,49 @@ struct ScriptedLogin
     }
 };
 
+// The real login dialog, typed into the way a person would: user name, password, "Giriş". Its
+// settings file goes to a folder of its own; the windows it opens are the application's.
+struct TypedLogin
+{
+    QString userName;
+    QString password = QStringLiteral("1234");
+    QTemporaryDir folder;
+    FakeMachineFacts facts;
+    int runs = 0;
+
+    TypedLogin()
+    {
+        facts.diskSerial = QStringLiteral("DEMO-TEST-DISK");
+        facts.folders.insert(UserFolder::RoamingAppData, folder.path());
+        facts.folders.insert(UserFolder::LocalAppData, folder.path());
+    }
+    QString machineId() const { return BilgisayarIdAl(facts); }
+
+    LoginDialogRunner runner()
+    {
+        return [this](TForm1 &, DataSnapConnection &bagc, TSonucBilgisi &sbilgi) {
+            ++runs;
+            Tgirisform dialog(bagc, sbilgi, nullptr, facts);
+            QTimer::singleShot(0, &dialog, [&] {
+                QTest::keyClicks(dialog.adi, userName);
+                QTest::keyClicks(dialog.sifre, password);
+                dialog.Button1->click();
+            });
+            return dialog.exec() == QDialog::Accepted;
+        };
+    }
+};
+
 // A demo server for one demo user, the configuration pointed at it, and recording services.
 class StartupTest : public ::testing::Test
 {
 protected:
-    void startDemo(const QString &who)
+    void startDemo(const QString &who, const QString &machineId = BilgisayarIdAl())
     {
         const std::optional<DemoUser> user = findDemoUser(who);
         ASSERT_TRUE(user);
         QString error;
-        ASSERT_TRUE(demo.start(*user, BilgisayarIdAl(), serviceConfig(), &error)) << error.toStdString();
+        ASSERT_TRUE(demo.start(*user, machineId, serviceConfig(), &error)) << error.toStdString();
         saved = serviceConfig();
         setServiceConfig(demo.config());
         configChanged = true;
@@ -114,6 +153,7 @@ protected:
     void TearDown() override
     {
         setLoginDialogRunner({});
+        varsayilanGirisKancalari() = {};
         if (configChanged)
             setServiceConfig(saved);
     }

@@ -62,6 +62,13 @@ double toDayNumber(const QDateTime &dt)
     return double(kDayZero.msecsTo(wall)) / 86400000.0;
 }
 
+void requireDayNumber(double days)
+{
+    // 0001-01-01 is day -693593, 9999-12-31 day 2958465; NaN fails both comparisons.
+    if (!(days >= -693593.0 && days < 2958466.0))
+        throw ServerError(QStringLiteral("Geçersiz tarih: %1").arg(days));
+}
+
 QString isoNow()
 {
     return QDateTime::currentDateTime().toString(Qt::ISODate);

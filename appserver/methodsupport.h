@@ -44,6 +44,9 @@ void requireActsFor(const User &user, int carino);
 QDateTime fromDayNumber(double days);
 double toDayNumber(const QDateTime &dt);
 QString isoNow();
+// A day number a client sends for a period: throws ServerError "Geçersiz tarih" unless it is a
+// finite day of the years 1 to 9999.
+void requireDayNumber(double days);
 QDateTime fromIso(const QString &iso);
 
 // Row-set columns and values of a product with one customer's prices.

@@ -440,6 +440,8 @@ RowSet ServerMethods::TumSiparislerVer(int carino, int stokno)
 RowSet ServerMethods::RaporAlinanSiparisler(const TSonucBilgisi &bilgi, double tarih1, double tarih2)
 {
     const User user = requireUser(m_store, bilgi);
+    requireDayNumber(tarih1);
+    requireDayNumber(tarih2);
     const auto scope = customerScope(user);
     QVariantList args = scope.second;
     args << dayStart(tarih1) << dayAfter(tarih2);
@@ -476,6 +478,8 @@ RowSet ServerMethods::RaporAlinanSiparisler(const TSonucBilgisi &bilgi, double t
 RowSet ServerMethods::RaporEnCokSatilanStoklar(const TSonucBilgisi &bilgi, double tarih1, double tarih2)
 {
     const User user = requireUser(m_store, bilgi);
+    requireDayNumber(tarih1);
+    requireDayNumber(tarih2);
     const auto scope = customerScope(user);
     QVariantList args = scope.second;
     args << dayStart(tarih1) << dayAfter(tarih2);

@@ -37,6 +37,13 @@ void requireRates(std::initializer_list<double> rates)
             throw ServerError(QStringLiteral("Geçersiz indirim oranı: %1").arg(r));
 }
 
+// A unit price a representative sets: a finite amount, bounded like the balance price change.
+void requirePrice(double fiyat)
+{
+    if (!(fiyat >= 0 && fiyat <= 1e9))
+        throw ServerError(QStringLiteral("Geçersiz fiyat: %1").arg(fiyat));
+}
+
 struct ProductPrice
 {
     QString barkod, adi;
@@ -92,8 +99,7 @@ int ServerMethods::SepetEkle2(const TSonucBilgisi &bilgim, int carino, int stokn
     Discounts d = product.campaign ? Discounts{} : customer.discounts;
     if (user.representative()) {
         requireRates({ind1, ind2, ind3, ind4});
-        if (!(fiyat >= 0))
-            throw ServerError(QStringLiteral("Geçersiz fiyat: %1").arg(fiyat));
+        requirePrice(fiyat);
         price = fiyat;
         d = {ind1, ind2, ind3, ind4};
     }
@@ -122,8 +128,7 @@ int ServerMethods::SepetGuncelle2(const TSonucBilgisi &bilgim, int carino, int s
     requireQuantity(miktar);
     if (user.representative()) {
         requireRates({ind1, ind2, ind3, ind4});
-        if (!(fiyat >= 0))
-            throw ServerError(QStringLiteral("Geçersiz fiyat: %1").arg(fiyat));
+        requirePrice(fiyat);
     }
     m_store.write([&] {
         const QVariant owner =

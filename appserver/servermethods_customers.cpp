@@ -154,6 +154,8 @@ QByteArray ServerMethods::RaporGetir(int raporno, int bolum, int idno, int carin
     TSonucBilgisi who;
     who.Sirano = idno;
     const User user = requireUser(m_store, who);
+    requireDayNumber(tarih1);
+    requireDayNumber(tarih2);
     const QDate d1 = fromDayNumber(std::floor(tarih1)).date();
     const QDate d2 = fromDayNumber(std::floor(tarih2)).date();
 

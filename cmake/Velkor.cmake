@@ -54,5 +54,5 @@ function(velkor_test name)
   target_compile_options(${name} PRIVATE ${VELKOR_WARNINGS})
   target_compile_definitions(${name} PRIVATE VELKOR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1")
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

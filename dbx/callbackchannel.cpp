@@ -1,15 +1,10 @@
 #include "dbx/callbackchannel.h"
 
 #include "dbx/callbackframe.h"
-#include "dbx/envelopereader.h"
-#include "dbx/envelopewriter.h"
 #include "dbx/errors.h"
-#include "dbx/handshake.h"
-#include "dbx/rowcodec.h"
 
 #include <QElapsedTimer>
 #include <QHash>
-#include <QTcpSocket>
 #include <QThread>
 #include <QUuid>
 
@@ -21,154 +16,10 @@
 namespace dbx {
 
 namespace {
-// How often the channel's thread looks at its stop flag while it waits for the server.
-constexpr int kPollMs = 200;
-
 const QString kConnectChannel = QStringLiteral("DSAdmin.ConnectClientChannel");
 const QString kRegister = QStringLiteral("DSAdmin.RegisterClientCallback");
 const QString kUnregister = QStringLiteral("DSAdmin.UnregisterClientCallback");
 const QString kCloseChannel = QStringLiteral("DSAdmin.CloseClientChannel");
-
-class Aborted : public LinkError
-{
-public:
-    Aborted() : LinkError(QStringLiteral("channel closed")) {}
-};
-
-// The channel's own link: a socket, the envelope reader, waits that can be cut short.
-class Link
-{
-public:
-    Link(const CallbackChannel::Settings &s, const std::atomic<bool> &abort) : m_settings(s), m_abort(abort) {}
-
-    void open()
-    {
-        m_socket.connectToHost(m_settings.host, m_settings.port);
-        if (!m_socket.waitForConnected(m_settings.connectTimeoutMs))
-            throw LinkError(QStringLiteral("Cannot connect to %1:%2: %3")
-                                .arg(m_settings.host)
-                                .arg(m_settings.port)
-                                .arg(m_socket.errorString()));
-        m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        send(handshake::clientHello());
-        while (!m_reader.handshakeDone()) {
-            if (m_reader.take())
-                throw ProtocolError(QStringLiteral("A message before the handshake answer"));
-            if (!m_reader.handshakeDone())
-                receive(m_settings.replyTimeoutMs);
-        }
-        std::vector<std::pair<QString, Node>> props;
-        for (const ConnectionProperty &p : m_settings.properties)
-            props.emplace_back(p.name, Node::string(p.value));
-        const Node reply = call(methodCall("connect", {Node::object(std::move(props))}));
-        m_connection = reply.member(QStringLiteral("result")).at(0).toInt64();
-    }
-
-    void send(const QByteArray &bytes)
-    {
-        if (m_socket.write(bytes) != bytes.size())
-            throw LinkError(QStringLiteral("Cannot send: %1").arg(m_socket.errorString()));
-        while (m_socket.bytesToWrite() > 0)
-            if (!m_socket.waitForBytesWritten(kPollMs) && (m_abort || m_socket.state() != QAbstractSocket::ConnectedState))
-                throw LinkError(QStringLiteral("Cannot send: %1").arg(m_socket.errorString()));
-    }
-
-    // Waits for bytes; timeoutMs < 0 waits until aborted or the connection ends.
-    void receive(int timeoutMs)
-    {
-        QElapsedTimer t;
-        t.start();
-        for (;;) {
-            if (m_socket.bytesAvailable() > 0) {
-                m_reader.feed(m_socket.readAll());
-                return;
-            }
-            if (m_abort)
-                throw Aborted();
-            if (m_socket.state() != QAbstractSocket::ConnectedState)
-                throw LinkError(QStringLiteral("The server closed the connection"));
-            if (timeoutMs >= 0 && t.elapsed() > timeoutMs)
-                throw LinkError(QStringLiteral("No reply within %1 ms").arg(timeoutMs));
-            m_socket.waitForReadyRead(kPollMs);
-        }
-    }
-
-    Node read(int timeoutMs)
-    {
-        for (;;) {
-            if (std::optional<Node> m = m_reader.take())
-                return std::move(*m);
-            receive(timeoutMs);
-        }
-    }
-
-    static void throwIfError(const Node &m)
-    {
-        if (const Node *e = m.find(QStringLiteral("error"))) {
-            const Node *name = e->isObject() ? e->find(QStringLiteral("name")) : nullptr;
-            const Node *text = e->isObject() ? e->find(QStringLiteral("message")) : nullptr;
-            throw RemoteError(name && name->isString() ? name->toString() : QStringLiteral("Exception"),
-                              text && text->isString() ? text->toString() : QString());
-        }
-    }
-
-    Node call(const Node &request)
-    {
-        send(writeMessage(request));
-        Node reply = read(m_settings.replyTimeoutMs);
-        throwIfError(reply);
-        return reply;
-    }
-
-    void close()
-    {
-        if (m_socket.state() == QAbstractSocket::ConnectedState && m_connection >= 0) {
-            try {
-                m_socket.write(writeMessage(methodCall("disconnect", {Node::integer(m_connection)})));
-                m_socket.waitForBytesWritten(kPollMs);
-            } catch (...) {
-            }
-        }
-        m_socket.abort();
-    }
-
-private:
-    const CallbackChannel::Settings &m_settings;
-    const std::atomic<bool> &m_abort;
-    QTcpSocket m_socket;
-    EnvelopeReader m_reader{EnvelopeReader::Handshake::ServerAck};
-    qint64 m_connection = -1;
-};
-
-// The execute request of a prepared DSAdmin call with `inputs` by ordinal.
-Node executeRequest(const Node &prepared, const QList<QVariant> &inputs)
-{
-    const Node &result = prepared.member(QStringLiteral("result"));
-    qint64 handle = -1;
-    const Node *params = nullptr;
-    for (const Node &item : result.items()) {
-        if (!item.isObject())
-            continue;
-        if (const Node *h = item.find(QStringLiteral("handle")))
-            handle = h->at(0).toInt64();
-        if (const Node *p = item.find(QStringLiteral("parameters")))
-            params = p;
-    }
-    if (handle < 0 || !params || !params->isArray() || params->size() < 1)
-        throw ProtocolError(QStringLiteral("A prepare reply without handle or parameters"));
-    QByteArray row;
-    for (qsizetype i = 1; i < params->size(); ++i) {
-        const Node &d = params->at(i);
-        const int type = d.at(0).toInt();
-        const int direction = d.at(2).toInt();
-        if (direction == Direction::In || direction == Direction::InOut || type == Type::Callback)
-            writeValue(row, type, d.at(1).toInt(), inputs.value(i - 1), 0xFFFF);
-        else
-            writeNull(row);
-    }
-    return methodCall("execute", {Node::object({{QStringLiteral("handle"), Node::array({Node::integer(handle)})}}),
-                                  Node::object({{QStringLiteral("data"), Node::blockWithCount(row.size(), row)}})});
-}
 } // namespace
 
 struct CallbackChannel::State
@@ -183,7 +34,8 @@ struct CallbackChannel::State
     std::atomic<bool> listening{false};
     std::atomic<bool> finished{true};
     std::atomic<bool> closing{false};
-    std::atomic<bool> abort{false};
+    std::mutex sessionLock;            // guards session
+    ClientSession *session = nullptr;  // the channel's session while its thread runs
 
     QJsonValue dispatch(const QByteArray &frame)
     {
@@ -220,39 +72,35 @@ struct CallbackChannel::State
     {
         QString reason;
         {
-            Link link(settings, abort);
+            ClientSession::Options o;
+            o.connectTimeoutMs = settings.connectTimeoutMs;
+            o.readTimeoutMs = settings.replyTimeoutMs;
+            ClientSession link(o);
+            {
+                std::lock_guard g(sessionLock);
+                session = &link;
+            }
             try {
-                link.open();
-                const Node prepared = link.call(methodCall(
-                    "prepare", {Node::integer(-1), Node::boolean(false), Node::string(QStringLiteral("DataSnap.ServerMethod")),
-                                Node::string(kConnectChannel)}));
-                link.send(writeMessage(executeRequest(
-                    prepared, {settings.channelName, settings.managerId, firstId, QString(), settings.securityToken, QVariant()})));
+                link.open(settings.host, settings.port, settings.properties);
+                Command connect = link.prepare(kConnectChannel);
+                link.setCallbackHandler([this](const QByteArray &frame) { return jsonText(dispatch(frame)); });
+                link.setReadTimeout(0); // the channel's call stays pending while the channel is open
                 listening = true;
                 started->set_value(QString());
                 started = nullptr;
-                for (;;) {
-                    const Node m = link.read(-1);
-                    if (const Node *cb = m.find(QStringLiteral("callback"))) {
-                        if (!cb->isBlock())
-                            throw ProtocolError(QStringLiteral("A callback frame without its bytes"));
-                        const QByteArray answer = jsonText(dispatch(cb->blockBytes()));
-                        link.send(writeMessage(Node::object({{QStringLiteral("data"), Node::block(answer, false)}})));
-                        continue;
-                    }
-                    Link::throwIfError(m);
-                    if (m.find(QStringLiteral("result"))) {
-                        reason = QStringLiteral("The server closed the channel");
-                        break;
-                    }
-                    throw ProtocolError(QStringLiteral("Unexpected message on the channel: %1").arg(m.debugText().left(80)));
-                }
+                link.execute(connect, {settings.channelName, settings.managerId, firstId, QString(),
+                                       settings.securityToken, QVariant()});
+                reason = QStringLiteral("The server closed the channel");
             } catch (const Error &e) {
                 reason = e.message();
             } catch (const std::exception &e) {
                 reason = QString::fromUtf8(e.what());
             }
             listening = false;
+            {
+                std::lock_guard g(sessionLock);
+                session = nullptr;
+            }
             link.close();
         }
         if (started)
@@ -267,6 +115,13 @@ struct CallbackChannel::State
                 notify(reason);
         }
         finished = true;
+    }
+
+    void interrupt()
+    {
+        std::lock_guard g(sessionLock);
+        if (session)
+            session->interrupt();
     }
 
     // One DSAdmin call on a short connection of its own; answers its Boolean result.
@@ -288,7 +143,6 @@ struct CallbackChannel::State
     {
         if (thread.joinable())
             thread.join();
-        abort = false;
         closing = false;
         finished = false;
         std::promise<QString> started;
@@ -388,7 +242,10 @@ void CallbackChannel::close()
         while (!d->finished && t.elapsed() < d->settings.replyTimeoutMs)
             QThread::msleep(10);
     }
-    d->abort = true;
+    while (!d->finished) { // the server did not end the channel in time: drop its connection
+        d->interrupt();
+        QThread::msleep(10);
+    }
     d->thread.join();
     d->started = false;
     std::lock_guard g(d->lock);

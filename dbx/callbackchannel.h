@@ -8,7 +8,8 @@
 //    when no such callback is registered or it throws).
 // Later callbacks are added with DSAdmin.RegisterClientCallback on a short connection of their
 // own, removed with UnregisterClientCallback; close() sends CloseClientChannel and waits for the
-// pending execute to end (or drops the connection when the server does not answer in time).
+// pending execute to end (or interrupts the channel's session when the server does not end it in
+// time). The channel's connection is a ClientSession with a callback handler and no read limit.
 //
 // The manager id names the kind of client (every client of this system uses the same one); the
 // security token, a fresh random value per manager unless set, tells this manager's channel
@@ -51,9 +52,11 @@ public:
 
     const Settings &settings() const;
 
-    // Registers `handler` as the callback `callbackId`. The first registration opens the channel
-    // and returns once the server has the pending ConnectClientChannel call (or failed). Answers
-    // false with the reason in *error when the server cannot be reached or refuses.
+    // Registers `handler` as the callback `callbackId`. The first registration opens the channel:
+    // it returns once the channel's connection is open and ConnectClientChannel is prepared, as
+    // the call goes out; a refusal of that call itself ends the channel and reaches the closed
+    // handler. Answers false with the reason in *error when the server cannot be reached, does
+    // not offer the channel, or refuses a later callback.
     bool registerCallback(const QString &callbackId, Handler handler, QString *error = nullptr);
     bool unregisterCallback(const QString &callbackId, QString *error = nullptr);
 

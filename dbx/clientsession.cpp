@@ -191,6 +191,9 @@ void ClientSession::open(const QString &host, quint16 port, const QList<Connecti
                                     : m_socket->errorString();
             throw LinkError(QStringLiteral("Cannot connect to %1: %2").arg(m_peer, why));
         }
+        // Requests are small and answered one at a time: without this every request that follows a
+        // reply-less one (command_close) waits for the peer's delayed acknowledgement.
+        m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         if (m_options.sendHandshake) {
             send(handshake::clientHello());
             for (;;) {

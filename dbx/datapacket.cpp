@@ -331,6 +331,8 @@ Plan planColumn(const Cursor &c, const PacketColumn &col, ColumnDesc *desc)
     }
 }
 
+constexpr qint64 kMaxDays = 3652059;
+
 QDate dateFromDayCount(qint64 days)
 {
     return QDate(1899, 12, 30).addDays(days - kDaysTo18991230);
@@ -442,11 +444,10 @@ DataPacketInfo decodeDataPacket(const QByteArray &packet, RowSink &sink, const D
                 break;
             }
             case Field::Date: {
-                const qint32 days = qFromLittleEndian<qint32>(c.take(4, "value"));
-                const QDate d = day1.addDays(days - 1);
-                if (!d.isValid())
-                    c.fail(QStringLiteral("date out of range"));
-                v = d;
+                const qint64 days = qFromLittleEndian<qint32>(c.take(4, "value"));
+                if (days < -kMaxDays || days > kMaxDays) // 9999-12-31 is day 3 652 059
+                    c.fail(QStringLiteral("date of day %1 is out of range").arg(days));
+                v = day1.addDays(days - 1);
                 break;
             }
             case Field::Time: {

@@ -25,7 +25,6 @@
 #include <QHash>
 #include <QVariantList>
 
-#include <atomic>
 
 namespace dbx {
 

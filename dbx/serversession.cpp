@@ -223,8 +223,11 @@ void ServerSession::onPrepare(const Node &params)
         throw ServerError(methodNotFound(text), QStringLiteral("TDBXError"));
 
     qint64 handle = params.at(0).isNumber() ? params.at(0).toInt64() : -1;
-    if (handle < 0 || !m_commands.contains(handle))
+    if (handle < 0 || !m_commands.contains(handle)) {
+        if (m_commands.size() >= ServerLimits::kMaxCommands)
+            throw ServerError(QStringLiteral("too many open commands on one connection"), QStringLiteral("TDBXError"));
         handle = ++m_nextHandle;
+    }
     Prepared &cmd = m_commands[handle];
     cmd = Prepared{};
     cmd.method = std::move(*method);

@@ -34,6 +34,7 @@ namespace ServerLimits {
 constexpr qsizetype kRowBuffer = 30 * 1024;  // one parameter row, and the point where a row block closes
 constexpr qsizetype kBlobChunk = 32736;      // bytes per more_blob reply
 constexpr qsizetype kMaxUpload = 256 << 20;  // one uploaded input value
+constexpr qsizetype kMaxCommands = 1024;     // prepared and not closed, per connection
 } // namespace ServerLimits
 
 inline const QString kRemoteErrorPrefix = QStringLiteral("Remote error: ");

@@ -8,4 +8,6 @@ build=${VELKOR_TEST_BUILD:-build/test}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKOR_WERROR=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
+# The embedded web view runs headless; as root its sandbox must be off.
+export QTWEBENGINE_DISABLE_SANDBOX=1
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300

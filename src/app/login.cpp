@@ -3,6 +3,7 @@
 #include "app/loginbackground.h"
 #include "app/serviceconfig.h"
 #include "app/settingsfile.h"
+#include "app/update.h"
 #include "common/async.h"
 #include "common/linkcheck.h"
 #include "common/machineinfo.h"

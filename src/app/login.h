@@ -28,9 +28,6 @@ namespace velkor {
 class BusyIndicator;
 class DataSnapConnection;
 
-// The client version this build is; the server names the version each account must run.
-inline constexpr int kIstemciSurumu = 11;
-
 inline const QString kGirisBaslik = QStringLiteral("Giriş");
 inline const QString kKullaniciAdiGirin = QStringLiteral("Lütfen kullanıcı adını giriniz !");
 inline const QString kSifreGirin = QStringLiteral("Lütfen kullanıcı şifresini giriniz !");

@@ -28,8 +28,9 @@ struct GirisKancalari
     std::function<bool(QWidget *owner, DataSnapConnection &bagc, TSonucBilgisi &bilgi)> CariSecimiAc;
 };
 
-// The hooks new login dialogs start with. A hook left empty means its window is not part of this
-// build: the login then ends the process with code 0 where that window would have been shown.
+// The hooks new login dialogs start with: the update window (Tdosyaindir), the request form
+// (Tformistekyeni) and the customer choice (Tseccari). A hook left empty ends the process with
+// code 0 where its window would have been shown.
 GirisKancalari &varsayilanGirisKancalari();
 
 } // namespace velkor

@@ -118,8 +118,15 @@ SetupDownloadResult SetupDownload::run(const QUrl &url, const QString &target, c
 
     consume(); // whatever is still buffered
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (failure.isEmpty() && reply->error() != QNetworkReply::NoError)
-        failure = reply->errorString();
+    if (failure.isEmpty() && reply->error() != QNetworkReply::NoError) {
+        // Nobody else aborts this reply: a cancelled or timed-out one ran out of time.
+        const bool timedOut = reply->error() == QNetworkReply::OperationCanceledError
+                              || reply->error() == QNetworkReply::TimeoutError;
+        failure = timedOut ? QStringLiteral("Zaman aşımı: sunucu %1 saniye içinde yanıt vermedi (%2)")
+                                 .arg(timeoutMs / 1000.0)
+                                 .arg(url.toString())
+                           : reply->errorString();
+    }
     if (failure.isEmpty() && !isSuccess(status)) {
         const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         failure = QStringLiteral("Sunucu yanıtı HTTP %1 %2").arg(status).arg(reason).trimmed();

@@ -18,6 +18,7 @@
 // ends the work).
 
 #include "common/linkcheck.h"
+#include "common/uithread.h"
 #include "server/connection.h"
 #include "server/servermethodsclient.h"
 
@@ -42,6 +43,7 @@ struct CloseAtEnd
 template<class F>
 bool GuardedCall(DataSnapConnection &bagc, F &&call, const Pause &pause = defaultPause)
 {
+    Q_ASSERT_X(onUiThread(), "GuardedCall", "the shared connection belongs to the UI thread");
     if (!BaglantiKontrol(bagc, 1, pause))
         return false;
     detail::CloseAtEnd closeAtEnd{bagc};
@@ -65,6 +67,7 @@ bool ClonedCall(const DataSnapConnection &bagc, LinkMessage message, F &&call, c
 template<class F>
 void DirectCall(DataSnapConnection &connection, F &&call)
 {
+    Q_ASSERT_X(onUiThread(), "DirectCall", "unguarded calls are made on the UI thread");
     detail::CloseAtEnd closeAtEnd{connection};
     connection.open();
     TServerMethods1Client client(connection);

@@ -14,7 +14,10 @@
 #include "tests/server/testserver.h"
 
 #include <QLabel>
+#include <QAction>
+#include <QMenu>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QTcpServer>
@@ -368,6 +371,37 @@ TEST_F(CustomerChoiceTest, LeavingWithoutChoosing)
         EXPECT_EQ(bilgim, before);
         EXPECT_EQ(services.exitCodes, QList<int>{0});
     }
+}
+
+} // namespace
+} // namespace velkor
+
+namespace velkor {
+namespace {
+
+TEST_F(CustomerChoiceTest, ContextMenuItemsRunTheInstalledActions)
+{
+    QStringList ran;
+    auto note = [&ran](const char *name) { return [&ran, name](Tseccari &w) { ran << w.objectName() + ':' + name; }; };
+    Tseccari::setMenuActions({note("C1"), note("B1"), note("CariAlSat"), note("TopluAlacak")});
+    auto restore = qScopeGuard([] { Tseccari::setMenuActions({}); });
+
+    auto w = window();
+    QStringList texts;
+    for (QAction *a : w->PopupMenu1->actions())
+        texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(texts, (QStringList{"Cari Özeti Göster", "-", "Bakiyelerini Göster", "-",
+                                  "Cari Alış Satış Tablosu (Satıcılı)", "Cari Toplu Alacak Vadeleri"}));
+    for (QAction *a : {w->CariTopluAlacakVadeleri1, w->C1, w->B1, w->CariAlSatTablosuSatcl1})
+        a->trigger();
+    EXPECT_EQ(ran, (QStringList{"seccari:TopluAlacak", "seccari:C1", "seccari:B1", "seccari:CariAlSat"}));
+
+    // A window opened without actions ignores the items.
+    Tseccari::setMenuActions({});
+    auto plain = window();
+    plain->C1->trigger();
+    plain->B1->trigger();
+    EXPECT_EQ(ran.size(), 4);
 }
 
 } // namespace

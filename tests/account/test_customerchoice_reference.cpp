@@ -9,9 +9,11 @@
 #include "common/recordingservices.h"
 #include "server/connection.h"
 #include "ui/gridheader.h"
+#include "ui/theme.h"
 #include "ui/gridmodel.h"
 
 #include <QDir>
+#include <QStyle>
 #include <QScopeGuard>
 #include <QLabel>
 #include <QMouseEvent>
@@ -251,11 +253,24 @@ TEST_F(ReferenceServerTest, WindowLayoutAndPicture)
                   header.horizontalAdvance(caption) + GridHeader::kFilterButtonWidth + 4)
             << caption.toStdString();
 
-    const QPixmap picture = w.grab();
-    ASSERT_FALSE(picture.isNull());
+    ASSERT_FALSE(w.grab().isNull());
     const QString dir = qEnvironmentVariable("VELKOR_SNAPSHOT_DIR");
-    if (!dir.isEmpty())
-        picture.save(QDir(dir).filePath(QStringLiteral("cari.png")));
+    if (!dir.isEmpty()) {
+        // The picture in the program's own style; the other tests keep the plain look.
+        auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+        ASSERT_NE(app, nullptr);
+        const QString previousSheet = app->styleSheet();
+        const QPalette previousPalette = QApplication::palette();
+        const QString previousStyle = QApplication::style()->name();
+        auto restoreStyle = qScopeGuard([&] {
+            app->setStyleSheet(previousSheet);
+            QApplication::setStyle(previousStyle);
+            QApplication::setPalette(previousPalette);
+        });
+        ASSERT_TRUE(applyAmethystKamri(*app));
+        test::spinFor(50);
+        w.grab().save(QDir(dir).filePath(QStringLiteral("cari.png")));
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/login.h"
 #include "app/serviceconfig.h"
 #include "app/settingsfile.h"
+#include "app/update.h"
 #include "common/async.h"
 #include "common/recordingservices.h"
 #include "server/connection.h"

@@ -57,7 +57,6 @@ class UpdateWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        velkor::test::ensureApplication();
         ASSERT_TRUE(dir.isValid());
         target = dir.filePath(QStringLiteral("VelkorB2BSetup.exe"));
     }
@@ -73,6 +72,10 @@ protected:
     }
     bool ended() { return waitUntil([this] { return !rec.exitCodes.isEmpty(); }); }
 
+    struct Application
+    {
+        Application() { velkor::test::ensureApplication(); } // before the server's sockets
+    } application;
     RecordingServices rec;
     QTemporaryDir dir;
     QString target;
@@ -243,8 +246,9 @@ TEST_F(UpdateWindow, FailuresShowTheErrorAndEndWithoutStartingAnything)
         std::function<QByteArray(const QByteArray &)> answer;
         int timeoutMs;
         bool refused;
+        const char *saying = "";
     } cases[] = {
-        {"404 page", [](const QByteArray &) { return httpAnswer(404, "Not Found", "<html>Sayfa yok</html>"); }, 60000, false},
+        {"404 page", [](const QByteArray &) { return httpAnswer(404, "Not Found", "<html>Sayfa yok</html>"); }, 60000, false, "Not Found"},
         {"500 page", [](const QByteArray &) { return httpAnswer(500, "Internal Server Error", "hata"); }, 60000, false},
         {"cut short",
          [](const QByteArray &) {
@@ -259,8 +263,8 @@ TEST_F(UpdateWindow, FailuresShowTheErrorAndEndWithoutStartingAnything)
         {"gzip damaged",
          [](const QByteArray &) { return httpAnswer(200, "OK", "\x1f\x8b\x08\x00garbage-garbage-garbage", {{"Content-Encoding", "gzip"}}); },
          60000, false},
-        {"unknown coding", [](const QByteArray &) { return httpAnswer(200, "OK", "xx", {{"Content-Encoding", "br"}}); }, 60000, false},
-        {"no answer", [](const QByteArray &) { return QByteArray(); }, 300, false},
+        {"unknown coding", [](const QByteArray &) { return httpAnswer(200, "OK", "xx", {{"Content-Encoding", "br"}}); }, 60000, false, "br"},
+        {"no answer", [](const QByteArray &) { return QByteArray(); }, 300, false, "Zaman aşımı"},
         {"connection refused", {}, 60000, true},
     };
     for (const auto &c : cases) {
@@ -281,12 +285,25 @@ TEST_F(UpdateWindow, FailuresShowTheErrorAndEndWithoutStartingAnything)
         ASSERT_EQ(rec.messages.size(), 1);
         EXPECT_TRUE(rec.messages[0].text.startsWith(kHataBasi)) << qPrintable(rec.messages[0].text);
         EXPECT_GT(rec.messages[0].text.size(), kHataBasi.size()) << "the error text is missing";
+        EXPECT_TRUE(rec.messages[0].text.contains(QString::fromUtf8(c.saying))) << qPrintable(rec.messages[0].text);
         EXPECT_EQ(rec.messages[0].type, Msg::Error);
         EXPECT_EQ(rec.exitCodes, QList<int>{0});
         EXPECT_TRUE(rec.started.isEmpty());
         EXPECT_FALSE(QFile::exists(target));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList()) << "a partial file was left behind";
     }
+}
+
+TEST_F(UpdateWindow, WithoutALocalDataFolderNothingIsFetched)
+{
+    http.answer = [](const QByteArray &) { return httpAnswer(200, "OK", "MZ"); };
+    Tdosyaindir w(nullptr, 12, {http.url(QStringLiteral("exe/VelkorB2BSetup.exe")), QString(), 60000});
+    w.FormActivate();
+    ASSERT_TRUE(ended());
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_TRUE(rec.messages[0].text.startsWith(kHataBasi));
+    EXPECT_TRUE(http.heads.isEmpty());
+    EXPECT_TRUE(rec.started.isEmpty());
 }
 
 TEST_F(UpdateWindow, ClosingTheWindowEndsTheProcess)

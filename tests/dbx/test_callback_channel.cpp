@@ -236,3 +236,39 @@ TEST_F(CallbackChannelTest, RegistrationFailsCleanlyWithoutAServer)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CallbackChannelClose, DropsTheChannelWhenTheServerDoesNotEndIt)
+{
+    // A server whose channel call never ends and whose close does nothing.
+    Server server;
+    const auto str = [](const char *n) { return inParam(QString::fromLatin1(n), Type::WideString); };
+    server.registerMethod(QStringLiteral("DSAdmin.ConnectClientChannel"),
+                          {str("ChannelName"), str("ManagerId"), str("CallbackId"), str("ChannelNames"), str("SecurityToken"),
+                           inParam(QStringLiteral("callback"), Type::Callback), returnParam(Type::Boolean)},
+                          [](CallContext &c) {
+                              waitUntil([&] { return c.tunnel().stopping() || !c.tunnel().peerAlive(); }, 60000);
+                              c.setReturn(true);
+                          });
+    server.registerMethod(QStringLiteral("DSAdmin.CloseClientChannel"), {str("ManagerId"), str("SecurityToken"), returnParam(Type::Boolean)},
+                          [](CallContext &c) { c.setReturn(false); });
+    ASSERT_TRUE(server.start());
+    CallbackChannel::Settings s;
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = server.port();
+    s.channelName = kChannel;
+    s.managerId = kManager;
+    s.replyTimeoutMs = 500;
+    CallbackChannel c(s);
+    ASSERT_TRUE(c.registerCallback(kChannel, [](const QJsonValue &) { return QJsonValue(true); }));
+    ASSERT_TRUE(waitUntil([&] { return c.isListening() && server.connectionCount() == 1; }));
+    QElapsedTimer t;
+    t.start();
+    c.close();
+    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_FALSE(c.isListening());
+    EXPECT_TRUE(waitUntil([&] { return server.connectionCount() == 0; })) << "the server saw the channel go";
+}
+
+} // namespace

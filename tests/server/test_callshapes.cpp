@@ -1,9 +1,12 @@
 #include "server/callshapes.h"
 
 #include "common/recordingservices.h"
+#include "common/async.h"
 #include "dbx/errors.h"
+#include "eventloop.h"
 
 #include <QTcpServer>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace velkor;
@@ -106,4 +109,24 @@ TEST(Connection, BadPortOrHostFailsTheOpenWithoutCrashing)
     }
     DataSnapConnection noHost;
     EXPECT_THROW(noHost.open(), dbx::LinkError);
+}
+
+TEST(CallShapes, ALoudCheckOnAWorkerShowsItsBoxOnTheUiThread)
+{
+    RecordingServices rec;
+    QThread *boxThread = nullptr;
+    rec.onMessage = [&](const RecordingServices::Message &) { boxThread = QThread::currentThread(); };
+    ConnectionSettings s;
+    s.hostName = QStringLiteral("127.0.0.1");
+    s.port = deadPort();
+    const DataSnapConnection bagc(s);
+    std::atomic<bool> made{true};
+    bool done = false;
+    RunAsync([&] {
+        made = ClonedCall(bagc, LinkMessage::Loud, [](TServerMethods1Client &) {}, [](int) {});
+    })->Await([&] { done = true; });
+    ASSERT_TRUE(test::spinUntil([&] { return done; }));
+    EXPECT_FALSE(made.load());
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_EQ(boxThread, QThread::currentThread());
 }

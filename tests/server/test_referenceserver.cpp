@@ -1,0 +1,74 @@
+// The client's catalogue against the reference server: every method the client calls is prepared
+// with exactly the parameter kinds and directions the client sends, and a few real calls come back
+// through the call object.
+#include "appserver/server.h"
+#include "common/localtable.h"
+#include "common/recordingservices.h"
+#include "server/callshapes.h"
+#include "server/catalogue.h"
+
+#include "dbx/clientsession.h"
+
+#include <gtest/gtest.h>
+
+using namespace velkor;
+
+class ReferenceServer : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        appserver::ServerOptions o;
+        o.demoProducts = 60;
+        server = std::make_unique<appserver::Server>(o);
+        QString error;
+        ASSERT_TRUE(server->start(&error)) << error.toStdString();
+        ConnectionSettings s;
+        s.hostName = QStringLiteral("127.0.0.1");
+        s.port = QString::number(server->dataSnapPort());
+        bagc = std::make_unique<DataSnapConnection>(s);
+    }
+    std::unique_ptr<appserver::Server> server;
+    std::unique_ptr<DataSnapConnection> bagc;
+    RecordingServices rec;
+};
+
+TEST_F(ReferenceServer, EveryCalledMethodHasTheClientsParameterKindsAndOrder)
+{
+    DataSnapConnection &c = *bagc;
+    c.open();
+    for (const MethodDesc &m : serverMethods()) {
+        SCOPED_TRACE(m.name.toStdString());
+        dbx::Command cmd;
+        ASSERT_NO_THROW(cmd = c.session().prepare(m.commandText()));
+        const qsizetype expected = m.params.size() + (m.result ? 1 : 0);
+        ASSERT_EQ(cmd.params.size(), expected);
+        for (qsizetype i = 0; i < m.params.size(); ++i) {
+            EXPECT_EQ(cmd.params[i].type, m.params[i].dbxType()) << m.params[i].name.toStdString();
+            EXPECT_EQ(cmd.params[i].direction, int(m.params[i].direction)) << m.params[i].name.toStdString();
+        }
+        if (m.result) {
+            EXPECT_EQ(cmd.params.last().type, m.result->dbxType());
+            EXPECT_EQ(cmd.params.last().direction, dbx::Direction::Return);
+        }
+        c.session().closeCommand(cmd);
+    }
+    c.close();
+}
+
+TEST_F(ReferenceServer, RealCallsComeBackThroughTheCallObject)
+{
+    QString departments, marquee;
+    LocalTable teslim(QStringLiteral("teslim"));
+    int adverts = -1;
+    ASSERT_TRUE(ClonedCall(*bagc, LinkMessage::Quiet, [&](TServerMethods1Client &c) {
+        departments = c.DepartmanlariVer();
+        marquee = c.KayanYaziGetir();
+        c.TeslimVer(teslim);
+        adverts = c.AcilisReklamAdet();
+    }));
+    EXPECT_FALSE(departments.isEmpty());
+    EXPECT_GT(teslim.columnCount(), 0);
+    EXPECT_GE(adverts, 0);
+    EXPECT_TRUE(rec.messages.isEmpty());
+}

@@ -8,8 +8,6 @@
 // file is started on this system; on Linux the saved ".exe" is not something the system can run,
 // so there the start fails and the process ends all the same.
 
-#include "app/login.h"
-
 #include <QDialog>
 #include <QList>
 #include <QLocale>
@@ -25,7 +23,8 @@ class QThread;
 
 namespace velkor {
 
-// The client version this build is: kIstemciSurumu, defined once with the login (app/login.h).
+// The client version this build is.
+inline constexpr int kIstemciSurumu = 11;
 
 class Tdosyaindir : public QDialog
 {

@@ -1,6 +1,7 @@
 #include "tests/app/test_startup_fixture.h"
 
 #include "ui/counttabwidget.h"
+#include "ui/tabload.h"
 #include "ui/theme.h"
 
 #include <QLabel>
@@ -98,13 +99,15 @@ TEST_F(StartupTest, DemoRepresentativeChoosesACustomerThenReachesTheMainWindowAn
     w->sPageControl1->setCurrentWidget(w->ssepet);
     w->sPageControl1->setTabCaption(0, QStringLiteral("1=Stok Listesi"));
     w->sbilgi.setCariAdi(QString());
-    int basketLoads = 0;
-    w->SepetAl = [&](TForm1 &) { ++basketLoads; };
     chooseFirstCustomerWhenShown();
     w->musteritus->click();
     EXPECT_EQ(w->cariadilbl->text(), w->sbilgi.CariAdi());
     EXPECT_FALSE(w->cariadilbl->text().isEmpty());
-    EXPECT_EQ(basketLoads, 1);
+    // The chosen customer's basket is loaded in the background into the basket grid.
+    ASSERT_TRUE(w->sepetYukleme);
+    ASSERT_TRUE(spinUntil([&] { return !w->sepetYukleme->isLoading(); }, 15000));
+    EXPECT_TRUE(w->sepet.isOpen());
+    EXPECT_EQ(w->sPageControl1->tabCount(1), w->sepet.rowCount());
     EXPECT_EQ(w->stok.rowCount(), 0);
     EXPECT_EQ(w->sPageControl1->currentWidget(), w->sstoklistesi);
     EXPECT_EQ(w->sPageControl1->tabTitle(0), QStringLiteral("Stok Listesi"));

@@ -135,6 +135,7 @@ int main(int argc, char **argv)
     velkor::applyAmethystKamri(app, &styleError); // on failure the default look stays, reported
 
     velkor::installWidgetServices();
+    velkor::installStartupWindows();
 
     // The demonstration server lives until the process ends.
     velkor::DemoRun demoRun;

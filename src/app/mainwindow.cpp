@@ -97,6 +97,8 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     RxGIFAnimator2 = label(QStringLiteral("RxGIFAnimator2"), QString(), central);
     RxGIFAnimator2->setAlignment(Qt::AlignCenter);
     RxGIFAnimator2->setFixedHeight(0); // no picture yet
+    // A wide picture must not widen the window; the strip shows what fits.
+    RxGIFAnimator2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     column->addWidget(RxGIFAnimator2);
     buildSearchBar();
     column->addWidget(Panel2);
@@ -353,9 +355,12 @@ void TForm1::buildBottomStrip()
     col->setSpacing(0);
     RealTimeMarquee1 = label(QStringLiteral("RealTimeMarquee1"), QString(), Panel5);
     RealTimeMarquee1->hide();
+    RealTimeMarquee1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     col->addWidget(RealTimeMarquee1);
     kayanyazi = label(QStringLiteral("kayanyazi"), QString(), Panel5);
     kayanyazi->setFixedHeight(40);
+    // A long text must not widen the window.
+    kayanyazi->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     QFont marquee;
     marquee.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     marquee.setPixelSize(24);

@@ -19,6 +19,11 @@ using LoginDialogRunner = std::function<bool(TForm1 &window, DataSnapConnection 
 void setLoginDialogRunner(LoginDialogRunner runner);
 const LoginDialogRunner &loginDialogRunner();
 
+// Installs the real windows: the login dialog as the runner, and the customer choice, the request
+// form and the update window as the windows the login opens. Called once by the process entry.
+void installStartupWindows();
+void installUpdateWindow();
+
 // Runs the login and adapts the window to the user type. Answers true after a successful login.
 // Every other outcome ends the process with code 0 through the services seam and answers false
 // (a test double returns from exitProcess, so the caller must stop then).

@@ -33,3 +33,18 @@ TEST(ServiceConfig, PortNumbers)
     for (const char *bad : {"", "0", "65536", "-1", "+80", " 80", "8o", "123456", "99999"})
         EXPECT_FALSE(isPortNumber(QLatin1String(bad))) << bad;
 }
+
+TEST(ServiceConfig, HttpHostsFromEnvironmentAsBaseAddresses)
+{
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("VELKOR_WEB_HOST"), QStringLiteral("web.example.test:8080"));
+    env.insert(QStringLiteral("VELKOR_IP_HOST"), QStringLiteral(" https://ip.example.test/lookup "));
+    env.insert(QStringLiteral("VELKOR_UPDATE_HOST"), QStringLiteral("http://upd.example.test/"));
+    const ServiceConfig c = ServiceConfig::fromEnvironment(env);
+    EXPECT_EQ(c.webHost, QStringLiteral("http://web.example.test:8080/"));
+    EXPECT_EQ(c.ipLookupHost, QStringLiteral("https://ip.example.test/lookup/"));
+    EXPECT_EQ(c.updateHost, QStringLiteral("http://upd.example.test/"));
+    // Unset variables leave the build's values.
+    EXPECT_EQ(ServiceConfig::fromEnvironment(QProcessEnvironment()).webHost, ServiceConfig::buildDefaults().webHost);
+    EXPECT_EQ(httpBase(QString()), QString());
+}

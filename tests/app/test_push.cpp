@@ -1,0 +1,77 @@
+#include "tests/app/test_startup_fixture.h"
+
+#include "app/pushreload.h"
+#include "app/startloads.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+using namespace velkor;
+using namespace velkor::test;
+
+TEST_F(StartupTest, AServerPushRerunsTheReloadListOnTheUiThreadEveryTime)
+{
+    startDemo(QStringLiteral("bayi"));
+    ScriptedLogin login;
+    setLoginDialogRunner(login.runner());
+    auto w = makeWindow();
+    w->GirisSonrasiBaslat();
+    ASSERT_TRUE(spinUntil([&] { return advertShows == 1; }, 30000)); // the start loads
+    ASSERT_TRUE(spinUntil([&] { return demo.server()->pushListeners() == 1; }, 10000));
+
+    // From now on, record which steps run and where.
+    QStringList ran;
+    bool allOnUiThread = true;
+    for (const QString &name : w->baslangicYuklemeleri.names()) {
+        w->baslangicYuklemeleri.replace(name, [&, name, p = w.get()] {
+            ran << name;
+            allOnUiThread = allOnUiThread && QThread::currentThread() == qApp->thread();
+            if (name == QLatin1String(kAnaBilgiAl))
+                p->AnaBilgiAl();
+        });
+    }
+    w->AcilisReklamGoster = [&](TForm1 &) {
+        ran << QStringLiteral("AcilisReklamGoster");
+        allOnUiThread = allOnUiThread && QThread::currentThread() == qApp->thread();
+    };
+    const QStringList once = pushReloadSteps() + QStringList{QStringLiteral("AcilisReklamGoster")};
+    EXPECT_EQ(pushReloadSteps(), w->baslangicYuklemeleri.names().mid(0, 7));
+
+    // The header follows the session record on a push.
+    w->sbilgi.setADI(QStringLiteral("YENİ AD"));
+    demo.server()->push(QStringLiteral("yenile"));
+    ASSERT_TRUE(spinUntil([&] { return ran.size() == once.size(); }, 10000));
+    EXPECT_EQ(ran, once);
+    EXPECT_EQ(w->kullanicilbl->text(), QStringLiteral("YENİ AD"));
+
+    // A second push, another complete reload; the department list is never reloaded.
+    demo.server()->push(QStringLiteral("{\"x\":1}"));
+    ASSERT_TRUE(spinUntil([&] { return ran.size() == 2 * once.size(); }, 10000));
+    EXPECT_EQ(ran, once + once);
+    EXPECT_TRUE(allOnUiThread);
+    EXPECT_FALSE(ran.contains(QStringLiteral("DepartmanDoldur")));
+    EXPECT_TRUE(services.messages.isEmpty());
+}
+
+TEST_F(StartupTest, ThePushReloadAgainstTheServerLeavesTheWindowFilledAndAnErrorEndsOnlyThatReload)
+{
+    startDemo(QStringLiteral("bayi"));
+    auto w = makeWindow();
+    w->sbilgi.setADI(QStringLiteral("BAYI1"));
+
+    // The real steps, on the UI thread, against the server.
+    w->GeriBildirimAlQue();
+    EXPECT_EQ(w->kullanicilbl->text(), QStringLiteral("BAYI1"));
+    EXPECT_FALSE(w->kayanyazi->text().isEmpty());
+    EXPECT_EQ(w->_acilisadet, demo.server()->methods().AcilisReklamAdet());
+    EXPECT_EQ(w->comdepartman->count(), 0) << "not part of a push";
+    EXPECT_EQ(advertShows, 1);
+    EXPECT_TRUE(services.messages.isEmpty());
+
+    // An error raised by a step stays inside the reload: it is shown, the rest is skipped.
+    w->baslangicYuklemeleri.replace(QLatin1String(kKayanYaziAl), [] { throw std::runtime_error("kayan yazı yok"); });
+    w->GeriBildirimAlQue();
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_EQ(services.messages.first().text, QStringLiteral("kayan yazı yok"));
+    EXPECT_EQ(advertShows, 1);
+}

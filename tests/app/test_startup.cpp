@@ -1,0 +1,226 @@
+#include "tests/app/test_startup_fixture.h"
+
+#include "app/startloads.h"
+#include "common/linkcheck.h"
+#include "ui/counttabwidget.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTcpServer>
+
+#include <stdexcept>
+
+using namespace velkor;
+using namespace velkor::test;
+
+TEST_F(StartupTest, EveryWayOutOfTheLoginButSuccessEndsTheProcessWithZero)
+{
+    struct Case
+    {
+        const char *name;
+        bool dialogOk;
+        QString externalIp;
+        bool loggedIn;
+    };
+    const Case cases[] = {
+        {"dialog not OK", false, QStringLiteral("203.0.113.7"), false},
+        {"empty external IP", true, QString(), false},
+        {"blank external IP", true, QStringLiteral("  \t "), false},
+        {"logged in", true, QStringLiteral(" 203.0.113.7 "), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        services.exitCodes.clear();
+        TForm1 w;
+        w.sbilgi.setMusteriTipi(1);
+        int dialogs = 0;
+        setLoginDialogRunner([&](TForm1 &, DataSnapConnection &, TSonucBilgisi &sbilgi) {
+            ++dialogs;
+            sbilgi.setDisip(c.externalIp);
+            return c.dialogOk;
+        });
+        EXPECT_EQ(GirisYap(w), c.loggedIn);
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_EQ(services.exitCodes, c.loggedIn ? QList<int>{} : QList<int>{0});
+        // The window is adapted to the user type only after a login (type 1: "Başka Cari Seç").
+        EXPECT_EQ(!w.musteritus->isHidden(), c.loggedIn);
+    }
+    // Without a dialog nobody logs in.
+    services.exitCodes.clear();
+    setLoginDialogRunner({});
+    TForm1 w;
+    EXPECT_FALSE(GirisYap(w));
+    EXPECT_EQ(services.exitCodes, QList<int>{0});
+}
+
+TEST_F(StartupTest, FailedLoginStartsNoLoadsAndNoPushChannel)
+{
+    startDemo(QStringLiteral("bayi"));
+    ScriptedLogin login;
+    login.cancel = true;
+    setLoginDialogRunner(login.runner());
+    auto w = makeWindow();
+    w->GirisSonrasiBaslat();
+    spinFor(300);
+    EXPECT_EQ(services.exitCodes, QList<int>{0});
+    EXPECT_EQ(advertShows, 0);
+    EXPECT_TRUE(w->kullanicilbl->text().isEmpty());
+    EXPECT_EQ(demo.server()->pushListeners(), 0);
+}
+
+TEST_F(StartupTest, StartLoadsFillTheWindowInOrderThenShowTheAdverts)
+{
+    startDemo(QStringLiteral("bayi"));
+    ScriptedLogin login;
+    setLoginDialogRunner(login.runner());
+    auto w = makeWindow();
+    EXPECT_EQ(w->baslangicYuklemeleri.names(),
+              (QStringList{"AnaBilgiAl", "KayanYaziAl", "BannerREsimAl", "BannerREsimAlUst", "BannerREsimAlAlt",
+                           "AcilisReklamAdetAl", "BalonYaz", "DepartmanDoldur"}));
+    // Record the order in which the steps actually run, and on which thread.
+    QStringList ran;
+    QList<QThread *> threads;
+    for (const QString &name : w->baslangicYuklemeleri.names()) {
+        // Wrap the standard step: record, then run it.
+        std::function<void()> original;
+        if (name == QLatin1String(kAnaBilgiAl))
+            original = [p = w.get()] { p->AnaBilgiAl(); };
+        else if (name == QLatin1String(kKayanYaziAl))
+            original = [p = w.get()] { KayanYaziAl(*p); };
+        else if (name == QLatin1String(kBannerREsimAl))
+            original = [p = w.get()] { BannerREsimAl(*p); };
+        else if (name == QLatin1String(kBannerREsimAlUst))
+            original = [p = w.get()] { BannerREsimAlUst(*p); };
+        else if (name == QLatin1String(kBannerREsimAlAlt))
+            original = [p = w.get()] { BannerREsimAlAlt(*p); };
+        else if (name == QLatin1String(kAcilisReklamAdetAl))
+            original = [p = w.get()] { AcilisReklamAdetAl(*p); };
+        else if (name == QLatin1String(kBalonYaz))
+            original = [p = w.get()] { BalonYaz(*p); };
+        else
+            original = [p = w.get()] { DepartmanDoldur(*p); };
+        w->baslangicYuklemeleri.replace(name, [&ran, &threads, name, original] {
+            ran << name;
+            threads << QThread::currentThread();
+            original();
+        });
+    }
+    int advertCountAtShow = -1;
+    w->AcilisReklamGoster = [&](TForm1 &f) {
+        ++advertShows;
+        advertCountAtShow = f._acilisadet;
+    };
+
+    w->GirisSonrasiBaslat();
+    ASSERT_TRUE(spinUntil([&] { return advertShows == 1; }, 30000));
+
+    EXPECT_EQ(ran, w->baslangicYuklemeleri.names());
+    ASSERT_EQ(threads.size(), 8);
+    EXPECT_NE(threads.first(), qApp->thread());
+    EXPECT_EQ(threads.count(threads.first()), 8) << "all on one worker";
+
+    EXPECT_EQ(w->kullanicilbl->text(), QStringLiteral("BAYI1"));
+    EXPECT_FALSE(w->cariadilbl->text().isEmpty());
+    EXPECT_TRUE(w->saticilbl->text().contains(QStringLiteral(" Telefonu: ")));
+    EXPECT_FALSE(w->kayanyazi->text().isEmpty());
+    EXPECT_GT(w->comdepartman->count(), 0);
+    EXPECT_EQ(w->comdepartman->currentIndex(), 0);
+    EXPECT_EQ(advertCountAtShow, w->_acilisadet);
+    EXPECT_EQ(w->_acilisadet, demo.server()->methods().AcilisReklamAdet());
+    EXPECT_TRUE(services.messages.isEmpty()) << messageTexts().join(u'|').toStdString();
+    EXPECT_TRUE(services.exitCodes.isEmpty());
+    // A dealer of type 3: no customer switch, no reports.
+    EXPECT_TRUE(w->musteritus->isHidden());
+    EXPECT_FALSE(w->R1->isVisible());
+}
+
+TEST_F(StartupTest, WithTheServerDownEveryServerLoadShowsTheLinkMessageOnceAndTheWindowStillWorks)
+{
+    // A port nobody listens on.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 deadPort = probe.serverPort();
+    probe.close();
+
+    TForm1 w;
+    w.baslangicYuklemeleri.linkPause = noPause;
+    w.bagc.setHostName(QStringLiteral("127.0.0.1"));
+    w.bagc.setPort(QString::number(deadPort));
+    w.sbilgi.setADI(QStringLiteral("BAYI1"));
+    w.comdepartman->addItem(QStringLiteral("ELDEKİ"));
+    w.kayanyazi->setText(QStringLiteral("eski yazı"));
+    bool continued = false;
+    w.AcilisReklamGoster = [&](TForm1 &) { continued = true; };
+
+    BaslangicYuklemeleriniBaslat(w);
+    // The UI thread stays free while the loads run.
+    w.araedit->setText(QStringLiteral("FREN"));
+    ASSERT_TRUE(spinUntil([&] { return continued; }, 60000));
+
+    // Loads 2 to 8 talk to the server: seven messages, all the link check's own.
+    EXPECT_EQ(messageTexts(), QStringList(7, kLinkFailedText));
+    for (const auto &m : services.messages)
+        EXPECT_EQ(m.type, Msg::Error);
+    // The header needs no server; the rest stays as it was.
+    EXPECT_EQ(w.kullanicilbl->text(), QStringLiteral("BAYI1"));
+    EXPECT_EQ(w.comdepartman->count(), 1);
+    EXPECT_EQ(w.kayanyazi->text(), QStringLiteral("eski yazı"));
+    EXPECT_EQ(w._acilisadet, 0);
+    EXPECT_EQ(w.araedit->text(), QStringLiteral("FREN"));
+    EXPECT_TRUE(services.exitCodes.isEmpty());
+}
+
+TEST_F(StartupTest, AnErrorInALoadSkipsTheRestAndIsShownAfterTheContinuation)
+{
+    TForm1 w;
+    QStringList ran;
+    StartLoads &loads = w.baslangicYuklemeleri;
+    for (const QString &name : loads.names())
+        loads.replace(name, [&ran, name] { ran << name; });
+    loads.replace(QLatin1String(kBannerREsimAlUst), [&ran] {
+        ran << QStringLiteral("BannerREsimAlUst");
+        throw std::runtime_error("Sunucu hatası: resim yok");
+    });
+    int messagesAtContinuation = -1;
+    w.AcilisReklamGoster = [&](TForm1 &) { messagesAtContinuation = int(services.messages.size()); };
+
+    BaslangicYuklemeleriniBaslat(w);
+    ASSERT_TRUE(spinUntil([&] { return !services.messages.isEmpty(); }, 10000));
+
+    EXPECT_EQ(ran, (QStringList{"AnaBilgiAl", "KayanYaziAl", "BannerREsimAl", "BannerREsimAlUst"}));
+    EXPECT_EQ(messagesAtContinuation, 0) << "the continuation runs before the error box";
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_EQ(services.messages.first().text, QStringLiteral("Sunucu hatası: resim yok"));
+}
+
+TEST_F(StartupTest, AMinimisedWindowComesBackMaximisedWhenTheLoadsEnd)
+{
+    TForm1 w;
+    for (const QString &name : w.baslangicYuklemeleri.names())
+        w.baslangicYuklemeleri.replace(name, [] {});
+    bool continued = false;
+    w.AcilisReklamGoster = [&](TForm1 &) { continued = true; };
+    w.showMinimized();
+    BaslangicYuklemeleriniBaslat(w);
+    ASSERT_TRUE(spinUntil([&] { return continued; }));
+    EXPECT_FALSE(w.isMinimized());
+    EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+}
+
+TEST(StartLoads, DepartmentEntries)
+{
+    const struct
+    {
+        QString server;
+        QStringList entries;
+    } cases[] = {
+        {QStringLiteral("FREN|MOTOR"), {"FREN", "MOTOR"}},
+        {QStringLiteral("HEPSİ|FREN"), {" ", "FREN"}},
+        {QStringLiteral(" HEPSİ\t|FREN|"), {" ", "FREN", ""}},
+        {QStringLiteral("HEPSI| FREN "), {"HEPSI", " FREN "}}, // only the dotted İ stands for all
+        {QString(), {""}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(departmentEntries(c.server), c.entries) << c.server.toStdString();
+}

@@ -1,6 +1,7 @@
 #include "app/update.h"
 
 #include "app/updatedownload.h"
+#include "app/serviceconfig.h"
 #include "app/updatesource.h"
 #include "common/folders.h"
 #include "common/messages.h"
@@ -48,7 +49,7 @@ QString eskiKurulumuSil(const QString &hedef)
 Tdosyaindir *Tdosyaindir::Yeni(QWidget *owner, int _y)
 {
     Kaynak k;
-    k.adres = kurulumAdresi(guncellemeSunucusu());
+    k.adres = kurulumAdresi(serviceConfig().updateHost);
     k.hedef = kurulumDosyasi(YerelVeriKlasoru());
     return new Tdosyaindir(owner, _y, k);
 }

@@ -2,17 +2,7 @@
 
 #include <QDir>
 
-#ifndef VELKOR_UPDATE_HOST
-#define VELKOR_UPDATE_HOST "127.0.0.1:8080"
-#endif
-
 namespace velkor {
-
-QString guncellemeSunucusu(const QProcessEnvironment &env)
-{
-    const QString fromEnv = env.value(QStringLiteral("VELKOR_UPDATE_HOST")).trimmed();
-    return fromEnv.isEmpty() ? QStringLiteral(VELKOR_UPDATE_HOST) : fromEnv;
-}
 
 QUrl kurulumAdresi(const QString &host)
 {

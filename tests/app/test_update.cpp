@@ -331,13 +331,8 @@ TEST_F(UpdateWindow, WindowDestroyedDuringTheDownloadStopsIt)
     EXPECT_FALSE(QFile::exists(target));
 }
 
-TEST(UpdateSource, HostFromTheEnvironmentAndTheAddressBuiltFromIt)
+TEST(UpdateSource, AddressBuiltFromTheUpdateHost)
 {
-    QProcessEnvironment env;
-    EXPECT_FALSE(guncellemeSunucusu(env).isEmpty());
-    env.insert(QStringLiteral("VELKOR_UPDATE_HOST"), QStringLiteral("  guncelle.example.com.tr:8081 "));
-    EXPECT_EQ(guncellemeSunucusu(env), QStringLiteral("guncelle.example.com.tr:8081"));
-
     const struct
     {
         const char *host, *url;

@@ -5,6 +5,12 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+static void initThemeResources()
+{
+    // The check mark of the style sheet is in the toolkit's icon resources (a static library).
+    Q_INIT_RESOURCE(icons);
+}
+
 namespace velkor {
 namespace {
 
@@ -143,7 +149,9 @@ QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 
 QGroupBox { border: 1px solid @light; border-radius: 6px; margin-top: 12px; padding-top: 6px; }
 QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0px 4px; color: @dark; font-weight: bold; }
-QCheckBox::indicator:checked { background: @primary; border: 1px solid @dark; border-radius: 2px; }
+QCheckBox::indicator { width: 14px; height: 14px; }
+QCheckBox::indicator:unchecked { background: white; border: 1px solid @dark; border-radius: 2px; }
+QCheckBox::indicator:checked { background: @primary; border: 1px solid @dark; border-radius: 2px; image: url(:/velkor/icons/isaret.svg); }
 QProgressBar { border: 1px solid @light; border-radius: 4px; background: white; text-align: center; }
 QProgressBar::chunk { background: @primary; border-radius: 3px; }
 )");
@@ -158,6 +166,7 @@ QProgressBar::chunk { background: @primary; border-radius: 3px; }
 
 bool applyAmethystKamri(QApplication &app, QString *error, const QString &baseStyle)
 {
+    initThemeResources();
     // Fusion draws every control from the palette and honours style sheets fully, so the look is
     // the same on every platform.
     QStyle *base = QStyleFactory::create(baseStyle);

@@ -18,16 +18,7 @@ public:
         Q_UNUSED(type);
         Q_UNUSED(buttons);
         qWarning().noquote() << "message:" << text;
-        switch (focused) {
-        case Msg::Yes: return Msg::ResultYes;
-        case Msg::No: return Msg::ResultNo;
-        case Msg::Ok: return Msg::ResultOk;
-        case Msg::Cancel: return Msg::ResultCancel;
-        case Msg::Abort: return Msg::ResultAbort;
-        case Msg::Retry: return Msg::ResultRetry;
-        case Msg::Ignore: return Msg::ResultIgnore;
-        default: return Msg::ResultNone;
-        }
+        return Msg::resultOf(focused);
     }
     QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
     QString openFileName(const QString &, const QString &, const QString &) override { return {}; }

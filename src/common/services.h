@@ -19,6 +19,24 @@ constexpr int set(Button b) { return 1 << b; }
 enum Result : int { ResultNone = 0, ResultOk = 1, ResultCancel = 2, ResultAbort = 3, ResultRetry = 4,
                     ResultIgnore = 5, ResultYes = 6, ResultNo = 7, ResultAll = 8, ResultNoToAll = 9,
                     ResultYesToAll = 10, ResultHelp = 11 };
+// The result a button answers with.
+constexpr int resultOf(int button)
+{
+    switch (button) {
+    case Yes: return ResultYes;
+    case No: return ResultNo;
+    case Ok: return ResultOk;
+    case Cancel: return ResultCancel;
+    case Abort: return ResultAbort;
+    case Retry: return ResultRetry;
+    case Ignore: return ResultIgnore;
+    case All: return ResultAll;
+    case NoToAll: return ResultNoToAll;
+    case YesToAll: return ResultYesToAll;
+    case Help: return ResultHelp;
+    default: return ResultNone;
+    }
+}
 } // namespace Msg
 
 class Services

@@ -85,20 +85,7 @@ QString messageButtonText(Msg::Button button)
 
 int messageButtonResult(Msg::Button button)
 {
-    switch (button) {
-    case Msg::Yes: return Msg::ResultYes;
-    case Msg::No: return Msg::ResultNo;
-    case Msg::Ok: return Msg::ResultOk;
-    case Msg::Cancel: return Msg::ResultCancel;
-    case Msg::Abort: return Msg::ResultAbort;
-    case Msg::Retry: return Msg::ResultRetry;
-    case Msg::Ignore: return Msg::ResultIgnore;
-    case Msg::All: return Msg::ResultAll;
-    case Msg::NoToAll: return Msg::ResultNoToAll;
-    case Msg::YesToAll: return Msg::ResultYesToAll;
-    case Msg::Help: return Msg::ResultHelp;
-    }
-    return Msg::ResultNone;
+    return Msg::resultOf(button);
 }
 
 MessageDialog::MessageDialog(const QString &text, int type, int buttons, int focused, QWidget *parent)

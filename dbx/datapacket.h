@@ -12,7 +12,7 @@
 //   WideMemo, both delivered as text; otherwise Binary, delivered as bytes); varying with a
 //   shorter length → VarBytes.
 // Values follow RowSink's rules; a UInt64 above the qint64 range arrives as quint64, date-times as
-// QDateTime with the wall time kept (UTC spec, no zone conversion).
+// QDateTime with the wall time kept (Qt::UTC, no zone conversion).
 //
 // Every malformed packet is a DataPacketError: nothing is read past the end, and counts are
 // checked against the bytes that are actually there before anything is allocated for them.

@@ -54,7 +54,7 @@ concept Marshallable = requires(const T &c, T &m, FieldWriter &w, FieldReader &r
 };
 
 // Day numbers (days since 1899-12-30; the fraction is the time of day, to the millisecond).
-// The wall time is kept: the QDateTime carries no time-zone conversion (UTC spec).
+// The wall time is kept: the QDateTime carries no time-zone conversion (Qt::UTC).
 double dateTimeToDayNumber(const QDateTime &dt);
 QDateTime dayNumberToDateTime(double days); // invalid QDateTime for a NaN/infinite/out-of-range number
 

@@ -56,6 +56,18 @@ QPair<QString, QVariantList> customerScope(const User &u)
 QString dayStart(double day) { return fromDayNumber(std::floor(day)).toString(Qt::ISODate); }
 QString dayAfter(double day) { return fromDayNumber(std::floor(day) + 1).toString(Qt::ISODate); }
 
+// The orders a report covers: the user's customers (customerScope) whose order date lies in the
+// days tarih1..tarih2. An SQL condition on aliases c and o, and its bindings.
+QPair<QString, QVariantList> reportScope(const User &u, double tarih1, double tarih2)
+{
+    requireDayNumber(tarih1);
+    requireDayNumber(tarih2);
+    auto scope = customerScope(u);
+    scope.first += QStringLiteral(" AND o.tarih >= ? AND o.tarih < ?");
+    scope.second << dayStart(tarih1) << dayAfter(tarih2);
+    return scope;
+}
+
 QString money(double v) { return formatNumber(v, QString::fromLatin1(kMoneyPattern), QLocale(QLocale::Turkish)); }
 
 double customerBalance(Store &store, int carino)
@@ -439,13 +451,7 @@ RowSet ServerMethods::TumSiparislerVer(int carino, int stokno)
 
 RowSet ServerMethods::RaporAlinanSiparisler(const TSonucBilgisi &bilgi, double tarih1, double tarih2)
 {
-    const User user = requireUser(m_store, bilgi);
-    requireDayNumber(tarih1);
-    requireDayNumber(tarih2);
-    const auto scope = customerScope(user);
-    QVariantList args = scope.second;
-    args << dayStart(tarih1) << dayAfter(tarih2);
-    const QString where = scope.first + QStringLiteral(" AND o.tarih >= ? AND o.tarih < ?");
+    const auto [where, args] = reportScope(requireUser(m_store, bilgi), tarih1, tarih2);
     const QHash<int, Totals> totals = orderTotals(m_store, where, args);
 
     RowSet rs;
@@ -477,12 +483,7 @@ RowSet ServerMethods::RaporAlinanSiparisler(const TSonucBilgisi &bilgi, double t
 
 RowSet ServerMethods::RaporEnCokSatilanStoklar(const TSonucBilgisi &bilgi, double tarih1, double tarih2)
 {
-    const User user = requireUser(m_store, bilgi);
-    requireDayNumber(tarih1);
-    requireDayNumber(tarih2);
-    const auto scope = customerScope(user);
-    QVariantList args = scope.second;
-    args << dayStart(tarih1) << dayAfter(tarih2);
+    const auto [where, args] = reportScope(requireUser(m_store, bilgi), tarih1, tarih2);
 
     struct Sold
     {
@@ -495,7 +496,7 @@ RowSet ServerMethods::RaporEnCokSatilanStoklar(const TSonucBilgisi &bilgi, doubl
         QStringLiteral("SELECT l.stokno, p.barkod, p.finishkod, p.adi, p.departman, l.miktar, l.birimfiyat, l.ind1, "
                        "l.ind2, l.ind3, l.ind4, l.kdv FROM order_lines l JOIN orders o ON o.idno=l.idno "
                        "JOIN customers c ON c.carino=o.carino LEFT JOIN products p ON p.stokno=l.stokno WHERE ") +
-            scope.first + QStringLiteral(" AND o.tarih >= ? AND o.tarih < ?"),
+            where,
         args);
     while (q.next()) {
         const int stokno = q.value(0).toInt();

@@ -1,4 +1,5 @@
 #include "dbx/envelopereader.h"
+#include "dbx/hexdigit.h"
 
 #include "dbx/errors.h"
 #include "dbx/handshake.h"
@@ -295,17 +296,6 @@ private:
         return QByteArray(d + begin, pos - begin);
     }
 
-    static int hexValue(char c)
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    }
-
     // After the opening quote; consumes the closing one.
     QString parseStringBody()
     {
@@ -346,7 +336,7 @@ private:
                     throw ProtocolError(QStringLiteral("Short \\u escape in a string"));
                 int v = 0;
                 for (int k = 0; k < 4; ++k) {
-                    const int h = hexValue(d[p + k]);
+                    const int h = hexDigitValue(d[p + k]);
                     if (h < 0)
                         throw ProtocolError(QStringLiteral("Bad \\u escape in a string"));
                     v = v * 16 + h;

@@ -1,4 +1,5 @@
 // Reading JSON text into an order-keeping JsonValue.
+#include "dbx/hexdigit.h"
 
 #include "dbx/json.h"
 
@@ -142,17 +143,6 @@ private:
         }
     }
 
-    int hexDigit(char c) const
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    }
-
     QString string()
     {
         ++m_p; // opening quote
@@ -196,7 +186,7 @@ private:
                     fail("short \\u escape");
                 int code = 0;
                 for (int i = 0; i < 4; ++i) {
-                    const int d = hexDigit(m_p[i]);
+                    const int d = hexDigitValue(m_p[i]);
                     if (d < 0)
                         fail("bad hex digit in \\u escape");
                     code = code * 16 + d;

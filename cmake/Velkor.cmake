@@ -5,7 +5,8 @@ if(VELKOR_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-set(VELKOR_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+# Columns and records are declared with designated initialisers that leave defaulted fields out.
+set(VELKOR_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter -Wno-missing-field-initializers)
 if(VELKOR_WERROR)
   list(APPEND VELKOR_WARNINGS -Werror)
 endif()

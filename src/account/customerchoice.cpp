@@ -4,12 +4,11 @@
 #include "account/customerlistcolumns.h"
 #include "account/searchtext.h"
 
-#include "common/async.h"
 #include "common/localtable.h"
 #include "common/messages.h"
 #include "common/services.h"
 #include "common/tablehelpers.h"
-#include "server/callshapes.h"
+#include "server/backgroundload.h"
 #include "server/connection.h"
 #include "server/servermethodsclient.h"
 #include "ui/busyindicator.h"
@@ -66,10 +65,10 @@ void Tseccari::setMenuActions(MenuActions actions)
     defaultMenuActions() = std::move(actions);
 }
 
-Tseccari::Tseccari(DataSnapConnection &bag, TSonucBilgisi &bilgim, QWidget *parent)
+Tseccari::Tseccari(const DataSnapConnection &bag, TSonucBilgisi bilgim, QWidget *parent)
     : QDialog(parent)
     , m_bag(bag)
-    , m_bilgim(bilgim)
+    , m_bilgim(std::move(bilgim))
     , m_cariler(std::make_shared<LocalTable>(QStringLiteral("CARILER")))
     , m_menuActions(defaultMenuActions())
 {
@@ -159,6 +158,10 @@ Tseccari::Tseccari(DataSnapConnection &bag, TSonucBilgisi &bilgim, QWidget *pare
     connect(CariAlSatTablosuSatcl1, &QAction::triggered, this, &Tseccari::CariAlSatTablosuSatcl1Click);
     connect(CariTopluAlacakVadeleri1, &QAction::triggered, this, &Tseccari::CariTopluAlacakVadeleri1Click);
 
+    m_listeYukleme = newLoad();
+    m_sepetSayisi = newLoad();
+    m_tusSonuclari = newLoad();
+
     setTabOrder(NEdit1, m_grid);
     NEdit1->setFocus();
 }
@@ -226,53 +229,39 @@ int Tseccari::focusedRow() const
 
 // ---- Server work ---------------------------------------------------------------------------
 
-void Tseccari::sunucuda(Call call, std::function<void()> then)
+BackgroundLoad *Tseccari::newLoad()
 {
-    // The worker gets its own template of the link, so `bag` is never touched off this thread.
-    std::shared_ptr<DataSnapConnection> link(m_bag.Clone().release());
-    struct Outcome
-    {
-        bool linked = false;
-        QString error;
-    };
-    auto outcome = std::make_shared<Outcome>();
-    const Pause pause = m_pause;
-    ++m_running;
-    busy->start();
-    QPointer<Tseccari> self(this);
-    RunAsync([link, outcome, call = std::move(call), pause] {
-        try {
-            outcome->linked = ClonedCall(*link, LinkMessage::Loud, call, pause);
-        } catch (...) {
-            outcome->error = errorMessage(std::current_exception());
-        }
-    })->Await([self, outcome, then = std::move(then)] {
-        if (!self)
-            return; // the window has gone; what the call brought is dropped
-        --self->m_running;
-        self->busy->stop();
-        if (outcome->linked && outcome->error.isEmpty() && then)
-            then();
-        if (!outcome->error.isEmpty())
-            HataMesaji(outcome->error);
-        if (self && self->m_running == 0)
-            emit self->idle();
-    });
+    auto *load = new BackgroundLoad(this);
+    connect(load, &BackgroundLoad::busyChanged, this, &Tseccari::busyChanged);
+    return load;
+}
+
+void Tseccari::busyChanged(bool nowBusy)
+{
+    m_busyLoads += nowBusy ? 1 : -1;
+    if (nowBusy)
+        busy->start();
+    else
+        busy->stop();
+    if (m_busyLoads == 0)
+        emit idle();
+}
+
+bool Tseccari::isBusy() const
+{
+    return m_busyLoads > 0;
+}
+
+void Tseccari::setLinkPause(Pause pause)
+{
+    for (BackgroundLoad *load : {m_listeYukleme, m_sepetSayisi, m_tusSonuclari})
+        load->setLinkPause(pause);
 }
 
 void Tseccari::listeYukle(std::function<void(TServerMethods1Client &, LocalTable &)> fill)
 {
-    const quint64 request = ++m_listRequest;
-    auto table = std::make_shared<LocalTable>(QStringLiteral("CARILER"));
-    sunucuda(
-        [table, fill = std::move(fill)](TServerMethods1Client &client) {
-            fill(client, *table);
-            SayiAlanlariniBicimle(*table);
-        },
-        [this, request, table] {
-            if (request == m_listRequest)
-                tabloyuGoster(table);
-        });
+    m_listeYukleme->requestTable(m_bag, QStringLiteral("CARILER"), std::move(fill),
+                                 [this](std::shared_ptr<LocalTable> table) { tabloyuGoster(std::move(table)); });
 }
 
 void Tseccari::tabloyuGoster(std::shared_ptr<LocalTable> table)
@@ -288,44 +277,42 @@ void Tseccari::tabloyuGoster(std::shared_ptr<LocalTable> table)
 
 void Tseccari::SepetSayisiYaz()
 {
-    auto n = std::make_shared<int>(0);
-    const TSonucBilgisi bil = KopyaOlustur(m_bilgim);
-    sunucuda([n, bil](TServerMethods1Client &client) { *n = client.SepetSayisi(KopyaOlustur(bil)); },
-             [this, n] { sepettus->setText(*n < 1 ? QString() : QString::number(*n)); });
+    m_sepetSayisi->request<int>(
+        m_bag, [bil = m_bilgim](TServerMethods1Client &client, int &n) { n = client.SepetSayisi(KopyaOlustur(bil)); },
+        [this](int &n) { sepettus->setText(n < 1 ? QString() : QString::number(n)); });
 }
 
 void Tseccari::TusSonuclari()
 {
-    auto sonuc = std::make_shared<TTusSonuclari>(TTusSonuclari::Create());
-    const TSonucBilgisi bil = KopyaOlustur(m_bilgim);
-    sunucuda(
-        [sonuc, bil](TServerMethods1Client &client) {
+    m_tusSonuclari->request<TTusSonuclari>(
+        m_bag,
+        [bil = m_bilgim](TServerMethods1Client &client, TTusSonuclari &sonuc) {
+            // No answer leaves every count at 0.
+            sonuc = TTusSonuclari::Create();
             if (std::optional<TTusSonuclari> t = client.TusSonuclariVer(KopyaOlustur(bil)))
-                sonuc->Kopyala(*t);
+                sonuc.Kopyala(*t);
         },
-        [this, sonuc] {
-            alinditus->setText(QString::number(sonuc->Alindi()));
-            onaylanditus->setText(QString::number(sonuc->Onaylandi()));
-            goruldutus->setText(QString::number(sonuc->Goruldu()));
-            parcalihazirlandi->setText(QString::number(sonuc->ParcaliHazirlandi()));
-            hazirlanditus->setText(QString::number(sonuc->Hazirlandi()));
-            sevktus->setText(QString::number(sonuc->SevkEdildi()));
+        [this](TTusSonuclari &sonuc) {
+            alinditus->setText(QString::number(sonuc.Alindi()));
+            onaylanditus->setText(QString::number(sonuc.Onaylandi()));
+            goruldutus->setText(QString::number(sonuc.Goruldu()));
+            parcalihazirlandi->setText(QString::number(sonuc.ParcaliHazirlandi()));
+            hazirlanditus->setText(QString::number(sonuc.Hazirlandi()));
+            sevktus->setText(QString::number(sonuc.SevkEdildi()));
         });
 }
 
 void Tseccari::CarileriAra()
 {
     const QString aranan = IHarfiDuzelt(NEdit1->text()).trimmed();
-    const TSonucBilgisi bil = KopyaOlustur(m_bilgim);
-    listeYukle([aranan, bil](TServerMethods1Client &client, LocalTable &table) {
+    listeYukle([aranan, bil = m_bilgim](TServerMethods1Client &client, LocalTable &table) {
         client.CariAra(KopyaOlustur(bil), aranan, table);
     });
 }
 
 void Tseccari::CariSepetGetir(int code)
 {
-    const TSonucBilgisi bil = KopyaOlustur(m_bilgim);
-    listeYukle([code, bil](TServerMethods1Client &client, LocalTable &table) {
+    listeYukle([code, bil = m_bilgim](TServerMethods1Client &client, LocalTable &table) {
         client.CariSepetVer(KopyaOlustur(bil), code, table);
     });
 }
@@ -388,9 +375,9 @@ void Tseccari::CariSec()
     const qint64 carino = m_cariler->intValue(row, carinoColumn);
     if (carino <= 0 || carino > std::numeric_limits<qint32>::max())
         return;
-    m_bilgim.setCARINO(qint32(carino));
-    m_bilgim.setcarikod(m_cariler->textValue(row, m_cariler->fieldIndex(QStringLiteral("CARIKOD"))));
-    m_bilgim.setCariAdi(m_cariler->textValue(row, m_cariler->fieldIndex(QStringLiteral("CARIADI"))));
+    m_secilen = SecilenCari{qint32(carino),
+                            m_cariler->textValue(row, m_cariler->fieldIndex(QStringLiteral("CARIKOD"))),
+                            m_cariler->textValue(row, m_cariler->fieldIndex(QStringLiteral("CARIADI")))};
     accept();
 }
 
@@ -462,6 +449,16 @@ bool Tseccari::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+std::optional<SecilenCari> cariSec(const DataSnapConnection &bag, const TSonucBilgisi &bilgim, QWidget *owner)
+{
+    Tseccari window(bag, KopyaOlustur(bilgim), owner);
+    window.SepetSayisiYaz();
+    window.TusSonuclari();
+    if (window.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return window.secilen();
 }
 
 } // namespace velkor

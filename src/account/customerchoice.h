@@ -1,31 +1,32 @@
 #pragma once
 // The customer choice window for sales representatives ("Cari Seçimi"): search the customers the
 // user may act for, list them by the state of their baskets and orders, show the facts of the
-// focused customer, and choose one. Choosing writes the customer's number, code and name into
-// the session record the opener gave (in place).
+// focused customer, and choose one. The window answers the chosen customer; its opener applies it.
 //
 // Opening, as the login and "Başka Cari Seç" do it:
-//     Tseccari w(bagc, sbilgi, owner);
+//     Tseccari w(session.bagc, session.copy(), owner);
 //     w.SepetSayisiYaz();
 //     w.TusSonuclari();
-//     if (w.exec() == QDialog::Accepted) { /* sbilgi now holds the chosen customer */ }
+//     if (w.exec() == QDialog::Accepted) session.setCustomer(*w.secilen());
 //
-// Server work runs on pool workers, each call on a private clone of `bag` with a link check that
-// shows the connection box when it fails; the window stays usable meanwhile. `bag` itself is only
-// read (its settings) and `bilgim` only on the UI thread (each call gets a copy). A call that
-// fails shows its error's text in the error box and leaves the list as it was. The counts on the
-// buttons are those of the moment the window opened.
+// Server work runs in the background (BackgroundLoad), each call on a private clone of `bag`;
+// when the link cannot be opened the connection box is shown. The window stays usable meanwhile;
+// a newer list request wins over an older one still on its way. `bag` is only read (its
+// settings). A call that fails shows its error's text in the error box and leaves the list as it
+// was. The counts on the buttons are those of the moment the window opened.
 //
 // The context menu's reports and balances are carried out elsewhere: install them with
 // setMenuActions (for every window opened afterwards) or menuActions() (for this one).
 
 #include "common/linkcheck.h"
 #include "server/records/tsonucbilgisi.h"
+#include "server/session.h"
 
 #include <QDialog>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QHBoxLayout;
@@ -36,6 +37,7 @@ class QPushButton;
 
 namespace velkor {
 
+class BackgroundLoad;
 class BusyIndicator;
 class CariBilgileriGrubu;
 class DataSnapConnection;
@@ -57,9 +59,9 @@ public:
     };
     static void setMenuActions(MenuActions actions);
 
-    // `bag`: the connection whose settings every call copies; `bilgim`: the session record itself.
-    // Both must outlive the window.
-    Tseccari(DataSnapConnection &bag, TSonucBilgisi &bilgim, QWidget *parent = nullptr);
+    // `bag`: the connection whose settings every call copies (it must outlive the window);
+    // `bilgim`: a copy of the session record, as the calls send it.
+    Tseccari(const DataSnapConnection &bag, TSonucBilgisi bilgim, QWidget *parent = nullptr);
     ~Tseccari() override;
 
     // Writes the number of customers with a filled basket on `sepettus` (empty when below 1).
@@ -67,8 +69,10 @@ public:
     // Writes the order counts per state on the six status buttons.
     void TusSonuclari();
 
-    DataSnapConnection &bag() const { return m_bag; }
-    TSonucBilgisi &bilgim() const { return m_bilgim; }
+    const DataSnapConnection &bag() const { return m_bag; }
+    const TSonucBilgisi &bilgim() const { return m_bilgim; }
+    // The customer chosen with "Seç" or a double-click; nothing before that.
+    const std::optional<SecilenCari> &secilen() const { return m_secilen; }
     MenuActions &menuActions() { return m_menuActions; }
 
     // The customer list as loaded last (never null; empty and closed before the first load).
@@ -78,9 +82,9 @@ public:
     int focusedRow() const;
 
     // True while any server work of the window runs.
-    bool isBusy() const { return m_running > 0; }
+    bool isBusy() const;
     // The pause between link-check attempts (tests shorten it).
-    void setLinkPause(Pause pause) { m_pause = std::move(pause); }
+    void setLinkPause(Pause pause);
 
     // Handlers, named after their controls.
     void NEdit1KeyDown(int key);
@@ -111,13 +115,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    using Call = std::function<void(TServerMethods1Client &)>;
-    // Runs `call` on a worker (private clone of `bag`, loud link check); `then` runs on the UI
-    // thread when the call succeeded. Errors are shown in the error box.
-    void sunucuda(Call call, std::function<void()> then);
-    // Loads the customer list with `fill` into a fresh table and shows it when it arrives (a
-    // later request replaces an earlier one still on its way).
+    // Loads the customer list with `fill` into a fresh table and shows it when it arrives.
     void listeYukle(std::function<void(TServerMethods1Client &, LocalTable &)> fill);
+    BackgroundLoad *newLoad();
+    void busyChanged(bool busy);
     void tabloyuGoster(std::shared_ptr<LocalTable> table);
     void CarileriAra();
     void CariSepetGetir(int code);
@@ -127,13 +128,15 @@ private:
     void buildTopBar(QHBoxLayout *bar);
     QToolButton *statusButton(const char *name, const char *icon, const QString &hint);
 
-    DataSnapConnection &m_bag;
-    TSonucBilgisi &m_bilgim;
+    const DataSnapConnection &m_bag;
+    const TSonucBilgisi m_bilgim;
+    std::optional<SecilenCari> m_secilen;
     std::shared_ptr<LocalTable> m_cariler;
     MenuActions m_menuActions;
-    Pause m_pause = defaultPause;
-    int m_running = 0;
-    quint64 m_listRequest = 0;
+    BackgroundLoad *m_listeYukleme = nullptr;
+    BackgroundLoad *m_sepetSayisi = nullptr;
+    BackgroundLoad *m_tusSonuclari = nullptr;
+    int m_busyLoads = 0;
     bool m_sized = false;
 
 public:
@@ -160,5 +163,9 @@ public:
 private:
     GridView *m_grid = nullptr;
 };
+
+// Opens the window modally with its counts, as the login and "Başka Cari Seç" do; the chosen
+// customer, or nothing when the window ended otherwise.
+std::optional<SecilenCari> cariSec(const DataSnapConnection &bag, const TSonucBilgisi &bilgim, QWidget *owner);
 
 } // namespace velkor

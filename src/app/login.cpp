@@ -425,7 +425,13 @@ void Tgirisform::IstekFormuAc()
 
 bool Tgirisform::CariSecimiAc()
 {
-    return kancalar.CariSecimiAc && kancalar.CariSecimiAc(this, bagim, Bilgim);
+    if (!kancalar.CariSecimiAc)
+        return false;
+    const std::optional<SecilenCari> secilen = kancalar.CariSecimiAc(this, bagim, KopyaOlustur(Bilgim));
+    if (!secilen)
+        return false;
+    CariyiUygula(Bilgim, *secilen);
+    return true;
 }
 
 void Tgirisform::girisiGeriVer(QLineEdit *focus)

@@ -2,32 +2,28 @@
 
 #include "account/customerchoice.h"
 #include "app/requestform.h"
+#include "app/serviceconfig.h"
 #include "app/update.h"
 
 namespace velkor {
-namespace {
 
-GirisKancalari realWindows()
+GirisKancalari gercekPencereler()
 {
     GirisKancalari k;
     k.YeniSurumIndir = [](QWidget *owner, DataSnapConnection &, int surum) { velkor::YeniSurumIndir(owner, surum); };
-    k.IstekFormuAc = [](QWidget *owner, const QString &webAdresi, const TSonucBilgisi &) {
-        velkor::IstekFormuAc(webAdresi, owner);
+    // The request form lives on the service's web host.
+    k.IstekFormuAc = [](QWidget *owner, const QString &, const TSonucBilgisi &) {
+        velkor::IstekFormuAc(serviceConfig().webHost, owner);
     };
-    k.CariSecimiAc = [](QWidget *owner, DataSnapConnection &bagc, TSonucBilgisi &bilgi) {
-        Tseccari w(bagc, bilgi, owner);
-        w.SepetSayisiYaz();
-        w.TusSonuclari();
-        return w.exec() == QDialog::Accepted;
+    k.CariSecimiAc = [](QWidget *owner, const DataSnapConnection &bagc, const TSonucBilgisi &bilgi) {
+        return cariSec(bagc, bilgi, owner);
     };
     return k;
 }
 
-} // namespace
-
 GirisKancalari &varsayilanGirisKancalari()
 {
-    static GirisKancalari hooks = realWindows();
+    static GirisKancalari hooks = gercekPencereler();
     return hooks;
 }
 

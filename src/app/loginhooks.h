@@ -4,16 +4,17 @@
 // choice of a representative. The login dialog takes them from varsayilanGirisKancalari() when it
 // is created, so the windows plug themselves in there and tests put recorders in their place.
 
+#include "server/session.h"
+
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
 namespace velkor {
 
-class DataSnapConnection;
-class TSonucBilgisi;
 
 struct GirisKancalari
 {
@@ -23,14 +24,17 @@ struct GirisKancalari
     // The registration request form for this machine at the service's web address, shown modally;
     // returns when it is closed (the login then ends the process).
     std::function<void(QWidget *owner, const QString &webAdresi, const TSonucBilgisi &bilgi)> IstekFormuAc;
-    // The customer choice "Cari Seçimi" with the shared connection and the session record, shown
-    // modally; true when it ended with the OK result.
-    std::function<bool(QWidget *owner, DataSnapConnection &bagc, TSonucBilgisi &bilgi)> CariSecimiAc;
+    // The customer choice "Cari Seçimi" with the shared connection and a copy of the session
+    // record, shown modally; the chosen customer, or nothing when none was chosen.
+    std::function<std::optional<SecilenCari>(QWidget *owner, const DataSnapConnection &bagc, const TSonucBilgisi &bilgi)>
+        CariSecimiAc;
 };
 
 // The hooks new login dialogs start with: the update window (Tdosyaindir), the request form
 // (Tformistekyeni) and the customer choice (Tseccari). A hook left empty ends the process with
 // code 0 where its window would have been shown.
 GirisKancalari &varsayilanGirisKancalari();
+// The application's own windows for the hooks.
+GirisKancalari gercekPencereler();
 
 } // namespace velkor

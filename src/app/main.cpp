@@ -1,6 +1,5 @@
 // Process entry of the ordering client: style, services, main window, event loop.
 
-#include "app/loginrunner.h"
 #include "app/mainwindow.h"
 #include "app/serviceconfig.h"
 #include "app/startup.h"
@@ -155,7 +154,6 @@ int main(int argc, char **argv)
         err.flush();
     }
 
-    velkor::installLoginDialog();
     velkor::TForm1 window;
     if (!screenshot.isEmpty()) {
         window.resize(velkor::kDesignWidth, velkor::kDesignHeight);

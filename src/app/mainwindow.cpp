@@ -1,14 +1,16 @@
 #include "app/mainwindow.h"
 
 #include "app/framepictures.h"
-#include "app/gridcolumns.h"
 #include "app/serviceconfig.h"
 #include "common/machineinfo.h"
 #include "common/messages.h"
-#include "common/tablehelpers.h"
 #include "ui/busyindicator.h"
 #include "ui/counttabwidget.h"
 #include "ui/gridview.h"
+#include "basket/basket.h"
+#include "catalogue/campaignproducts.h"
+#include "catalogue/newproducts.h"
+#include "catalogue/stocklist.h"
 #include "ui/statusicons.h"
 
 #include <QAction>
@@ -22,7 +24,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -63,18 +64,9 @@ BusyIndicator *busyIndicator(const QString &name, QWidget *parent)
     return w;
 }
 
-GridView *mainGrid(MainGrid which, LocalTable *table)
-{
-    auto *grid = new GridView;
-    grid->setObjectName(mainGridObjectName(which));
-    grid->setColumns(mainGridColumns(which));
-    grid->setTable(table);
-    return grid;
-}
-
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
+TForm1::TForm1(QWidget *parent) : QMainWindow(parent), sbilgi(session.record()), bagc(session.bagc)
 {
     setObjectName(QStringLiteral("Form1"));
     setFont(windowFont());
@@ -109,28 +101,25 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     buildBottomStrip();
     column->addWidget(Panel5);
 
-    // Creation step.
-    // 1. No opening adverts known yet.
+    // The creation step. No opening adverts known yet.
     _acilisadet = 0;
-    // 2. Titles. The message boxes carry their own 15-point font.
+    // Titles. The message boxes carry their own 15-point font.
     QApplication::setApplicationDisplayName(QString::fromUtf8(kMainWindowCaption));
     setWindowTitle(QString::fromUtf8(kMainWindowCaption));
     QApplication::setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
-    // 3. The session record with this machine's facts, in this order.
-    sbilgi = TSonucBilgisi::Create();
+    // The session record with this machine's facts, in this order.
     sbilgi.setBilgiSayarAdi(BilgisayarAdiAl());
     sbilgi.setBilgisayarKullanici(KullaniciAdiAl());
     sbilgi.setIcip(YerelIpAl());
     sbilgi.setBILGISAYARID(BilgisayarIdAl());
-    // 4. Where the shared connection goes.
+    // Where the shared connection goes.
     bagc.setHostName(serviceConfig().host);
     bagc.setPort(serviceConfig().port);
-    // 5. The distributor's web address in the general menu.
+    // The distributor's web address in the general menu.
     websiteMenuItem->setText(serviceConfig().webAddress);
 
-    // What the login is followed by: the start loads, and the screens' hooks.
+    // What the login is followed by: the start loads.
     addStandardStartLoads(*this);
-    SepetAl = sepetiYukle;
     connect(musteritus, &QPushButton::clicked, this, &TForm1::musteritusClick);
 }
 
@@ -298,35 +287,38 @@ void TForm1::buildPages()
     // On a narrow screen the tab row scrolls instead of widening the window.
     sPageControl1->setUsesScrollButtons(true);
 
-    auto page = [this](const char *name, const QString &caption, TabGlyph glyph, QWidget *content) {
+    // A tab that shows a screen, with the screen's count captions.
+    auto place = [this](QWidget *screen, const QString &caption, TabGlyph glyph) {
+        sPageControl1->addTab(screen, tabIcon(glyph), caption);
+        if (auto *table = qobject_cast<TableScreen *>(screen))
+            connect(table, &TableScreen::captionChanged, this,
+                    [this, screen](const QString &c) { sPageControl1->setTabCaption(screen, c); });
+    };
+    // A tab whose screen is still to come.
+    auto page = [this, &place](const char *name, const QString &caption, TabGlyph glyph) {
         auto *w = new QWidget(sPageControl1);
         w->setObjectName(QLatin1String(name));
-        auto *layout = new QVBoxLayout(w);
-        layout->setContentsMargins(4, 4, 4, 4);
-        if (content)
-            layout->addWidget(content);
-        sPageControl1->addTab(w, tabIcon(glyph), caption);
+        place(w, caption, glyph);
         return w;
     };
-    cxGrid1 = mainGrid(MainGrid::Stok, &stok);
-    cxGrid2 = mainGrid(MainGrid::Sepet, &sepet);
-    cxGrid6 = mainGrid(MainGrid::Yeniler, &YENILER);
-    cxkampanyali = mainGrid(MainGrid::Kampanyali, &kampstok);
+    sstoklistesi = new StockListScreen(sPageControl1);
+    sstoklistesi->setBusyIndicator(gifstokara);
+    ssepet = new BasketScreen(session, sPageControl1);
+    syeniler = new NewProductsScreen(sPageControl1);
+    syeniler->setBusyIndicator(gifyeniler);
+    skampanyali = new CampaignProductsScreen(sPageControl1);
+    skampanyali->setBusyIndicator(gifkampanyali);
 
-    // Until the screens lay their grids out themselves, the width goes by the column weights.
-    for (GridView *grid : {cxGrid1, cxGrid2, cxGrid6, cxkampanyali})
-        grid->installEventFilter(this);
-
-    sstoklistesi = page("sstoklistesi", QStringLiteral("Stok Listesi"), TabGlyph::Stok, cxGrid1);
-    ssepet = page("ssepet", QStringLiteral("Sepet"), TabGlyph::Sepet, cxGrid2);
-    sonceki = page("sonceki", QStringLiteral("Önceki Siparişler"), TabGlyph::Onceki, nullptr);
-    sccariekstre = page("sccariekstre", QStringLiteral("Cari Ekstre"), TabGlyph::Ekstre, nullptr);
-    syeniler = page("syeniler", QStringLiteral("Yeni Stoklar"), TabGlyph::Yeni, cxGrid6);
-    skampanyali = page("skampanyali", QStringLiteral("Kampanyalı Stoklar"), TabGlyph::Kampanya, cxkampanyali);
-    sTabSheetduyuru = page("sTabSheetduyuru", QStringLiteral("Duyurular"), TabGlyph::Duyuru, nullptr);
-    sTabbakiyeler = page("sTabbakiyeler", QStringLiteral("Bakiyeler"), TabGlyph::Bakiye, nullptr);
-    ss = page("ss", QStringLiteral("Sanal Pos"), TabGlyph::SanalPos, nullptr);
-    tabdosya = page("tabdosya", QStringLiteral("Dosyalar"), TabGlyph::Dosya, nullptr);
+    place(sstoklistesi, QStringLiteral("Stok Listesi"), TabGlyph::Stok);
+    place(ssepet, QStringLiteral("Sepet"), TabGlyph::Sepet);
+    sonceki = page("sonceki", QStringLiteral("Önceki Siparişler"), TabGlyph::Onceki);
+    sccariekstre = page("sccariekstre", QStringLiteral("Cari Ekstre"), TabGlyph::Ekstre);
+    place(syeniler, QStringLiteral("Yeni Stoklar"), TabGlyph::Yeni);
+    place(skampanyali, QStringLiteral("Kampanyalı Stoklar"), TabGlyph::Kampanya);
+    sTabSheetduyuru = page("sTabSheetduyuru", QStringLiteral("Duyurular"), TabGlyph::Duyuru);
+    sTabbakiyeler = page("sTabbakiyeler", QStringLiteral("Bakiyeler"), TabGlyph::Bakiye);
+    ss = page("ss", QStringLiteral("Sanal Pos"), TabGlyph::SanalPos);
+    tabdosya = page("tabdosya", QStringLiteral("Dosyalar"), TabGlyph::Dosya);
 }
 
 void TForm1::buildLegend()
@@ -381,10 +373,6 @@ void TForm1::setHeaderLabels(const QString &user, const QString &customer, const
 
 void TForm1::AnaBilgiAl()
 {
-    if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, [this] { AnaBilgiAl(); }, Qt::BlockingQueuedConnection);
-        return;
-    }
     setHeaderLabels(sbilgi.ADI(), sbilgi.CariAdi(),
                     sbilgi.SaticiAdi() + QStringLiteral(" Telefonu: ") + sbilgi.SaticiTelefon() +
                         QStringLiteral(" email: ") + sbilgi.SaticiMail());
@@ -392,17 +380,15 @@ void TForm1::AnaBilgiAl()
 
 UserTypeControls TForm1::userTypeControls() const
 {
-    return {musteritus, R1, sPageControl1, skampanyali, cxGrid1, cxGrid2, cxGrid6, cxkampanyali};
+    return {musteritus,          R1,
+            sPageControl1,       skampanyali,
+            sstoklistesi->grid(), ssepet->grid(),
+            syeniler->grid(),    skampanyali->grid()};
 }
 
 void TForm1::KullaniciTipineGoreAyarla()
 {
     applyUserType(sbilgi.MusteriTipi(), userTypeControls());
-}
-
-void TForm1::SayiAlanlariniBicimle(LocalTable &table)
-{
-    velkor::SayiAlanlariniBicimle(table);
 }
 
 void TForm1::G1Click()
@@ -417,14 +403,6 @@ bool TForm1::FormCloseQuery()
     if (answer == Msg::ResultYes)
         services().exitProcess(0);
     return false;
-}
-
-bool TForm1::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Resize)
-        if (auto *grid = qobject_cast<GridView *>(watched))
-            grid->applyWeightedLayout(30);
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

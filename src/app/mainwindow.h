@@ -1,14 +1,13 @@
 #pragma once
 // The client's single main window: header with who is logged in, the search bar, the ten main
-// tabs, the stock-state legend and the bottom strip. It owns the session record and the
-// connection settings for the life of the process.
+// tabs, the stock-state legend and the bottom strip. It owns the session (the record and the
+// shared connection) for the life of the process, places the screens in the tabs and registers
+// their start-load and push-reload steps; each screen owns its own tables and grids.
 
 #include "app/startloads.h"
 #include "app/usertype.h"
-#include "common/localtable.h"
 #include "server/callbackchannelmanager.h"
-#include "server/connection.h"
-#include "server/records/tsonucbilgisi.h"
+#include "server/session.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -26,10 +25,12 @@ class QPushButton;
 
 namespace velkor {
 
+class BasketScreen;
 class BusyIndicator;
-class TabLoad;
+class CampaignProductsScreen;
 class CountTabWidget;
-class GridView;
+class NewProductsScreen;
+class StockListScreen;
 
 inline constexpr const char *kMainWindowCaption = "Velkor Otomotiv B2B Programı";
 inline constexpr const char *kApplicationTitle = "Velkor Otomotiv B2B";
@@ -46,12 +47,8 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
-    // Fills the header labels from the session record. Callable from any thread: off the UI
-    // thread it waits until the UI thread has updated the labels.
+    // Fills the header labels from the session record.
     void AnaBilgiAl();
-
-    // Display format of a freshly loaded table: money pattern on every floating-point column.
-    void SayiAlanlariniBicimle(LocalTable &table);
 
     // Adapts the window to the session record's user type (representatives, reduced customers).
     void KullaniciTipineGoreAyarla();
@@ -70,7 +67,8 @@ public:
     // Returns only after a successful login (every other outcome ends the process).
     void GirisSonrasiBaslat();
 
-    // The reload a server push causes, on the UI thread: loads 1-7, then the opening adverts.
+    // The reload a server push causes, started on the UI thread: the push steps of the start
+    // loads in the background, then the opening adverts.
     void GeriBildirimAlQue();
 
     // Opening adverts after the start loads and after every push reload (nothing while
@@ -81,13 +79,11 @@ public:
     void musteritusClick();
     void BaskaCariSec();
 
-    // Reloads the basket of the session's customer (the basket screen replaces it).
-    std::function<void(TForm1 &)> SepetAl;
-    TabLoad *sepetYukleme = nullptr; // the standard basket load, made on first use
-
     // ---- state owned for the life of the process
-    TSonucBilgisi sbilgi;
-    DataSnapConnection bagc;
+    Session session;
+    // The session record and the shared connection under the names the screens use.
+    TSonucBilgisi &sbilgi;
+    DataSnapConnection &bagc;
     TDSClientCallbackChannelManager DSClientCallbackChannelManager1;
     TGeriBildirim *geriBildirim = nullptr; // registered at the end of the start-up
     // The start loads, in order; screens add or replace theirs by name.
@@ -95,15 +91,6 @@ public:
     int _acilisadet = 0;
     bool _indirmeyapiliyormu = false;
     double FSepetTutar = 0.0;
-
-    // Local tables, one per server result shown in a tab; closed until their first load.
-    LocalTable stok{QStringLiteral("stok")};
-    LocalTable sepet{QStringLiteral("sepet")};
-    LocalTable ONCEKILER{QStringLiteral("ONCEKILER")};
-    LocalTable EKSTRE{QStringLiteral("EKSTRE")};
-    LocalTable YENILER{QStringLiteral("YENILER")};
-    LocalTable kampstok{QStringLiteral("kampstok")};
-    LocalTable dosyatable{QStringLiteral("dosyatable")};
 
     // ---- controls (object names as the screens refer to them)
     QFrame *Panel1 = nullptr;
@@ -139,20 +126,17 @@ public:
     BusyIndicator *gifekstre = nullptr;
 
     CountTabWidget *sPageControl1 = nullptr;
-    QWidget *sstoklistesi = nullptr;
-    QWidget *ssepet = nullptr;
+    // The tabs; each screen is its own widget.
+    StockListScreen *sstoklistesi = nullptr;
+    BasketScreen *ssepet = nullptr;
     QWidget *sonceki = nullptr;
     QWidget *sccariekstre = nullptr;
-    QWidget *syeniler = nullptr;
-    QWidget *skampanyali = nullptr;
+    NewProductsScreen *syeniler = nullptr;
+    CampaignProductsScreen *skampanyali = nullptr;
     QWidget *sTabSheetduyuru = nullptr;
     QWidget *sTabbakiyeler = nullptr;
     QWidget *ss = nullptr;
     QWidget *tabdosya = nullptr;
-    GridView *cxGrid1 = nullptr;      // stock list
-    GridView *cxGrid2 = nullptr;      // basket
-    GridView *cxGrid6 = nullptr;      // new products
-    GridView *cxkampanyali = nullptr; // campaign products
 
     QFrame *Panel3 = nullptr;
     QFrame *Panel5 = nullptr;
@@ -161,7 +145,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildHeader();
@@ -171,8 +154,5 @@ private:
     void buildBottomStrip();
     void setHeaderLabels(const QString &user, const QString &customer, const QString &representative);
 };
-
-// The standard basket reload (SepetVer2 into `sepet`, in the background).
-void sepetiYukle(TForm1 &window);
 
 } // namespace velkor

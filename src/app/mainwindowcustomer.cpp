@@ -1,13 +1,11 @@
-// The main window's customer switch for representatives ("Başka Cari Seç") and the basket
-// reload it ends with.
+// The main window's customer switch for representatives ("Başka Cari Seç").
 
 #include "app/mainwindow.h"
 
 #include "account/customerchoice.h"
-#include "server/callshapes.h"
+#include "basket/basket.h"
+#include "catalogue/stocklist.h"
 #include "ui/counttabwidget.h"
-#include "ui/gridview.h"
-#include "ui/tabload.h"
 
 #include <QLineEdit>
 
@@ -20,42 +18,17 @@ void TForm1::musteritusClick()
 
 void TForm1::BaskaCariSec()
 {
-    {
-        Tseccari window(bagc, sbilgi, this);
-        window.SepetSayisiYaz();
-        window.TusSonuclari();
-        window.exec(); // the result does not matter: the record holds whoever is chosen now
-    }
-    // The header shows the (possibly new) customer.
+    if (const std::optional<SecilenCari> secilen = cariSec(session.bagc, session.record(), this))
+        session.setCustomer(*secilen);
+    // The header shows the (possibly new) customer, and that customer's basket.
     AnaBilgiAl();
-    // That customer's basket.
-    if (SepetAl)
-        SepetAl(*this);
+    ssepet->SepetAl();
     // The stock list belonged to the previous customer.
-    if (stok.isOpen())
-        stok.clearRows();
+    sstoklistesi->clearRows();
     sPageControl1->setTabCaption(sstoklistesi, QStringLiteral("0=Stok Listesi"));
     sPageControl1->setCurrentWidget(sstoklistesi);
     araedit->selectAll();
     araedit->setFocus();
-}
-
-void sepetiYukle(TForm1 &w)
-{
-    // The basket's load in the background; the basket screen refines it (totals, columns).
-    if (!w.sepetYukleme) {
-        w.sepetYukleme = new TabLoad(TabLoad::forGrid(w.cxGrid2, nullptr),
-                                     [&w](LocalTable &table) {
-                                         return !ClonedCall(w.bagc, LinkMessage::Quiet,
-                                                            [&](TServerMethods1Client &c) {
-                                                                c.SepetVer2(w.sbilgi.CARINO(), table);
-                                                            });
-                                     },
-                                     &w);
-        w.sepetYukleme->setCaptionTitle(QStringLiteral("Sepet"));
-        w.sepetYukleme->setCaption = [&w](const QString &caption) { w.sPageControl1->setTabCaption(w.ssepet, caption); };
-    }
-    w.sepetYukleme->start();
 }
 
 } // namespace velkor

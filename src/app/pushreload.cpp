@@ -2,7 +2,6 @@
 
 #include "app/mainwindow.h"
 #include "app/startloads.h"
-#include "common/async.h"
 
 namespace velkor {
 
@@ -15,15 +14,12 @@ QStringList pushReloadSteps()
 
 void TForm1::GeriBildirimAlQue()
 {
-    // Runs from the event loop: an error must not leave it. Like any other error on the UI
-    // thread it ends this reload and is shown in the error box.
-    try {
-        baslangicYuklemeleri.run(pushReloadSteps());
-        if (AcilisReklamGoster)
+    // A push during a running reload (or the start loads) is remembered and runs once after it.
+    // An error of a step ends this reload before the adverts.
+    baslangicYuklemeleri.run(pushReloadSteps(), [this](bool completed) {
+        if (completed && AcilisReklamGoster)
             AcilisReklamGoster(*this);
-    } catch (...) {
-        reportUnhandledError(std::current_exception());
-    }
+    });
 }
 
 } // namespace velkor

@@ -1,32 +1,76 @@
 #include "app/startloads.h"
 
 #include "app/mainwindow.h"
-#include "common/uithread.h"
-#include "server/callshapes.h"
+#include "common/async.h"
+#include "server/backgroundload.h"
+#include "server/remotestream.h"
+#include "server/servermethodsclient.h"
 #include "ui/counttabwidget.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QSignalBlocker>
 
 namespace velkor {
 
-void StartLoads::add(const QString &name, std::function<void()> run)
+// One run of steps: what is left to do and what follows it.
+struct StartLoads::Run
 {
-    if (!replace(name, run))
-        m_steps.append({name, std::move(run)});
+    QList<QPair<QString, StartStep>> steps;
+    Then then;
+    int index = 0;
+};
+
+StartLoads::StartLoads(QObject *parent) : QObject(parent) {}
+
+StartLoads::~StartLoads() = default;
+
+namespace {
+
+// A step that does all its work at once.
+StartStep immediate(std::function<void()> work)
+{
+    return [work = std::move(work)](StepDone done) {
+        try {
+            if (work)
+                work();
+        } catch (...) {
+            done(std::current_exception());
+            return;
+        }
+        done(nullptr);
+    };
 }
 
-bool StartLoads::replace(const QString &name, std::function<void()> run)
+} // namespace
+
+void StartLoads::add(const QString &name, StartStep step)
 {
-    for (StartLoad &step : m_steps)
-        if (step.name == name) {
-            step.run = std::move(run);
+    if (!replace(name, step))
+        m_steps.append({name, std::move(step)});
+}
+
+void StartLoads::add(const QString &name, std::function<void()> work)
+{
+    add(name, immediate(std::move(work)));
+}
+
+bool StartLoads::replace(const QString &name, StartStep step)
+{
+    for (auto &entry : m_steps)
+        if (entry.first == name) {
+            entry.second = std::move(step);
             return true;
         }
     return false;
+}
+
+bool StartLoads::replace(const QString &name, std::function<void()> work)
+{
+    return replace(name, immediate(std::move(work)));
 }
 
 bool StartLoads::contains(const QString &name) const
@@ -37,144 +81,213 @@ bool StartLoads::contains(const QString &name) const
 QStringList StartLoads::names() const
 {
     QStringList out;
-    for (const StartLoad &step : m_steps)
-        out << step.name;
+    for (const auto &entry : m_steps)
+        out << entry.first;
     return out;
 }
 
-void StartLoads::runAll() const
+StartStep StartLoads::step(const QString &name) const
 {
-    // A copy: a step may not change the list under the running loop.
-    const QList<StartLoad> steps = m_steps;
-    for (const StartLoad &step : steps)
-        if (step.run)
-            step.run();
+    for (const auto &entry : m_steps)
+        if (entry.first == name)
+            return entry.second;
+    return {};
 }
 
-void StartLoads::run(const QStringList &names) const
+void StartLoads::runAll(Then then)
 {
-    const QList<StartLoad> steps = m_steps;
+    run(names(), std::move(then));
+}
+
+void StartLoads::run(const QStringList &names, Then then)
+{
+    // The steps as they stand now: a step may not change the list under the running sequence.
+    auto r = std::make_shared<Run>();
     for (const QString &name : names)
-        for (const StartLoad &step : steps)
-            if (step.name == name && step.run)
-                step.run();
+        for (const auto &entry : m_steps)
+            if (entry.first == name && entry.second)
+                r->steps.append(entry);
+    r->then = std::move(then);
+    if (m_current) {
+        m_remembered = std::move(r);
+        return;
+    }
+    start(std::move(r));
+}
+
+void StartLoads::start(std::shared_ptr<Run> r)
+{
+    m_current = std::move(r);
+    next(m_current);
+}
+
+void StartLoads::next(const std::shared_ptr<Run> &r)
+{
+    if (r->index >= r->steps.size()) {
+        end(r, nullptr);
+        return;
+    }
+    const StartStep step = r->steps.at(r->index++).second;
+    QPointer<StartLoads> self(this);
+    auto called = std::make_shared<bool>(false);
+    StepDone done = [self, r, called](std::exception_ptr error) {
+        if (*called || !self)
+            return; // a step ends once
+        *called = true;
+        if (error)
+            self->end(r, error);
+        else
+            self->next(r);
+    };
+    try {
+        step(done);
+    } catch (...) {
+        done(std::current_exception());
+    }
+}
+
+void StartLoads::end(const std::shared_ptr<Run> &r, std::exception_ptr error)
+{
+    QPointer<StartLoads> self(this);
+    m_current.reset();
+    if (r->then)
+        r->then(!error);
+    if (error)
+        reportUnhandledError(error);
+    if (self && !m_current && m_remembered)
+        start(std::move(m_remembered));
 }
 
 namespace {
 
-// A copy of the session record made on the UI thread (the record is only ever changed there).
-TSonucBilgisi sessionCopy(TForm1 &w)
+// The background load of one standard step, made on first use and kept by the window.
+BackgroundLoad &stepLoad(TForm1 &w, const char *name)
 {
-    TSonucBilgisi copy = TSonucBilgisi::Create();
-    runOnUiThread([&] { copy.Kopyala(w.sbilgi); });
-    return copy;
+    const QString objectName = QStringLiteral("yukleme_") + QLatin1String(name);
+    auto *load = w.findChild<BackgroundLoad *>(objectName, Qt::FindDirectChildrenOnly);
+    if (!load) {
+        load = new BackgroundLoad(&w);
+        load->setObjectName(objectName);
+    }
+    load->setLinkPause(w.baslangicYuklemeleri.linkPause);
+    return *load;
 }
 
-// Fetches one banner picture: the link check shows its message when the server is down; an error
-// of the call itself is swallowed. Nothing when there is no usable picture.
-std::optional<QByteArray> bannerBytes(TForm1 &w, RemoteStream (TServerMethods1Client::*method)())
+// Ends the step when its load has ended: a link failure has shown its box and the run goes on;
+// an error of the call ends the run.
+BackgroundLoad::After endStep(StepDone done)
 {
-    std::optional<QByteArray> bytes;
-    ClonedCall(
-        w.bagc, LinkMessage::Loud,
-        [&](TServerMethods1Client &c) {
+    return [done = std::move(done)](const LoadOutcome &outcome) { done(outcome.error); };
+}
+
+// Fetches one banner picture; an error of the call itself is swallowed (no picture then).
+void bannerStep(TForm1 &w, const char *name, RemoteStream (TServerMethods1Client::*method)(),
+                std::function<void(const QByteArray &)> show, StepDone done)
+{
+    stepLoad(w, name).request<std::optional<QByteArray>>(
+        w.bagc,
+        [method](TServerMethods1Client &c, std::optional<QByteArray> &bytes) {
             try {
                 bytes = (c.*method)().bytes();
             } catch (...) {
                 bytes.reset();
             }
         },
-        w.baslangicYuklemeleri.linkPause);
-    return bytes;
+        [show = std::move(show)](std::optional<QByteArray> &bytes) {
+            if (bytes)
+                show(*bytes);
+        },
+        endStep(std::move(done)));
 }
 
 } // namespace
 
-void KayanYaziAl(TForm1 &w)
+void KayanYaziAl(TForm1 &w, StepDone done)
 {
-    QString text;
-    if (!ClonedCall(w.bagc, LinkMessage::Loud, [&](TServerMethods1Client &c) { text = c.KayanYaziGetir(); },
-                    w.baslangicYuklemeleri.linkPause))
-        return;
-    runOnUiThread([&] { w.kayanyazi->setText(text); });
+    stepLoad(w, kKayanYaziAl)
+        .request<QString>(
+            w.bagc, [](TServerMethods1Client &c, QString &text) { text = c.KayanYaziGetir(); },
+            [&w](QString &text) { w.kayanyazi->setText(text); }, endStep(std::move(done)));
 }
 
-void BannerREsimAl(TForm1 &w)
+void BannerREsimAl(TForm1 &w, StepDone done)
 {
-    const std::optional<QByteArray> bytes = bannerBytes(w, &TServerMethods1Client::BannerResimVer);
-    if (!bytes)
-        return;
-    runOnUiThread([&] {
-        QPixmap picture;
-        if (picture.loadFromData(*bytes)) // otherwise the banner keeps its picture
-            w.GifResim1->setPixmap(picture.scaled(w.GifResim1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    });
+    bannerStep(
+        w, kBannerREsimAl, &TServerMethods1Client::BannerResimVer,
+        [&w](const QByteArray &bytes) {
+            QPixmap picture;
+            if (picture.loadFromData(bytes)) // otherwise the banner keeps its picture
+                w.GifResim1->setPixmap(
+                    picture.scaled(w.GifResim1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        },
+        std::move(done));
 }
 
-void BannerREsimAlUst(TForm1 &w)
+void BannerREsimAlUst(TForm1 &w, StepDone done)
 {
-    const std::optional<QByteArray> bytes = bannerBytes(w, &TServerMethods1Client::BannerResimVer2);
-    if (!bytes)
-        return;
-    runOnUiThread([&] {
-        QPixmap picture;
-        if (picture.loadFromData(*bytes)) {
-            w.RxGIFAnimator2->setPixmap(picture);
-            w.RxGIFAnimator2->setFixedHeight(picture.height());
-        } else {
-            w.RxGIFAnimator2->clear();
-            w.RxGIFAnimator2->setFixedHeight(0);
-        }
-    });
+    bannerStep(
+        w, kBannerREsimAlUst, &TServerMethods1Client::BannerResimVer2,
+        [&w](const QByteArray &bytes) {
+            QPixmap picture;
+            if (picture.loadFromData(bytes)) {
+                w.RxGIFAnimator2->setPixmap(picture);
+                w.RxGIFAnimator2->setFixedHeight(picture.height());
+            } else {
+                w.RxGIFAnimator2->clear();
+                w.RxGIFAnimator2->setFixedHeight(0);
+            }
+        },
+        std::move(done));
 }
 
-void BannerREsimAlAlt(TForm1 &w)
+void BannerREsimAlAlt(TForm1 &w, StepDone done)
 {
-    const std::optional<QByteArray> bytes = bannerBytes(w, &TServerMethods1Client::BannerResimVer3);
-    if (!bytes || bytes->size() <= 10)
-        return;
-    runOnUiThread([&] {
-        QPixmap picture;
-        if (!picture.loadFromData(*bytes))
-            return;
-        w.RealTimeMarquee1->setPixmap(picture);
-        w.RealTimeMarquee1->setFixedHeight(picture.height());
-        w.RealTimeMarquee1->show();
-        w.Panel5->setFixedHeight(picture.height() + 40);
-    });
+    bannerStep(
+        w, kBannerREsimAlAlt, &TServerMethods1Client::BannerResimVer3,
+        [&w](const QByteArray &bytes) {
+            QPixmap picture;
+            if (bytes.size() <= 10 || !picture.loadFromData(bytes))
+                return;
+            w.RealTimeMarquee1->setPixmap(picture);
+            w.RealTimeMarquee1->setFixedHeight(picture.height());
+            w.RealTimeMarquee1->show();
+            w.Panel5->setFixedHeight(picture.height() + 40);
+        },
+        std::move(done));
 }
 
-void AcilisReklamAdetAl(TForm1 &w)
+void AcilisReklamAdetAl(TForm1 &w, StepDone done)
 {
-    runOnUiThread([&] { w._acilisadet = 0; });
-    try {
-        ClonedCall(
-            w.bagc, LinkMessage::Loud,
-            [&](TServerMethods1Client &c) {
-                const int count = c.AcilisReklamAdet();
-                runOnUiThread([&] {
-                    w._acilisadet = count;
-                    w.sPageControl1->setTabCaption(w.sTabSheetduyuru, QString::number(count) + QStringLiteral("=Duyurular"));
-                });
+    w._acilisadet = 0;
+    stepLoad(w, kAcilisReklamAdetAl)
+        .request<int>(
+            w.bagc,
+            [](TServerMethods1Client &c, int &count) {
+                // An error of the call leaves no adverts.
+                try {
+                    count = c.AcilisReklamAdet();
+                } catch (...) {
+                    count = 0;
+                }
             },
-            w.baslangicYuklemeleri.linkPause);
-    } catch (...) {
-        runOnUiThread([&] { w._acilisadet = 0; });
-    }
+            [&w](int &count) {
+                w._acilisadet = count;
+                w.sPageControl1->setTabCaption(w.sTabSheetduyuru, QString::number(count) + QStringLiteral("=Duyurular"));
+            },
+            endStep(std::move(done)));
 }
 
-void BalonYaz(TForm1 &w)
+void BalonYaz(TForm1 &w, StepDone done)
 {
     // The balloons themselves belong to the announcements screen; here the server is asked so
     // that the step keeps its place and its failure rules in the sequence.
-    TSonucBilgisi copy = sessionCopy(w);
-    ClonedCall(
-        w.bagc, LinkMessage::Loud,
-        [&](TServerMethods1Client &c) {
-            LocalTable balloons(QStringLiteral("balon"));
-            c.BalonGetir(std::move(copy), balloons);
-        },
-        w.baslangicYuklemeleri.linkPause);
+    stepLoad(w, kBalonYaz)
+        .requestTable(
+            w.bagc, QStringLiteral("balon"),
+            [bilgi = w.session.copy()](TServerMethods1Client &c, LocalTable &balloons) {
+                c.BalonGetir(KopyaOlustur(bilgi), balloons);
+            },
+            {}, endStep(std::move(done)));
 }
 
 QStringList departmentEntries(const QString &serverText)
@@ -192,34 +305,38 @@ QStringList departmentEntries(const QString &serverText)
     return entries;
 }
 
-void DepartmanDoldur(TForm1 &w)
+void DepartmanDoldur(TForm1 &w, StepDone done)
 {
-    QString text;
-    if (!ClonedCall(w.bagc, LinkMessage::Loud, [&](TServerMethods1Client &c) { text = c.DepartmanlariVer(); },
-                    w.baslangicYuklemeleri.linkPause))
-        return;
-    const QStringList entries = departmentEntries(text);
-    runOnUiThread([&] {
-        // Filling by program is not a choice of the user.
-        const QSignalBlocker quiet(w.comdepartman);
-        w.comdepartman->clear();
-        w.comdepartman->addItems(entries);
-        if (!entries.isEmpty())
-            w.comdepartman->setCurrentIndex(0);
-    });
+    stepLoad(w, kDepartmanDoldur)
+        .request<QString>(
+            w.bagc, [](TServerMethods1Client &c, QString &text) { text = c.DepartmanlariVer(); },
+            [&w](QString &text) {
+                const QStringList entries = departmentEntries(text);
+                // Filling by program is not a choice of the user.
+                const QSignalBlocker quiet(w.comdepartman);
+                w.comdepartman->clear();
+                w.comdepartman->addItems(entries);
+                if (!entries.isEmpty())
+                    w.comdepartman->setCurrentIndex(0);
+            },
+            endStep(std::move(done)));
 }
 
 void addStandardStartLoads(TForm1 &w)
 {
     StartLoads &loads = w.baslangicYuklemeleri;
-    loads.add(QLatin1String(kAnaBilgiAl), [&w] { w.AnaBilgiAl(); });
-    loads.add(QLatin1String(kKayanYaziAl), [&w] { KayanYaziAl(w); });
-    loads.add(QLatin1String(kBannerREsimAl), [&w] { BannerREsimAl(w); });
-    loads.add(QLatin1String(kBannerREsimAlUst), [&w] { BannerREsimAlUst(w); });
-    loads.add(QLatin1String(kBannerREsimAlAlt), [&w] { BannerREsimAlAlt(w); });
-    loads.add(QLatin1String(kAcilisReklamAdetAl), [&w] { AcilisReklamAdetAl(w); });
-    loads.add(QLatin1String(kBalonYaz), [&w] { BalonYaz(w); });
-    loads.add(QLatin1String(kDepartmanDoldur), [&w] { DepartmanDoldur(w); });
+    loads.add(QLatin1String(kAnaBilgiAl), std::function<void()>([&w] { w.AnaBilgiAl(); }));
+    loads.add(QLatin1String(kKayanYaziAl), StartStep([&w](StepDone done) { KayanYaziAl(w, std::move(done)); }));
+    loads.add(QLatin1String(kBannerREsimAl), StartStep([&w](StepDone done) { BannerREsimAl(w, std::move(done)); }));
+    loads.add(QLatin1String(kBannerREsimAlUst),
+              StartStep([&w](StepDone done) { BannerREsimAlUst(w, std::move(done)); }));
+    loads.add(QLatin1String(kBannerREsimAlAlt),
+              StartStep([&w](StepDone done) { BannerREsimAlAlt(w, std::move(done)); }));
+    loads.add(QLatin1String(kAcilisReklamAdetAl),
+              StartStep([&w](StepDone done) { AcilisReklamAdetAl(w, std::move(done)); }));
+    loads.add(QLatin1String(kBalonYaz), StartStep([&w](StepDone done) { BalonYaz(w, std::move(done)); }));
+    loads.add(QLatin1String(kDepartmanDoldur),
+              StartStep([&w](StepDone done) { DepartmanDoldur(w, std::move(done)); }));
 }
 
 } // namespace velkor

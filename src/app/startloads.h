@@ -1,19 +1,28 @@
 #pragma once
 // The loads that fill the main window after the login, as an ordered list of named steps. The
-// start-up runs them all, one after the other, on one worker; a server push reruns the first
-// seven on the UI thread (pushreload.h). Screens that own a load replace its step by name.
+// start-up runs them all; a server push reruns the push steps (pushreload.h). Screens add their
+// steps, or replace a standard one, by name.
+//
+// A run starts each step on the UI thread once the step before it has ended; a step's server work
+// runs in the background (BackgroundLoad) and the step says when it has ended. The window stays
+// usable meanwhile. A run requested while another runs is remembered and started once after it
+// (a later request replaces an earlier remembered one).
 //
 // A step carries its own failure rules: a server that cannot be reached shows the link-check
-// message (once per step) and the step returns; the banner steps and the advert count swallow
-// errors of their server call. Any other error a step throws ends the run at that step.
+// message (once per step) and the run goes on; the banner steps and the advert count swallow
+// errors of their server call. Any other error a step reports ends the run at that step: the run's
+// continuation still runs, then the error is shown in the error box.
 
 #include "common/linkcheck.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
+#include <memory>
 
 namespace velkor {
 
@@ -29,47 +38,64 @@ inline constexpr const char *kAcilisReklamAdetAl = "AcilisReklamAdetAl";
 inline constexpr const char *kBalonYaz = "BalonYaz";
 inline constexpr const char *kDepartmanDoldur = "DepartmanDoldur";
 
-struct StartLoad
-{
-    QString name;
-    std::function<void()> run;
-};
+// Called once by a step when it has ended; with the error that ends the run, or none.
+using StepDone = std::function<void(std::exception_ptr error)>;
+// A step: starts its work on the UI thread and calls `done` when the work has ended.
+using StartStep = std::function<void(StepDone done)>;
 
-class StartLoads
+class StartLoads : public QObject
 {
+    Q_OBJECT
 public:
+    explicit StartLoads(QObject *parent = nullptr);
+    ~StartLoads() override;
+
     // Appends a step (or replaces the step of that name where it stands).
-    void add(const QString &name, std::function<void()> run);
+    void add(const QString &name, StartStep step);
+    // A step that does all its work at once on the UI thread (an error it throws ends the run).
+    void add(const QString &name, std::function<void()> work);
     // Replaces the step of that name; false when there is none.
-    bool replace(const QString &name, std::function<void()> run);
+    bool replace(const QString &name, StartStep step);
+    bool replace(const QString &name, std::function<void()> work);
     bool contains(const QString &name) const;
     QStringList names() const;
+    // The step of that name; empty when there is none.
+    StartStep step(const QString &name) const;
 
-    // Runs every step in order on the calling thread. An error of a step goes on to the caller
-    // and the steps after it do not run.
-    void runAll() const;
-    // Runs the named steps in the order given; names without a step are skipped.
-    void run(const QStringList &names) const;
+    // What follows a run, on the UI thread: `completed` is false when a step's error ended it.
+    using Then = std::function<void(bool completed)>;
+    // Runs every step in order, then `then`.
+    void runAll(Then then = {});
+    // Runs the named steps in the order given (names without a step are skipped), then `then`.
+    void run(const QStringList &names, Then then = {});
+    bool isRunning() const { return bool(m_current); }
 
     // The pause between link-check attempts of the standard steps (tests shorten it).
     Pause linkPause = defaultPause;
 
 private:
-    QList<StartLoad> m_steps;
+    struct Run;
+    void start(std::shared_ptr<Run> run);
+    void next(const std::shared_ptr<Run> &run);
+    void end(const std::shared_ptr<Run> &run, std::exception_ptr error);
+
+    QList<QPair<QString, StartStep>> m_steps;
+    std::shared_ptr<Run> m_current;
+    std::shared_ptr<Run> m_remembered;
 };
 
 // The standard steps of the main window, in start-up order.
 void addStandardStartLoads(TForm1 &window);
 
-// The standard steps themselves. Each works from any thread: server calls on a private clone of
-// `bagc` with the link check's message, control changes on the UI thread (waited for).
-void KayanYaziAl(TForm1 &window);
-void BannerREsimAl(TForm1 &window);
-void BannerREsimAlUst(TForm1 &window);
-void BannerREsimAlAlt(TForm1 &window);
-void AcilisReklamAdetAl(TForm1 &window);
-void BalonYaz(TForm1 &window);
-void DepartmanDoldur(TForm1 &window);
+// The standard steps themselves: each asks the server in the background (on a clone of `bagc`,
+// with a copy of the session record) and changes the window's controls on the UI thread.
+void KayanYaziAl(TForm1 &window, StepDone done);
+void BannerREsimAl(TForm1 &window, StepDone done);
+void BannerREsimAlUst(TForm1 &window, StepDone done);
+void BannerREsimAlAlt(TForm1 &window, StepDone done);
+void AcilisReklamAdetAl(TForm1 &window, StepDone done);
+void BalonYaz(TForm1 &window, StepDone done);
+void DepartmanDoldur(TForm1 &window, StepDone done);
 
 // The department list as `comdepartman` shows it: the server's "|"-separated names in order
 // (empty pieces included), with "HEPSİ" standing as a single blank.

@@ -1,7 +1,6 @@
 #include "app/startup.h"
 
 #include "app/mainwindow.h"
-#include "common/async.h"
 #include "common/services.h"
 
 #include <QApplication>
@@ -48,7 +47,7 @@ bool GirisYap(TForm1 &w)
 void BaslangicYuklemeleriniBaslat(TForm1 &w)
 {
     QPointer<TForm1> window(&w);
-    RunAsync([&w] { w.baslangicYuklemeleri.runAll(); })->Await([window] {
+    w.baslangicYuklemeleri.runAll([window](bool) {
         if (!window)
             return;
         if (window->isMinimized()) {
@@ -62,15 +61,15 @@ void BaslangicYuklemeleriniBaslat(TForm1 &w)
 
 void TForm1::GirisSonrasiBaslat()
 {
-    // 6. The login; it returns only when somebody has logged in.
+    // The login; it returns only when somebody has logged in.
     if (!GirisYap(*this))
         return;
-    // 7. The start loads in the background.
+    // Then the start loads in the background.
     BaslangicYuklemeleriniBaslat(*this);
-    // 8. The push channel goes where the connection goes.
+    // The push channel goes where the connection goes.
     DSClientCallbackChannelManager1.copyFrom(bagc);
-    // 9. The push callback, registered once for the life of the process. A server that refuses
-    //    it leaves the client without pushes; everything else works.
+    // The push callback, registered once for the life of the process. A server that refuses it
+    // leaves the client without pushes; everything else works.
     if (!geriBildirim) {
         geriBildirim = new TGeriBildirim(this);
         geriBildirim->addReloadHook([this] { GeriBildirimAlQue(); });

@@ -1,6 +1,6 @@
 #pragma once
 // The start-up of the main window after its frame is built: the login (GirisYap), the start loads
-// on one worker with their continuation, and the push channel's registration.
+// in the background with their continuation, and the push channel's registration.
 //
 // The login dialog is reached through a runner so that the start-up does not depend on how the
 // dialog is built; the application installs the real dialog, tests install a script.
@@ -22,14 +22,13 @@ const LoginDialogRunner &loginDialogRunner();
 // Installs the real windows: the login dialog as the runner, and the customer choice, the request
 // form and the update window as the windows the login opens. Called once by the process entry.
 void installStartupWindows();
-void installUpdateWindow();
 
 // Runs the login and adapts the window to the user type. Answers true after a successful login.
 // Every other outcome ends the process with code 0 through the services seam and answers false
 // (a test double returns from exitProcess, so the caller must stop then).
 bool GirisYap(TForm1 &window);
 
-// Starts the start loads on one worker; the continuation brings a minimised window back
+// Starts the start loads; the continuation brings a minimised window back
 // maximised and shows the opening adverts. Does not wait. An error that ended the loads is shown
 // after the continuation.
 void BaslangicYuklemeleriniBaslat(TForm1 &window);

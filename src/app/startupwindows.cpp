@@ -1,13 +1,10 @@
 // The windows the start-up hands over to: the login dialog, and what the login itself opens
-// (customer choice, request form; the update window is plugged in by startupupdate.cpp).
+// (update window, request form, customer choice).
 
 #include "app/startup.h"
 
-#include "account/customerchoice.h"
 #include "app/login.h"
 #include "app/loginhooks.h"
-#include "app/requestform.h"
-#include "app/serviceconfig.h"
 
 namespace velkor {
 
@@ -18,19 +15,7 @@ void installStartupWindows()
         Tgirisform dialog(bagc, sbilgi);
         return dialog.exec() == QDialog::Accepted;
     });
-
-    GirisKancalari &hooks = varsayilanGirisKancalari();
-    hooks.CariSecimiAc = [](QWidget *owner, DataSnapConnection &bagc, TSonucBilgisi &bilgi) {
-        Tseccari choice(bagc, bilgi, owner);
-        choice.SepetSayisiYaz();
-        choice.TusSonuclari();
-        return choice.exec() == QDialog::Accepted;
-    };
-    // The request form lives on the service's web host.
-    hooks.IstekFormuAc = [](QWidget *owner, const QString &, const TSonucBilgisi &) {
-        IstekFormuAc(serviceConfig().webHost, owner);
-    };
-    installUpdateWindow();
+    varsayilanGirisKancalari() = gercekPencereler();
 }
 
 } // namespace velkor

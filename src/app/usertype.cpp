@@ -1,5 +1,9 @@
 #include "app/usertype.h"
 
+#include "basket/basketcolumns.h"
+#include "catalogue/campaigncolumns.h"
+#include "catalogue/newproductscolumns.h"
+#include "catalogue/stocklistcolumns.h"
 #include "ui/counttabwidget.h"
 #include "ui/gridview.h"
 
@@ -7,6 +11,28 @@
 #include <QWidget>
 
 namespace velkor {
+
+QString mainGridObjectName(MainGrid grid)
+{
+    switch (grid) {
+    case MainGrid::Stok: return QStringLiteral("cxGrid1");
+    case MainGrid::Sepet: return QStringLiteral("cxGrid2");
+    case MainGrid::Yeniler: return QStringLiteral("cxGrid6");
+    case MainGrid::Kampanyali: return QStringLiteral("cxkampanyali");
+    }
+    return {};
+}
+
+GridColumns mainGridColumns(MainGrid grid)
+{
+    switch (grid) {
+    case MainGrid::Stok: return StokListesiKolonlari();
+    case MainGrid::Sepet: return SepetKolonlari();
+    case MainGrid::Yeniler: return YeniStoklarKolonlari();
+    case MainGrid::Kampanyali: return KampanyaliStoklarKolonlari();
+    }
+    return {};
+}
 
 UserTypeAdjustment userTypeAdjustment(int musteriTipi)
 {

@@ -3,7 +3,7 @@
 // see stock quantities, open orders and the reports; customers of type 3 lose the basket's stock
 // status; customers of type 4 never see campaigns. Other types change nothing.
 
-#include "app/gridcolumns.h"
+#include "ui/gridcolumn.h"
 
 #include <QList>
 #include <QString>
@@ -16,6 +16,13 @@ namespace velkor {
 
 class CountTabWidget;
 class GridView;
+
+// The grids of the main window whose columns depend on the user type.
+enum class MainGrid { Stok, Sepet, Yeniler, Kampanyali };
+
+QString mainGridObjectName(MainGrid grid);
+// The grid's column declaration, as its screen makes it.
+GridColumns mainGridColumns(MainGrid grid);
 
 struct ColumnChange
 {

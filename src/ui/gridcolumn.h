@@ -21,6 +21,9 @@ enum class ColumnKind {
     Custom,     // drawn by the screen's callback (GridView::setCustomDraw)
 };
 
+// Declared with named fields, in this order, e.g.
+//     {.objectName = "cxGrid1DBTableView1KALAN", .field = "KALAN", .shown = false, .offered = false,
+//      .alignment = kNumberAlignment}
 struct GridColumn
 {
     QString objectName;  // the column's own name, e.g. "cxGrid1DBTableView1DURUM"
@@ -41,5 +44,8 @@ struct GridColumn
 };
 
 using GridColumns = QList<GridColumn>;
+
+// Numbers stand right-aligned.
+inline constexpr Qt::Alignment kNumberAlignment = Qt::AlignRight | Qt::AlignVCenter;
 
 } // namespace velkor

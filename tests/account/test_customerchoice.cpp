@@ -120,7 +120,7 @@ TEST_F(CustomerChoiceTest, SearchSendsTheFieldTextWithDotlessIAsIAndWithoutOuter
         EXPECT_EQ(w->NEdit1->selectedText(), w->NEdit1->text());
         EXPECT_EQ(w->result(), 0) << "Enter in the search field must not choose";
     }
-    EXPECT_EQ(bilgim.CARINO(), 7);
+    EXPECT_FALSE(w->secilen());
 
     // Typed letters become capitals (dotless and dotted i alike become I).
     w->NEdit1->clear();
@@ -239,7 +239,7 @@ TEST_F(CustomerChoiceTest, ChoosingNeedsAFocusedRowWithAPositiveCustomerNumber)
 
     w->Button1->click(); // nothing listed, nothing focused
     EXPECT_EQ(w->result(), 0);
-    EXPECT_EQ(bilgim, before);
+    EXPECT_FALSE(w->secilen());
 
     w->sBitBtn2->click();
     ASSERT_TRUE(test::waitIdle(*w));
@@ -249,7 +249,7 @@ TEST_F(CustomerChoiceTest, ChoosingNeedsAFocusedRowWithAPositiveCustomerNumber)
         w->cxGrid1()->setFocusedTableRow(row);
         w->Button1->click();
         EXPECT_EQ(w->result(), 0) << row;
-        EXPECT_EQ(bilgim, before) << row;
+        EXPECT_FALSE(w->secilen()) << row;
     }
 
     w->cxGrid1()->setFocusedTableRow(2);
@@ -259,7 +259,12 @@ TEST_F(CustomerChoiceTest, ChoosingNeedsAFocusedRowWithAPositiveCustomerNumber)
     expected.setCARINO(42);
     expected.setcarikod(QStringLiteral("120.01.042"));
     expected.setCariAdi(QStringLiteral("ŞAHİN OTO SANAYİ"));
-    EXPECT_EQ(bilgim, expected);
+    // The window hands the choice to its opener and leaves the record it was given alone.
+    EXPECT_EQ(w->bilgim(), before);
+    ASSERT_TRUE(w->secilen());
+    TSonucBilgisi chosen = before;
+    CariyiUygula(chosen, *w->secilen());
+    EXPECT_EQ(chosen, expected);
 }
 
 TEST_F(CustomerChoiceTest, AFailedCallShowsItsErrorAndKeepsTheList)
@@ -296,7 +301,7 @@ TEST_F(CustomerChoiceTest, AFailedCallShowsItsErrorAndKeepsTheList)
     EXPECT_EQ(w->CARILER().rowCount(), 2);
 }
 
-TEST_F(CustomerChoiceTest, TheLatestListRequestWinsOverAnOlderOneStillOnItsWay)
+TEST_F(CustomerChoiceTest, AListRequestedWhileAnotherIsOnItsWayRunsAfterItAndWins)
 {
     QSemaphore firstSearchMayAnswer;
     std::atomic<int> searches{0};
@@ -313,12 +318,23 @@ TEST_F(CustomerChoiceTest, TheLatestListRequestWinsOverAnOlderOneStillOnItsWay)
     auto w = window();
     w->sBitBtn2->click();
     ASSERT_TRUE(test::spinUntil([&] { return searches.load() == 1; }));
+    // A second button while the search is on its way: remembered, asked once the search is back,
+    // and the search's out-of-date list is never shown.
     w->onaylanditus->click();
-    ASSERT_TRUE(test::spinUntil([&] { return test::listed(*w, "CARIKOD") == QStringList{QStringLiteral("ONAY")}; }));
+    test::spinFor(100);
     EXPECT_TRUE(w->isBusy());
+    EXPECT_TRUE(test::listed(*w, "CARIKOD").isEmpty());
     firstSearchMayAnswer.release();
-    ASSERT_TRUE(test::waitIdle(*w));
+    QList<QStringList> shown;
+    ASSERT_TRUE(test::spinUntil([&] {
+        const QStringList now = test::listed(*w, "CARIKOD");
+        if (!now.isEmpty() && (shown.isEmpty() || shown.last() != now))
+            shown << now;
+        return !w->isBusy();
+    }));
     EXPECT_EQ(test::listed(*w, "CARIKOD"), QStringList{QStringLiteral("ONAY")});
+    EXPECT_EQ(shown, QList<QStringList>{QStringList{QStringLiteral("ONAY")}});
+    EXPECT_EQ(searches.load(), 1);
 }
 
 TEST_F(CustomerChoiceTest, AnEmptyListHidesTheDetailGroupAndARowShowsItsFacts)
@@ -350,14 +366,13 @@ TEST_F(CustomerChoiceTest, AnEmptyListHidesTheDetailGroupAndARowShowsItsFacts)
 
 TEST_F(CustomerChoiceTest, LeavingWithoutChoosing)
 {
-    const TSonucBilgisi before = bilgim;
     {
         // "Vazgeç" ends the program at once with code 0.
         auto w = window();
         w->show();
         w->Button2->click();
         EXPECT_EQ(services.exitCodes, QList<int>{0});
-        EXPECT_EQ(bilgim, before);
+        EXPECT_FALSE(w->secilen());
     }
     {
         // The title bar's close button (and only that) cancels; Escape does nothing.
@@ -368,7 +383,7 @@ TEST_F(CustomerChoiceTest, LeavingWithoutChoosing)
         w->close();
         EXPECT_EQ(w->result(), int(QDialog::Rejected));
         EXPECT_FALSE(w->isVisible());
-        EXPECT_EQ(bilgim, before);
+        EXPECT_FALSE(w->secilen());
         EXPECT_EQ(services.exitCodes, QList<int>{0});
     }
 }

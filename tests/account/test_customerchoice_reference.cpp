@@ -173,7 +173,7 @@ TEST_F(ReferenceServerTest, StatusListsShowTheirCustomersAndTheButtonsTheirCount
     EXPECT_TRUE(services.messages.isEmpty());
 }
 
-TEST_F(ReferenceServerTest, ChoosingWritesTheCustomerIntoTheSessionRecordInPlace)
+TEST_F(ReferenceServerTest, ChoosingHandsTheCustomerToTheOpener)
 {
     TSonucBilgisi bilgim = representative(appserver::DemoAccount::SeniorRepresentative);
     const TSonucBilgisi before = bilgim;
@@ -205,19 +205,21 @@ TEST_F(ReferenceServerTest, ChoosingWritesTheCustomerIntoTheSessionRecordInPlace
         expected.setcarikod(test::listed(w, "CARIKOD").value(row));
         expected.setCariAdi(test::listed(w, "CARIADI").value(row));
         ASSERT_GT(expected.CARINO(), 0);
-        EXPECT_EQ(bilgim, expected);
+        ASSERT_TRUE(w.secilen());
+        TSonucBilgisi chosen = before;
+        CariyiUygula(chosen, *w.secilen());
+        EXPECT_EQ(chosen, expected);
     }
 }
 
 TEST_F(ReferenceServerTest, VazgecEndsTheProgramWithCodeZero)
 {
     TSonucBilgisi bilgim = representative(appserver::DemoAccount::Representative);
-    const TSonucBilgisi before = bilgim;
     Tseccari w(bagc, bilgim);
     w.show();
     w.Button2->click();
     EXPECT_EQ(services.exitCodes, QList<int>{0});
-    EXPECT_EQ(bilgim, before);
+    EXPECT_FALSE(w.secilen());
 }
 
 TEST_F(ReferenceServerTest, WindowLayoutAndPicture)

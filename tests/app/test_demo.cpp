@@ -1,7 +1,7 @@
 #include "tests/app/test_startup_fixture.h"
 
 #include "ui/counttabwidget.h"
-#include "ui/tabload.h"
+#include "server/backgroundload.h"
 #include "ui/theme.h"
 
 #include <QLabel>
@@ -94,8 +94,8 @@ TEST_F(StartupTest, DemoRepresentativeChoosesACustomerThenReachesTheMainWindowAn
     LocalField stokno;
     stokno.name = QStringLiteral("STOKNO");
     stokno.type = FieldType::Integer;
-    w->stok.define({stokno});
-    w->stok.appendRow(QVariantList{7});
+    w->sstoklistesi->table().define({stokno});
+    w->sstoklistesi->table().appendRow(QVariantList{7});
     w->sPageControl1->setCurrentWidget(w->ssepet);
     w->sPageControl1->setTabCaption(0, QStringLiteral("1=Stok Listesi"));
     w->sbilgi.setCariAdi(QString());
@@ -104,11 +104,10 @@ TEST_F(StartupTest, DemoRepresentativeChoosesACustomerThenReachesTheMainWindowAn
     EXPECT_EQ(w->cariadilbl->text(), w->sbilgi.CariAdi());
     EXPECT_FALSE(w->cariadilbl->text().isEmpty());
     // The chosen customer's basket is loaded in the background into the basket grid.
-    ASSERT_TRUE(w->sepetYukleme);
-    ASSERT_TRUE(spinUntil([&] { return !w->sepetYukleme->isLoading(); }, 15000));
-    EXPECT_TRUE(w->sepet.isOpen());
-    EXPECT_EQ(w->sPageControl1->tabCount(1), w->sepet.rowCount());
-    EXPECT_EQ(w->stok.rowCount(), 0);
+    ASSERT_TRUE(spinUntil([&] { return !w->ssepet->sepetYukleme().isLoading(); }, 15000));
+    EXPECT_TRUE(w->ssepet->table().isOpen());
+    EXPECT_EQ(w->sPageControl1->tabCount(1), w->ssepet->table().rowCount());
+    EXPECT_EQ(w->sstoklistesi->table().rowCount(), 0);
     EXPECT_EQ(w->sPageControl1->currentWidget(), w->sstoklistesi);
     EXPECT_EQ(w->sPageControl1->tabTitle(0), QStringLiteral("Stok Listesi"));
     EXPECT_EQ(w->sPageControl1->tabCount(0), 0);

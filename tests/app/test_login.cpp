@@ -117,9 +117,12 @@ protected:
             updateVersions << surum;
         };
         dialog->kancalar.IstekFormuAc = [this](QWidget *, const QString &web, const TSonucBilgisi &) { requestForms << web; };
-        dialog->kancalar.CariSecimiAc = [this](QWidget *, DataSnapConnection &, TSonucBilgisi &b) {
+        dialog->kancalar.CariSecimiAc = [this](QWidget *, const DataSnapConnection &, const TSonucBilgisi &b)
+            -> std::optional<SecilenCari> {
             customerChoices << b.MusteriTipi();
-            return customerChosen;
+            if (!customerChosen)
+                return std::nullopt;
+            return SecilenCari{4242, QStringLiteral("120.01.4242"), QStringLiteral("SEÇİLEN CARİ")};
         };
         dialog->show();
         return *dialog;
@@ -347,6 +350,11 @@ TEST_F(Login, TheGatesInTheirOrder)
             EXPECT_EQ(requestForms.value(0), serviceConfig().webAddress);
         }
         EXPECT_EQ(customerChoices.size(), c.customerChoices);
+        if (c.outcome == LoggedIn && c.customerChoices > 0) {
+            // The login applies the customer the choice answered.
+            EXPECT_EQ(sbilgi.CARINO(), 4242);
+            EXPECT_EQ(sbilgi.CariAdi(), QStringLiteral("SEÇİLEN CARİ"));
+        }
         const bool exits = c.outcome == RequestForm || c.outcome == ExitAfterCustomerChoice;
         EXPECT_EQ(services.exitCodes, exits ? QList<int>{0} : QList<int>{});
         EXPECT_EQ(QFile::exists(settingsPath()), c.settingsWritten);

@@ -76,9 +76,10 @@ TEST(LoginWithReferenceServer, DemoAccountsPassTheirGates)
             d.disIp.url = QUrl(QStringLiteral("http://127.0.0.1:%1/ip.php").arg(server.httpPort()));
             d.kancalar.YeniSurumIndir = [&](QWidget *, DataSnapConnection &, int v) { updates << v; };
             d.kancalar.IstekFormuAc = [&](QWidget *, const QString &, const TSonucBilgisi &) { ++forms; };
-            d.kancalar.CariSecimiAc = [&](QWidget *, DataSnapConnection &, TSonucBilgisi &) {
+            d.kancalar.CariSecimiAc = [&](QWidget *, const DataSnapConnection &,
+                                          const TSonucBilgisi &) -> std::optional<SecilenCari> {
                 ++choices;
-                return true;
+                return SecilenCari{1, QStringLiteral("K1"), QStringLiteral("CARİ")};
             };
             d.show();
             QTest::keyClicks(d.adi, QString::fromLatin1(k.user));

@@ -59,8 +59,9 @@ TEST_F(StartupTest, ThePushReloadAgainstTheServerLeavesTheWindowFilledAndAnError
     auto w = makeWindow();
     w->sbilgi.setADI(QStringLiteral("BAYI1"));
 
-    // The real steps, on the UI thread, against the server.
+    // The real steps against the server; the window stays usable while they run.
     w->GeriBildirimAlQue();
+    ASSERT_TRUE(spinUntil([&] { return advertShows == 1; }, 30000));
     EXPECT_EQ(w->kullanicilbl->text(), QStringLiteral("BAYI1"));
     EXPECT_FALSE(w->kayanyazi->text().isEmpty());
     EXPECT_EQ(w->_acilisadet, demo.server()->methods().AcilisReklamAdet());
@@ -71,6 +72,8 @@ TEST_F(StartupTest, ThePushReloadAgainstTheServerLeavesTheWindowFilledAndAnError
     // An error raised by a step stays inside the reload: it is shown, the rest is skipped.
     w->baslangicYuklemeleri.replace(QLatin1String(kKayanYaziAl), [] { throw std::runtime_error("kayan yazı yok"); });
     w->GeriBildirimAlQue();
+    ASSERT_TRUE(spinUntil([&] { return !services.messages.isEmpty(); }, 10000));
+    spinFor(100);
     ASSERT_EQ(services.messages.size(), 1);
     EXPECT_EQ(services.messages.first().text, QStringLiteral("kayan yazı yok"));
     EXPECT_EQ(advertShows, 1);

@@ -78,33 +78,17 @@ TEST_F(StartupTest, StartLoadsFillTheWindowInOrderThenShowTheAdverts)
     EXPECT_EQ(w->baslangicYuklemeleri.names(),
               (QStringList{"AnaBilgiAl", "KayanYaziAl", "BannerREsimAl", "BannerREsimAlUst", "BannerREsimAlAlt",
                            "AcilisReklamAdetAl", "BalonYaz", "DepartmanDoldur"}));
-    // Record the order in which the steps actually run, and on which thread.
+    // Record the order in which the steps actually start, and on which thread.
     QStringList ran;
     QList<QThread *> threads;
     for (const QString &name : w->baslangicYuklemeleri.names()) {
-        // Wrap the standard step: record, then run it.
-        std::function<void()> original;
-        if (name == QLatin1String(kAnaBilgiAl))
-            original = [p = w.get()] { p->AnaBilgiAl(); };
-        else if (name == QLatin1String(kKayanYaziAl))
-            original = [p = w.get()] { KayanYaziAl(*p); };
-        else if (name == QLatin1String(kBannerREsimAl))
-            original = [p = w.get()] { BannerREsimAl(*p); };
-        else if (name == QLatin1String(kBannerREsimAlUst))
-            original = [p = w.get()] { BannerREsimAlUst(*p); };
-        else if (name == QLatin1String(kBannerREsimAlAlt))
-            original = [p = w.get()] { BannerREsimAlAlt(*p); };
-        else if (name == QLatin1String(kAcilisReklamAdetAl))
-            original = [p = w.get()] { AcilisReklamAdetAl(*p); };
-        else if (name == QLatin1String(kBalonYaz))
-            original = [p = w.get()] { BalonYaz(*p); };
-        else
-            original = [p = w.get()] { DepartmanDoldur(*p); };
-        w->baslangicYuklemeleri.replace(name, [&ran, &threads, name, original] {
-            ran << name;
-            threads << QThread::currentThread();
-            original();
-        });
+        const StartStep original = w->baslangicYuklemeleri.step(name);
+        ASSERT_TRUE(original) << name.toStdString();
+        w->baslangicYuklemeleri.replace(name, StartStep([&ran, &threads, name, original](StepDone done) {
+                                            ran << name;
+                                            threads << QThread::currentThread();
+                                            original(std::move(done));
+                                        }));
     }
     int advertCountAtShow = -1;
     w->AcilisReklamGoster = [&](TForm1 &f) {
@@ -116,9 +100,9 @@ TEST_F(StartupTest, StartLoadsFillTheWindowInOrderThenShowTheAdverts)
     ASSERT_TRUE(spinUntil([&] { return advertShows == 1; }, 30000));
 
     EXPECT_EQ(ran, w->baslangicYuklemeleri.names());
-    ASSERT_EQ(threads.size(), 8);
-    EXPECT_NE(threads.first(), qApp->thread());
-    EXPECT_EQ(threads.count(threads.first()), 8) << "all on one worker";
+    // Each step starts on the UI thread once the one before it has ended; the server work runs
+    // on workers (the UI thread stayed free: this test's event loop kept turning).
+    EXPECT_EQ(threads.count(qApp->thread()), 8);
 
     EXPECT_EQ(w->kullanicilbl->text(), QStringLiteral("BAYI1"));
     EXPECT_FALSE(w->cariadilbl->text().isEmpty());
@@ -223,4 +207,29 @@ TEST(StartLoads, DepartmentEntries)
     };
     for (const auto &c : cases)
         EXPECT_EQ(departmentEntries(c.server), c.entries) << c.server.toStdString();
+}
+
+TEST_F(StartupTest, RunsRequestedWhileLoadsRunAreRememberedAndRunOnceAfterThem)
+{
+    TForm1 w;
+    StartLoads &loads = w.baslangicYuklemeleri;
+    QStringList ran;
+    // Every step ends a little later, from the event loop, as a server load would.
+    for (const QString &name : loads.names())
+        loads.replace(name, StartStep([&ran, name](StepDone done) {
+                          ran << name;
+                          QTimer::singleShot(5, [done] { done(nullptr); });
+                      }));
+    QStringList ends;
+    loads.runAll([&](bool completed) { ends << (completed ? "start" : "start failed"); });
+    EXPECT_TRUE(loads.isRunning());
+    // Three pushes while the start loads run: one reload afterwards, the newest one.
+    for (int i = 0; i < 3; ++i)
+        loads.run({QLatin1String(kKayanYaziAl)}, [&ends, i](bool) { ends << QStringLiteral("push %1").arg(i); });
+    ASSERT_TRUE(spinUntil([&] { return ends.size() == 2; }));
+    spinFor(50);
+
+    EXPECT_EQ(ends, (QStringList{"start", "push 2"}));
+    EXPECT_EQ(ran, loads.names() + QStringList{kKayanYaziAl});
+    EXPECT_FALSE(loads.isRunning());
 }

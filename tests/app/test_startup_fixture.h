@@ -12,10 +12,13 @@
 #include "account/customerchoice.h"
 #include "appserver/server.h"
 #include "common/async.h"
+#include "common/localtable.h"
 #include "common/machineinfo.h"
 #include "common/recordingservices.h"
 #include "server/callshapes.h"
 #include "ui/gridview.h"
+#include "basket/basket.h"
+#include "catalogue/stocklist.h"
 
 #include "tests/common/fakemachinefacts.h"
 #include "tests/server/eventloop.h"
@@ -79,12 +82,13 @@ struct ScriptedLogin
             sbilgi.setDisip(externalIp);
             if (sbilgi.MusteriTipi() == 1 || sbilgi.MusteriTipi() == 2) {
                 chooseFirstCustomerWhenShown();
-                Tseccari choice(bagc, sbilgi, &w);
+                Tseccari choice(bagc, KopyaOlustur(sbilgi), &w);
                 choice.setLinkPause(noPause);
                 choice.SepetSayisiYaz();
                 choice.TusSonuclari();
-                if (choice.exec() != QDialog::Accepted)
+                if (choice.exec() != QDialog::Accepted || !choice.secilen())
                     return false;
+                CariyiUygula(sbilgi, *choice.secilen());
             }
             return true;
         };

@@ -1,6 +1,10 @@
 #include "app/mainwindow.h"
 #include "app/usertype.h"
 
+#include "basket/basket.h"
+#include "catalogue/campaignproducts.h"
+#include "catalogue/newproducts.h"
+#include "catalogue/stocklist.h"
 #include "ui/gridview.h"
 
 #include <QAction>
@@ -53,18 +57,18 @@ TEST(UserType, RepresentativesSeeStockFiguresAndReports)
         EXPECT_FALSE(w.musteritus->isHidden()) << type;
         EXPECT_TRUE(w.R1->isVisible()) << type;
         EXPECT_TRUE(campaignTabVisible(w));
-        for (GridView *g : {w.cxGrid1, w.cxGrid2, w.cxGrid6, w.cxkampanyali}) {
+        for (GridView *g : {w.sstoklistesi->grid(), w.ssepet->grid(), w.syeniler->grid(), w.skampanyali->grid()}) {
             const ColumnState kalan = state(g, "KALAN");
             EXPECT_TRUE(kalan.shown && kalan.offered) << g->objectName().toStdString();
         }
-        for (GridView *g : {w.cxGrid1, w.cxGrid6, w.cxkampanyali})
+        for (GridView *g : {w.sstoklistesi->grid(), w.syeniler->grid(), w.skampanyali->grid()})
             for (const char *field : {"ALINANSIPARIS", "VERILENSIPARIS"}) {
                 const ColumnState s = state(g, field);
                 EXPECT_TRUE(s.shown && s.offered) << g->objectName().toStdString() << ' ' << field;
             }
         // Columns of other types stay as declared.
-        EXPECT_TRUE(state(w.cxGrid2, "DURUM").shown);
-        EXPECT_TRUE(state(w.cxGrid1, "KAMPFIYAT").offered);
+        EXPECT_TRUE(state(w.ssepet->grid(), "DURUM").shown);
+        EXPECT_TRUE(state(w.sstoklistesi->grid(), "KAMPFIYAT").offered);
     }
 }
 
@@ -75,15 +79,15 @@ TEST(UserType, TypeThreeLosesBasketStatusAndReports)
     w.sbilgi.setMusteriTipi(3);
     w.KullaniciTipineGoreAyarla();
 
-    const ColumnState durum = state(w.cxGrid2, "DURUM");
+    const ColumnState durum = state(w.ssepet->grid(), "DURUM");
     EXPECT_FALSE(durum.shown);
     EXPECT_FALSE(durum.offered);
     EXPECT_FALSE(w.R1->isVisible());
     EXPECT_TRUE(w.musteritus->isHidden());
     // Only the basket's status column goes.
-    EXPECT_TRUE(state(w.cxkampanyali, "DURUM").shown);
-    EXPECT_TRUE(state(w.cxGrid1, "DURUM").offered);
-    EXPECT_FALSE(state(w.cxGrid1, "KALAN").shown);
+    EXPECT_TRUE(state(w.skampanyali->grid(), "DURUM").shown);
+    EXPECT_TRUE(state(w.sstoklistesi->grid(), "DURUM").offered);
+    EXPECT_FALSE(state(w.sstoklistesi->grid(), "KALAN").shown);
     EXPECT_TRUE(campaignTabVisible(w));
 }
 
@@ -98,13 +102,13 @@ TEST(UserType, TypeFourNeverSeesCampaigns)
     EXPECT_FALSE(campaignTabVisible(w));
     EXPECT_NE(w.sPageControl1->currentWidget(), w.skampanyali);
     EXPECT_FALSE(w.R1->isVisible());
-    for (GridView *g : {w.cxGrid1, w.cxGrid6})
+    for (GridView *g : {w.sstoklistesi->grid(), w.syeniler->grid()})
         for (const char *field : {"KAMPFIYAT", "K"}) {
             const ColumnState s = state(g, field);
             EXPECT_FALSE(s.shown || s.offered) << g->objectName().toStdString() << ' ' << field;
         }
-    EXPECT_TRUE(state(w.cxkampanyali, "K").shown); // its tab is gone; the grid itself is left alone
-    EXPECT_TRUE(state(w.cxGrid2, "DURUM").shown);
+    EXPECT_TRUE(state(w.skampanyali->grid(), "K").shown); // its tab is gone; the grid itself is left alone
+    EXPECT_TRUE(state(w.ssepet->grid(), "DURUM").shown);
 }
 
 TEST(UserType, OtherTypesChangeNothing)
@@ -118,8 +122,8 @@ TEST(UserType, OtherTypesChangeNothing)
         EXPECT_TRUE(w.R1->isVisible()) << type;
         EXPECT_TRUE(w.musteritus->isHidden()) << type;
         EXPECT_TRUE(campaignTabVisible(w)) << type;
-        EXPECT_FALSE(state(w.cxGrid1, "KALAN").shown) << type;
-        EXPECT_TRUE(state(w.cxGrid1, "K").shown) << type;
+        EXPECT_FALSE(state(w.sstoklistesi->grid(), "KALAN").shown) << type;
+        EXPECT_TRUE(state(w.sstoklistesi->grid(), "K").shown) << type;
     }
 }
 

@@ -352,9 +352,10 @@ QByteArray ClientSession::fetchRest(qint64 commandHandle, qint64 row, int ordina
 
 void ClientSession::answerUpload(const Node &request, QList<Upload> &uploads)
 {
-    // The server asks for the next chunk of an input sent with the "more" header. When its request
-    // names an ordinal (4th element, as in the client's own more_blob) that one is served, else the
-    // first input with bytes left.
+    // The server asks for the next chunk of an input sent with the "more" header:
+    // {"more_blob":[H,blobId,row,ordinal,rowHandle]}. The ordinal (4th element) names the input; when
+    // it names none with bytes left, the first input with bytes left is served. Each answer is a bare
+    // stream chunk of at most kUploadChunk bytes, the last one marked by a count of zero or below.
     const Node &params = request.member(QStringLiteral("more_blob"));
     qsizetype which = -1;
     if (params.isArray() && params.size() > 3 && params.at(3).isNumber()) {
@@ -369,13 +370,13 @@ void ClientSession::answerUpload(const Node &request, QList<Upload> &uploads)
     bool last = true;
     if (which >= 0) {
         Upload &u = uploads[which];
-        chunk = u.rest.left(kBlobChunk);
+        chunk = u.rest.left(kUploadChunk);
         u.rest.remove(0, chunk.size());
         last = u.rest.isEmpty();
         if (last)
             uploads.removeAt(which);
     }
-    send(writeMessage(dataMessage(chunk, last)));
+    send(writeMessage(streamChunkMessage(chunk, last)));
 }
 
 void ClientSession::answerCallback(const Node &callback)

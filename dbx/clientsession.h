@@ -107,7 +107,10 @@ public:
         int connectTimeoutMs = 15000;
         int readTimeoutMs = 30000; // longest wait for the next bytes of a reply; 0 or less: no limit
         bool sendHandshake = true;
-        qsizetype inlineLimit = 30 * 1024; // larger inputs are uploaded when the server asks
+        // How much of a long input goes inline in the execute row; the rest is uploaded when the server
+        // asks. Below 0: by the field's offset in the row, as every writer of the platform does
+        // (inlineLimitAt in rowcodec.h).
+        qsizetype inlineLimit = -1;
         qsizetype maxFieldBytes = qsizetype(1) << 30; // one stream or string gathered through more_blob
         EnvelopeLimits limits;
     };

@@ -33,6 +33,8 @@ QByteArray writeLengthPrefixed(QByteArray &row, const QByteArray &payload, bool 
         row += char(FieldHeader::Tiny);
         return {};
     }
+    if (inlineLimit < 0)
+        inlineLimit = inlineLimitAt(row.size());
     const qsizetype limit = std::max<qsizetype>(1, std::min<qsizetype>(inlineLimit, 0xFFFF));
     if (payload.size() > limit) {
         row += char(FieldHeader::Big | FieldHeader::PositiveOrMore);
@@ -108,6 +110,12 @@ qint64 floorDiv(qint64 a, qint64 b)
 } // namespace
 
 // ---- writers -------------------------------------------------------------------------------
+
+qsizetype inlineLimitAt(qsizetype offset)
+{
+    const qsizetype left = kRowBufferSize - offset - 3;
+    return left < kMinInline ? kMinInline : std::min<qsizetype>(left, 0xFFFF);
+}
 
 void writeNull(QByteArray &row)
 {

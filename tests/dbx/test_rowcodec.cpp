@@ -163,12 +163,35 @@ TEST(RowCodec, DecodersAcceptTinyAndBigFormsAndDeferredHeaders)
 
 TEST(RowCodec, LongValuesAreCutForMoreBlob)
 {
+    // The inline part is what is left of the 30,720-byte row buffer after the field's offset, less
+    // its 3 header bytes, and 1,024 once less than that is left.
+    const struct
+    {
+        qsizetype offset;
+        const char *header;
+        qsizetype inlinePart;
+    } cases[] = {
+        {0, "50 77 FD", 30717},     {1000, "50 74 15", 29717}, {29693, "50 04 00", 1024},
+        {29694, "50 04 00", 1024},  {30720, "50 04 00", 1024}, {45000, "50 04 00", 1024},
+    };
     const QString text(40000, QChar(u'x'));
-    QByteArray row;
-    const QByteArray rest = writeWideString(row, text);
-    ASSERT_EQ(row.size(), 3 + kInlineChunk);
-    EXPECT_EQ(hexOf(row.left(3)), "50 78 00");
-    EXPECT_EQ(rest.size(), 40000 - kInlineChunk);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.offset);
+        EXPECT_EQ(inlineLimitAt(c.offset), c.inlinePart);
+        QByteArray row(c.offset, '\x60');
+        const QByteArray rest = writeWideString(row, text);
+        ASSERT_EQ(row.size(), c.offset + 3 + c.inlinePart);
+        EXPECT_EQ(hexOf(row.mid(c.offset, 3)), c.header);
+        EXPECT_EQ(rest.size(), 40000 - c.inlinePart);
+        RowReader r(row.mid(c.offset));
+        const RawField f = r.next();
+        EXPECT_TRUE(needsMoreBlob(f, Type::WideString));
+        EXPECT_EQ(decodeWideText(f.payload + rest), text);
+    }
+    // A value that fits what is left stays whole, even late in the buffer.
+    QByteArray late(30000, '\x60');
+    EXPECT_TRUE(writeBytes(late, QByteArray(1024, 'b')).isEmpty());
+    EXPECT_EQ(hexOf(late.mid(30000, 3)), "10 04 00");
 
     // A two-byte character cut by a segment boundary decodes once reassembled.
     const QString wide = QString::fromUtf8("\xC4\x9F\xC5\x9F\xC4\xB1");

@@ -88,9 +88,12 @@ QList<ParamDesc> parseParameters(const Node &params)
     return out;
 }
 
+// The BCD format element of a reader's "fields" that says Bcd/Currency values are decimal text.
+constexpr qint64 kBcdFormatText = 0;
+
 Reader parseTable(const Node &table)
 {
-    // [{"fields":[H,false,rowHandle,0,true]},{"columns":[n,["NAME",type,subType,precision,scale,size,flags,direction],…]}]
+    // [{"fields":[H,false,rowHandle,bcdFormat,true]},{"columns":[n,["NAME",type,subType,precision,scale,size,flags,direction],…]}]
     if (!table.isArray())
         throw ProtocolError(QStringLiteral("\"table\" is not an array"));
     const Node *fields = resultItem(table, "fields");
@@ -100,6 +103,7 @@ Reader parseTable(const Node &table)
     Reader r;
     r.commandHandle = fields->at(0).toInt64();
     r.rowHandle = fields->size() > 2 ? fields->at(2).toInt64() : 0;
+    r.bcdAsText = fields->size() > 3 && fields->at(3).isNumber() && fields->at(3).toInt64() == kBcdFormatText;
     const int n = columns->at(0).toInt();
     if (n < 0 || n != columns->size() - 1)
         throw ProtocolError(QStringLiteral("Reader announces %1 columns and describes %2").arg(n).arg(columns->size() - 1));
@@ -494,6 +498,16 @@ void ClientSession::decodeBlock(Reader &reader, RowSink &sink)
                 throw ProtocolError(QStringLiteral("A row block ends inside row %1").arg(reader.rowsRead + 1));
             const ColumnDesc &col = reader.columns[c];
             RawField f = fields.next();
+            if (!reader.bcdAsText && (col.type == Type::Bcd || col.type == Type::Currency)) {
+                // Binary form: bit 40 is the sign here, not "more follows".
+                if (f.isNull()) {
+                    m_rowBuffer[c] = QVariant();
+                } else {
+                    const QString text = decodeBinaryBcd(f);
+                    m_rowBuffer[c] = col.type == Type::Bcd ? QVariant(text) : QVariant(text.toDouble());
+                }
+                continue;
+            }
             if (needsMoreBlob(f, col.type)) {
                 f.payload = fetchRest(reader.commandHandle, reader.rowsRead, int(c), false, reader.rowHandle, f.payload);
                 f.flag = false;

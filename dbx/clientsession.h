@@ -77,6 +77,10 @@ struct Reader
     qint64 commandHandle = -1;
     qint64 rowHandle = 0;
     QList<ColumnDesc> columns;
+    // The BCD format of "fields" (4th element): 0 when Bcd/Currency values travel as decimal text,
+    // as servers send them; when the element is missing they come in the binary form
+    // (decodeBinaryBcd in rowcodec.h).
+    bool bcdAsText = true;
     qint64 rowsRead = 0;  // rows delivered so far (the position sent with next)
     bool finished = false; // the last block has been read
     bool started = false;  // the sink has been reset with the columns

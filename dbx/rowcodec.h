@@ -142,6 +142,11 @@ QDate decodeDate(const RawField &f);
 QTime decodeTime(const RawField &f);
 QDateTime decodeTimeStamp(const RawField &f); // Qt::UTC, carrying the server's wall time
 QString decodeJson(const RawField &f);        // the JSON text
+// A Bcd/Currency field in the binary form a reader uses when its "fields" carry no BCD format
+// element: header 20|(n+1), plus 40 when not negative; a scale byte (bit 80 marks the padded form,
+// which changes nothing in the value); then n magnitude bytes big-endian. Gives the exact decimal
+// text with `scale` places ("-12.50"), never going through a double. Throws ProtocolError.
+QString decodeBinaryBcd(const RawField &f);
 
 // Decodes a complete field of DBX type `type` into the QVariant forms of RowSink (rowset.h):
 // null QVariant for null, qint64 for integers (quint64 for UInt64 above the qint64 range), bool,

@@ -345,6 +345,9 @@ QByteArray ServerSession::encodeOutputs(Prepared &cmd, const CallContext &ctx)
 
 Node ServerSession::tableMetadata(qint64 handle, qint64 rowHandle, const QList<ColumnDesc> &columns) const
 {
+    // "fields": [command, false, row handle, BCD format, true]. The BCD format 0 says Bcd and
+    // Currency values travel as decimal text, which is how writeValue() writes them.
+    constexpr qint64 kBcdFormatText = 0;
     std::vector<Node> cols{Node::integer(columns.size())};
     for (const ColumnDesc &c : columns)
         cols.push_back(Node::array({Node::string(c.name), Node::integer(c.type), Node::integer(c.subType),
@@ -353,7 +356,7 @@ Node ServerSession::tableMetadata(qint64 handle, qint64 rowHandle, const QList<C
     return Node::object({{QStringLiteral("table"),
                           Node::array({Node::object({{QStringLiteral("fields"),
                                                       Node::array({Node::integer(handle), Node::boolean(false),
-                                                                   Node::integer(rowHandle), Node::integer(0),
+                                                                   Node::integer(rowHandle), Node::integer(kBcdFormatText),
                                                                    Node::boolean(true)})}}),
                                        Node::object({{QStringLiteral("columns"), Node::array(std::move(cols))}})})}});
 }

@@ -354,6 +354,43 @@ TEST(ClientSession, ReaderBlobsComeThroughMoreBlobWithTheRowHandle)
     EXPECT_EQ(moreBlobParams[0], "[4,1,1,1,false,3]");
 }
 
+TEST(ClientSession, BcdFormatOfAReaderSaysTextOrBinary)
+{
+    // Two readers of a price (Bcd) and an amount (Currency): the first says 0 (decimal text), the
+    // second's "fields" stop before the format element, so its values come in the binary form.
+    FakePeer peer([&](PeerLink &link, const Node &req) {
+        const QString m = method(req);
+        if (m == "prepare") {
+            link.send(prepareReply(6, {desc(Type::Table, Direction::Out, "a"), desc(Type::Table, Direction::Return, "ReturnParameter")}));
+        } else if (m == "execute") {
+            link.send(QByteArray("{\"result\":[{\"rows\":[0]},{\"data\":[2,\x60\x60]},"
+                                 "{\"table\":[{\"fields\":[6,false,1,0,true]},"
+                                 "{\"columns\":[2,[\"FIYAT\",8,0,10,2,0,1,0],[\"TUTAR\",25,0,0,0,0,1,0]]}]},"
+                                 "{\"table\":[{\"fields\":[6,false,2]},"
+                                 "{\"columns\":[2,[\"FIYAT\",8,0,10,2,0,1,0],[\"TUTAR\",25,0,0,0,0,1,0]]}]}]}"));
+            // "12.50", "-3.25"; then null and "0".
+            link.send(QByteArray("{\"data\":[-15,\x25" "12.50\x25-3.25\xC0\x21" "0]}"));
+            // 12.50, -3.25; then -0.05 and null.
+            link.send(QByteArray("{\"data\":[-12,\x63\x02\x04\xE2\x23\x02\x01\x45\x22\x02\x05\xC0]}"));
+        }
+    });
+    ClientSession s;
+    s.open("127.0.0.1", peer.port(), kProps);
+    Command c = s.prepare("TServerMethods1.Fiyatlar");
+    ExecuteResult r = s.execute(c, {});
+    ASSERT_EQ(r.readers.size(), 2);
+    EXPECT_TRUE(r.readers[0].bcdAsText);
+    EXPECT_FALSE(r.readers[1].bcdAsText);
+    KeepRows text, binary;
+    EXPECT_EQ(s.readRows(r.readers[0], text), 2);
+    EXPECT_EQ(s.readRows(r.readers[1], binary), 2);
+    s.close();
+    peer.join();
+    const QList<QList<QVariant>> expected = {{QStringLiteral("12.50"), -3.25}, {QVariant(), 0.0}};
+    EXPECT_EQ(text.rows, expected);
+    EXPECT_EQ(binary.rows, (QList<QList<QVariant>>{{QStringLiteral("12.50"), -3.25}, {QStringLiteral("-0.05"), QVariant()}}));
+}
+
 TEST(ClientSession, LargeInputIsUploadedWhenTheServerAsks)
 {
     // 50,000 characters from ğ on: FF and two bytes each, 100,001 bytes in all.

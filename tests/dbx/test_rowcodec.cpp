@@ -204,6 +204,41 @@ TEST(RowCodec, LongValuesAreCutForMoreBlob)
     EXPECT_EQ(decodeWideText(f.payload + rest2), wide);
 }
 
+TEST(RowCodec, BinaryBcdIsReadExactly)
+{
+    // Header 20|(n+1), plus 40 when not negative; a scale byte (80: the padded form); n bytes BE.
+    const struct
+    {
+        const char *bytes;
+        const char *text;
+    } cases[] = {
+        {"63 02 04 E2", "12.50"},
+        {"23 02 04 E2", "-12.50"},
+        {"63 82 04 E2", "12.50"},
+        {"64 04 BC 61 4E", "1234.5678"},
+        {"62 02 05", "0.05"},
+        {"61 00", "0"},
+        {"61 02", "0.00"},
+        {"21 02", "0.00"}, // negative zero
+        {"64 00 00 00 07", "7"},
+        // 2^128 - 1 at scale 4: more digits than any double carries.
+        {"71 04 FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF", "34028236692093846346337460743176821.1455"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes);
+        RowReader r(hex(c.bytes));
+        EXPECT_EQ(decodeBinaryBcd(r.next()), QLatin1String(c.text));
+        EXPECT_TRUE(r.atEnd());
+    }
+    for (const char *bad : {"20", "C0", "40 00 00 00 02 7B 7D"}) {
+        SCOPED_TRACE(bad);
+        RowReader r(hex(bad));
+        EXPECT_THROW(decodeBinaryBcd(r.next()), ProtocolError);
+    }
+    RowReader tooLong(QByteArray("\x10\x00\x22", 3) + QByteArray(34, '\x01'));
+    EXPECT_THROW(decodeBinaryBcd(tooLong.next()), ProtocolError);
+}
+
 TEST(RowCodec, MalformedFieldsAreProtocolErrors)
 {
     const struct

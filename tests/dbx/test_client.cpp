@@ -153,6 +153,7 @@ TEST(ClientSession, ExecutesWithScalarResults)
               "\"Port\":\"9090\",\"Filters\":\"{}\"}]}");
     EXPECT_EQ(reqs[1].debugText(), "{\"method\":\"prepare\",\"params\":[-1,false,\"DataSnap.ServerMethod\",\"TServerMethods1.F\"]}");
     EXPECT_EQ(reqs[2].debugText(), "{\"method\":\"execute\",\"params\":[{\"handle\":[11]},{\"data\":[3,<61 05 C0>]}]}");
+    EXPECT_EQ(param(reqs[2], 1).member("data").countForm(), Node::CountForm::Plain) << "a parameter row's count is not padded";
     EXPECT_EQ(reqs[5].debugText(), "{\"method\":\"command_close\",\"params\":[11]}");
     EXPECT_EQ(reqs.back().debugText(), "{\"method\":\"disconnect\",\"params\":[7]}");
     EXPECT_TRUE(peer.disconnected());
@@ -528,6 +529,7 @@ TEST(ClientSession, PushesDuringAPendingExecuteAreAnswered)
                 const auto answer = link.read();
                 ASSERT_TRUE(answer);
                 answers.push_back(answer->member("data").blockBytes());
+                EXPECT_EQ(answer->member("data").countForm(), Node::CountForm::Plain);
             }
             link.send(resultMessage({rowsItem()}));
         }

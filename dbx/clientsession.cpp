@@ -88,9 +88,12 @@ QList<ParamDesc> parseParameters(const Node &params)
     return out;
 }
 
+// The BCD format element of a reader's "fields" that says Bcd/Currency values are decimal text.
+constexpr qint64 kBcdFormatText = 0;
+
 Reader parseTable(const Node &table)
 {
-    // [{"fields":[H,false,rowHandle,0,true]},{"columns":[n,["NAME",type,subType,precision,scale,size,flags,direction],…]}]
+    // [{"fields":[H,false,rowHandle,bcdFormat,true]},{"columns":[n,["NAME",type,subType,precision,scale,size,flags,direction],…]}]
     if (!table.isArray())
         throw ProtocolError(QStringLiteral("\"table\" is not an array"));
     const Node *fields = resultItem(table, "fields");
@@ -100,6 +103,7 @@ Reader parseTable(const Node &table)
     Reader r;
     r.commandHandle = fields->at(0).toInt64();
     r.rowHandle = fields->size() > 2 ? fields->at(2).toInt64() : 0;
+    r.bcdAsText = fields->size() > 3 && fields->at(3).isNumber() && fields->at(3).toInt64() == kBcdFormatText;
     const int n = columns->at(0).toInt();
     if (n < 0 || n != columns->size() - 1)
         throw ProtocolError(QStringLiteral("Reader announces %1 columns and describes %2").arg(n).arg(columns->size() - 1));
@@ -352,9 +356,10 @@ QByteArray ClientSession::fetchRest(qint64 commandHandle, qint64 row, int ordina
 
 void ClientSession::answerUpload(const Node &request, QList<Upload> &uploads)
 {
-    // The server asks for the next chunk of an input sent with the "more" header. When its request
-    // names an ordinal (4th element, as in the client's own more_blob) that one is served, else the
-    // first input with bytes left.
+    // The server asks for the next chunk of an input sent with the "more" header:
+    // {"more_blob":[H,blobId,row,ordinal,rowHandle]}. The ordinal (4th element) names the input; when
+    // it names none with bytes left, the first input with bytes left is served. Each answer is a bare
+    // stream chunk of at most kUploadChunk bytes, the last one marked by a count of zero or below.
     const Node &params = request.member(QStringLiteral("more_blob"));
     qsizetype which = -1;
     if (params.isArray() && params.size() > 3 && params.at(3).isNumber()) {
@@ -369,13 +374,13 @@ void ClientSession::answerUpload(const Node &request, QList<Upload> &uploads)
     bool last = true;
     if (which >= 0) {
         Upload &u = uploads[which];
-        chunk = u.rest.left(kBlobChunk);
+        chunk = u.rest.left(kUploadChunk);
         u.rest.remove(0, chunk.size());
         last = u.rest.isEmpty();
         if (last)
             uploads.removeAt(which);
     }
-    send(writeMessage(dataMessage(chunk, last)));
+    send(writeMessage(streamChunkMessage(chunk, last)));
 }
 
 void ClientSession::answerCallback(const Node &callback)
@@ -493,6 +498,16 @@ void ClientSession::decodeBlock(Reader &reader, RowSink &sink)
                 throw ProtocolError(QStringLiteral("A row block ends inside row %1").arg(reader.rowsRead + 1));
             const ColumnDesc &col = reader.columns[c];
             RawField f = fields.next();
+            if (!reader.bcdAsText && (col.type == Type::Bcd || col.type == Type::Currency)) {
+                // Binary form: bit 40 is the sign here, not "more follows".
+                if (f.isNull()) {
+                    m_rowBuffer[c] = QVariant();
+                } else {
+                    const QString text = decodeBinaryBcd(f);
+                    m_rowBuffer[c] = col.type == Type::Bcd ? QVariant(text) : QVariant(text.toDouble());
+                }
+                continue;
+            }
             if (needsMoreBlob(f, col.type)) {
                 f.payload = fetchRest(reader.commandHandle, reader.rowsRead, int(c), false, reader.rowHandle, f.payload);
                 f.flag = false;

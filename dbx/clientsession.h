@@ -77,6 +77,10 @@ struct Reader
     qint64 commandHandle = -1;
     qint64 rowHandle = 0;
     QList<ColumnDesc> columns;
+    // The BCD format of "fields" (4th element): 0 when Bcd/Currency values travel as decimal text,
+    // as servers send them; when the element is missing they come in the binary form
+    // (decodeBinaryBcd in rowcodec.h).
+    bool bcdAsText = true;
     qint64 rowsRead = 0;  // rows delivered so far (the position sent with next)
     bool finished = false; // the last block has been read
     bool started = false;  // the sink has been reset with the columns
@@ -107,7 +111,10 @@ public:
         int connectTimeoutMs = 15000;
         int readTimeoutMs = 30000; // longest wait for the next bytes of a reply; 0 or less: no limit
         bool sendHandshake = true;
-        qsizetype inlineLimit = 30 * 1024; // larger inputs are uploaded when the server asks
+        // How much of a long input goes inline in the execute row; the rest is uploaded when the server
+        // asks. Below 0: by the field's offset in the row, as every writer of the platform does
+        // (inlineLimitAt in rowcodec.h).
+        qsizetype inlineLimit = -1;
         qsizetype maxFieldBytes = qsizetype(1) << 30; // one stream or string gathered through more_blob
         EnvelopeLimits limits;
     };

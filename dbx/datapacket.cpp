@@ -31,7 +31,7 @@ using namespace dbx::packet;
 // How one column's values are read.
 enum class Field {
     I8, I16, I32, I64, U8, U16, U32, U64,
-    Bool, F64, F32, Bcd, Date, Time, Stamp,
+    Bool, F64, F32, Bcd, Date, Time, Stamp, DateTimeRecord,
     AnsiFixed, AnsiVar, WideVar, BytesFixed, BytesVar, MemoVar, WideMemoVar,
 };
 
@@ -269,13 +269,14 @@ Plan planColumn(const Cursor &c, const PacketColumn &col, ColumnDesc *desc)
         return {Field::F32, 4};
     case PacketType::Bcd:
     case PacketType::FmtBcd:
-        if (varying || size < 2 || size > kBcdRecordSize)
+        // The value is a record of its own fixed size; the descriptor's size follows the precision.
+        if (varying)
             return bad();
         desc->type = Type::Bcd;
         desc->precision = intProperty(col, "WIDTH");
         desc->scale = intProperty(col, "DECIMALS");
         desc->size = size;
-        return {Field::Bcd, size};
+        return {Field::Bcd, kBcdRecordSize};
     case PacketType::Date:
         if (varying || size != 4)
             return bad();
@@ -287,11 +288,15 @@ Plan planColumn(const Cursor &c, const PacketColumn &col, ColumnDesc *desc)
         desc->type = Type::Time;
         return {Field::Time, 4};
     case PacketType::TimeStamp:
-    case PacketType::DateTime:
         if (varying || size != 8)
             return bad();
-        desc->type = base == PacketType::TimeStamp ? Type::TimeStamp : Type::DateTime;
+        desc->type = Type::TimeStamp;
         return {Field::Stamp, 8};
+    case PacketType::DateTime:
+        if (varying || size != kDateTimeRecordSize)
+            return bad();
+        desc->type = Type::DateTime;
+        return {Field::DateTimeRecord, kDateTimeRecordSize};
     case PacketType::ZString:
         desc->type = Type::AnsiString;
         desc->size = varying ? intProperty(col, "WIDTH") : size;
@@ -302,7 +307,7 @@ Plan planColumn(const Cursor &c, const PacketColumn &col, ColumnDesc *desc)
         if (!varying)
             return bad();
         desc->type = Type::WideString;
-        desc->size = intProperty(col, "WIDTH");
+        desc->size = intProperty(col, "WIDTH") / 2; // WIDTH counts bytes, two per character
         return {Field::WideVar, size};
     case PacketType::Bytes:
         if (!varying) {
@@ -358,7 +363,7 @@ DataPacketInfo decodeDataPacket(const QByteArray &packet, RowSink &sink, const D
     const int columnCount = c.u16("column count");
     const quint32 rowCount = c.u32("row count");
     c.u32("header properties");
-    c.u16("data offset"); // the records follow the metadata; the reader finds them by walking it
+    c.u16("data offset"); // written only for metadata below 64 KB; the records are found by walking it
     if (headerSize < quint32(kHeaderSize))
         c.fail(QStringLiteral("header size %1 is below %2").arg(headerSize).arg(kHeaderSize));
     c.seek(headerSize, "header size");
@@ -463,6 +468,17 @@ DataPacketInfo decodeDataPacket(const QByteArray &packet, RowSink &sink, const D
                     c.fail(QStringLiteral("date-time out of range"));
                 constexpr qint64 kDaysTo19700101 = kDaysTo18991230 + 25569;
                 v = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(total)) - kDaysTo19700101 * kMsPerDay, Qt::UTC);
+                break;
+            }
+            case Field::DateTimeRecord: {
+                const uchar *p = c.take(kDateTimeRecordSize, "value");
+                auto part = [p](int i) { return int(qFromLittleEndian<quint16>(p + 2 * i)); };
+                const quint32 ms = qFromLittleEndian<quint32>(p + 12);
+                const QDate date(part(0), part(1), part(2));
+                if (part(0) < 1 || part(0) > 9999 || !date.isValid() || part(3) > 23 || part(4) > 59 || part(5) > 59 || ms > 999)
+                    c.fail(QStringLiteral("date-time %1-%2-%3 %4:%5:%6.%7 is not valid")
+                               .arg(part(0)).arg(part(1)).arg(part(2)).arg(part(3)).arg(part(4)).arg(part(5)).arg(ms));
+                v = QDateTime(date, QTime(part(3), part(4), part(5), int(ms)), Qt::UTC);
                 break;
             }
             case Field::AnsiFixed: v = decodeSingleByte(c.take(plan.size, "value"), plan.size, table); break;

@@ -5,9 +5,11 @@
 // Decoding feeds a RowSink; the packet's field types are mapped onto DBX type codes:
 //   INT 1/2/4/8 → Int8/Int16/Int32/Int64     UINT 1/2/4/8 → UInt8/UInt16/UInt32/UInt64
 //   BOOL → Boolean     FLOATIEEE → Double (Currency with SUBTYPE "Money")     SINGLE → Single
-//   BCD, FMTBCD → Bcd (value: decimal text)  DATE → Date   TIME → Time
-//   TIMESTAMP → TimeStamp     DATETIME → DateTime
-//   ZSTRING → AnsiString (text in the packet's code page)   UNICODE → WideString
+//   BCD, FMTBCD → Bcd (value: decimal text, read digit by digit, never through a double)
+//   DATE → Date   TIME → Time   TIMESTAMP → TimeStamp (a double of milliseconds)
+//   DATETIME → DateTime (a 16-byte record of its parts)
+//   ZSTRING → AnsiString (text in the packet's code page)
+//   UNICODE → WideString (UTF-16LE; its WIDTH counts bytes, the ColumnDesc size characters)
 //   BYTES fixed → Bytes; varying with a 4-byte length → Blob (SUBTYPE "Text" → Memo, "WideText" →
 //   WideMemo, both delivered as text; otherwise Binary, delivered as bytes); varying with a
 //   shorter length → VarBytes.
@@ -79,7 +81,7 @@ struct PacketColumn
 {
     QString name;
     int packetType = 0; // type word as in the packet, flags included
-    int size = 0;       // fixed types: byte size; varying types: width of the length prefix
+    int size = 0;       // fixed types: byte size (BCD: from the precision); varying: width of the length prefix
     int attributes = 0; // PacketAttr bits
     QList<PacketProperty> properties;
 };
@@ -114,10 +116,12 @@ struct DataPacketEncodeOptions
 
 // Builds a packet from DBX column descriptions and rows of QVariants (a null QVariant is a null
 // field). Types written: Int8/16/32/64 → INT 1/2/4/8, UInt… → UINT, Boolean → BOOL, Double → FLOATIEEE,
-// Currency → FLOATIEEE + SUBTYPE "Money", Single → SINGLE, Bcd → FMTBCD, Date/Time → DATE/TIME,
-// DateTime → DATETIME, TimeStamp → TIMESTAMP, AnsiString → ZSTRING, WideString → UNICODE (both with a
-// WIDTH property taken from ColumnDesc::size, or the longest value when size is 0), Blob/Bytes/VarBytes/
-// BinaryBlob → BYTES with a 4-byte length and SUBTYPE "Binary", "Text" (Memo) or "WideText" (WideMemo).
+// Currency → FLOATIEEE + SUBTYPE "Money", Single → SINGLE, Bcd → FMTBCD (WIDTH = precision, 32 when
+// ColumnDesc::precision is 0, DECIMALS = scale), Date/Time → DATE/TIME, DateTime → DATETIME,
+// TimeStamp → TIMESTAMP, AnsiString → ZSTRING (WIDTH in characters), WideString → UNICODE (WIDTH in
+// bytes, at most 32,767 characters); both widths come from ColumnDesc::size (characters), or the
+// longest value when size is 0. Blob/Bytes/VarBytes/BinaryBlob → BYTES with a 4-byte length and
+// SUBTYPE "Binary", "Text" (Memo) or "WideText" (WideMemo).
 // Throws DataPacketError for a value that does not convert to its column's type, a row of the
 // wrong length, or an unsupported column type.
 QByteArray encodeDataPacket(const QList<ColumnDesc> &columns, const QList<QVariantList> &rows,

@@ -8,6 +8,7 @@
 #include <QTime>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -44,7 +45,7 @@ public:
     }
 };
 
-enum class Enc { I8, I16, I32, I64, U8, U16, U32, U64, Bool, F64, F32, Bcd, Date, Time, Stamp, Ansi, Wide, Bytes, Memo, WideMemo };
+enum class Enc { I8, I16, I32, I64, U8, U16, U32, U64, Bool, F64, F32, Bcd, Date, Time, Stamp, DateTimeRecord, Ansi, Wide, Bytes, Memo, WideMemo };
 
 struct ColumnPlan
 {
@@ -54,6 +55,7 @@ struct ColumnPlan
     int size;
     QString subtype; // SUBTYPE property, empty for none
     int width = 0;   // WIDTH property, 0 for none
+    int decimals = -1; // DECIMALS property, -1 for none
 };
 
 [[noreturn]] void fail(const QString &what)
@@ -109,10 +111,16 @@ ColumnPlan planFor(const ColumnDesc &col, const QList<QVariantList> &rows, int i
     case Type::Double: return {Enc::F64, PacketType::FloatIeee, 8};
     case Type::Currency: return {Enc::F64, PacketType::FloatIeee, 8, QStringLiteral("Money")};
     case Type::Single: return {Enc::F32, PacketType::Single, 4};
-    case Type::Bcd: return {Enc::Bcd, PacketType::FmtBcd, kBcdRecordSize};
+    case Type::Bcd: {
+        const int precision = col.precision > 0 ? std::min(col.precision, kBcdMaxDigits) : kBcdMaxDigits;
+        ColumnPlan p{Enc::Bcd, PacketType::FmtBcd, bcdColumnSize(precision)};
+        p.width = precision;
+        p.decimals = std::clamp(col.scale, 0, precision);
+        return p;
+    }
     case Type::Date: return {Enc::Date, PacketType::Date, 4};
     case Type::Time: return {Enc::Time, PacketType::Time, 4};
-    case Type::DateTime: return {Enc::Stamp, PacketType::DateTime, 8};
+    case Type::DateTime: return {Enc::DateTimeRecord, PacketType::DateTime, kDateTimeRecordSize};
     case Type::TimeStamp: return {Enc::Stamp, PacketType::TimeStamp, 8};
     case Type::AnsiString:
     case Type::WideString: {
@@ -125,10 +133,19 @@ ColumnPlan planFor(const ColumnDesc &col, const QList<QVariantList> &rows, int i
             }
             width = std::max<qsizetype>(width, 1);
         }
-        const qsizetype bytes = wide ? width * 2 : width;
-        const int prefix = bytes <= 0xFF ? 1 : bytes <= 0xFFFF ? 2 : 4;
-        ColumnPlan p{wide ? Enc::Wide : Enc::Ansi, (wide ? PacketType::Unicode : PacketType::ZString) | PacketType::Varying,
-                     prefix};
+        if (wide) {
+            // WIDTH counts bytes; the length prefix takes one byte while that stays below 255.
+            const qsizetype bytes = width * 2;
+            if (bytes > 0xFFFF)
+                fail(QStringLiteral("column \"%1\" is %2 characters wide, more than a UNICODE column holds")
+                         .arg(col.name)
+                         .arg(width));
+            ColumnPlan p{Enc::Wide, PacketType::Unicode | PacketType::Varying, bytes < 0xFF ? 1 : 2};
+            p.width = int(bytes);
+            return p;
+        }
+        const int prefix = width <= 0xFF ? 1 : width <= 0xFFFF ? 2 : 4;
+        ColumnPlan p{Enc::Ansi, PacketType::ZString | PacketType::Varying, prefix};
         p.width = int(std::min<qsizetype>(width, 0xFFFF));
         return p;
     }
@@ -193,6 +210,8 @@ void writeValue(Out &o, const ColumnPlan &p, const QVariant &v, const QString &c
         const QString text = v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 4) : v.toString();
         if (!textToBcd(text, &rec))
             fail(QStringLiteral("value \"%1\" of column \"%2\" is not a decimal").arg(text, column));
+        if (quint8(rec.at(0)) > p.width)
+            fail(QStringLiteral("value \"%1\" has more digits than column \"%2\" holds (%3)").arg(text, column).arg(p.width));
         o.raw(rec);
         break;
     }
@@ -216,6 +235,17 @@ void writeValue(Out &o, const ColumnPlan &p, const QVariant &v, const QString &c
             fail(QStringLiteral("value of column \"%1\" is not a date-time").arg(column));
         const qint64 days = QDate(1899, 12, 30).daysTo(dt.date()) + kDaysTo18991230;
         o.le(double(days) * double(kMsPerDay) + double(dt.time().msecsSinceStartOfDay()));
+        break;
+    }
+    case Enc::DateTimeRecord: {
+        const QDateTime dt = v.toDateTime();
+        if (!dt.isValid() || dt.date().year() < 1 || dt.date().year() > 9999)
+            fail(QStringLiteral("value of column \"%1\" is not a date-time from year 1 to 9999").arg(column));
+        const QDate d = dt.date();
+        const QTime t = dt.time();
+        for (int part : {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()})
+            o.u16(part);
+        o.u32(quint32(t.msec()));
         break;
     }
     case Enc::Ansi:
@@ -281,20 +311,24 @@ QByteArray encodeDataPacket(const QList<ColumnDesc> &columns, const QList<QVaria
         o.u16(p.size);
         o.u16(p.packetType);
         o.u16(((col.flags & 2) ? PacketAttr::ReadOnly : 0) | ((col.flags & 0x40) ? PacketAttr::Hidden : 0));
-        o.u16((p.width > 0 ? 1 : 0) + (p.subtype.isEmpty() ? 0 : 1));
+        o.u16((p.width > 0 ? 1 : 0) + (p.decimals >= 0 ? 1 : 0) + (p.subtype.isEmpty() ? 0 : 1));
         if (p.width > 0)
             writeIntProperty(o, "WIDTH", quint32(p.width), 2);
+        if (p.decimals >= 0)
+            writeIntProperty(o, "DECIMALS", quint32(p.decimals), 2);
         if (!p.subtype.isEmpty())
             writeProperty(o, "SUBTYPE", PacketType::ZString | PacketType::Varying, p.subtype.toLatin1() + '\0', 2);
     }
     o.u16(1); // dataset properties
     writeIntProperty(o, "LCID", quint32(options.lcid), 4);
 
-    // Where the records start (inferred meaning of the header's last word; readers walk the
-    // metadata instead, so a packet whose metadata passes 64 KB carries 0 here).
+    // Where the records start, written (with its property bit) only when the metadata ends below
+    // 64 KB; otherwise the word stays 0 and the bit clear. Readers walk the metadata instead.
     const qsizetype dataOffset = o.bytes.size();
     if (dataOffset <= 0xFFFF)
         qToLittleEndian(quint16(dataOffset), o.bytes.data() + kHeaderSize - 2);
+    else
+        qToLittleEndian(quint32(kHeaderProperties & ~kHeaderPropertyDataOffset), o.bytes.data() + kHeaderSize - 6);
 
     const qsizetype flagBytes = (columns.size() + 3) / 4;
     qint64 rowEstimate = 1 + flagBytes;

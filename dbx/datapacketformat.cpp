@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -21,8 +22,8 @@ bool bcdToText(const uchar *p, int size, QString *out, const char **error)
     const int precision = p[0];
     const int places = p[1] & 0x3F;
     const bool negative = (p[1] & 0x80) != 0;
-    if (precision > 64) {
-        *error = "BCD precision above 64 digits";
+    if (precision > kBcdMaxDigits) {
+        *error = "BCD precision above 32 digits";
         return false;
     }
     if (places > precision) {
@@ -33,7 +34,7 @@ bool bcdToText(const uchar *p, int size, QString *out, const char **error)
         *error = "BCD digits past the end of the value";
         return false;
     }
-    char digits[64];
+    char digits[kBcdMaxDigits];
     for (int i = 0; i < precision; ++i) {
         const uchar b = p[2 + i / 2];
         const int d = (i % 2 == 0) ? (b >> 4) : (b & 0x0F);
@@ -88,7 +89,7 @@ bool textToBcd(const QString &text, QByteArray *out)
     while (intPart.size() > 1 && intPart.startsWith(QLatin1Char('0')))
         intPart.remove(0, 1);
     const QString digits = intPart + fracPart;
-    if (digits.size() > 64 || fracPart.size() > 63)
+    if (digits.size() > kBcdMaxDigits)
         return false;
     QByteArray rec(kBcdRecordSize, '\0');
     rec[0] = char(digits.size());
@@ -100,6 +101,14 @@ bool textToBcd(const QString &text, QByteArray *out)
     }
     *out = rec;
     return true;
+}
+
+int bcdColumnSize(int precision)
+{
+    int half = (std::max(precision, 0) + 1) / 2;
+    if (half % 2 != 0)
+        ++half;
+    return half + 2;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <map>
 
@@ -22,7 +23,11 @@ const char *const kUsage =
     "       dbxtool decode TYPE HEX...\n"
     "       dbxtool messages FILE\n"
     "       dbxtool packet FILE\n"
-    "TYPE: int32 int64 double single bool widestring ansistring date time timestamp json null\n";
+    "TYPE: int32 int64 double single bool widestring ansistring bcd date time timestamp json null\n"
+    "      binarybcd (decode only: a reader's binary Bcd/Currency form)\n";
+
+// A tool type beside the DBX codes: Bcd in a reader's binary form.
+constexpr int kBinaryBcd = -1;
 
 // Thrown for input the tool cannot use; becomes exit code 1.
 struct BadInput
@@ -35,8 +40,9 @@ const std::map<QString, int> &toolTypes()
     static const std::map<QString, int> types = {
         {"int32", Type::Int32},       {"int64", Type::Int64},         {"double", Type::Double},
         {"single", Type::Single},     {"bool", Type::Boolean},        {"widestring", Type::WideString},
-        {"ansistring", Type::AnsiString}, {"date", Type::Date},       {"time", Type::Time},
-        {"timestamp", Type::TimeStamp}, {"json", Type::JsonValue},    {"null", Type::Unknown},
+        {"ansistring", Type::AnsiString}, {"bcd", Type::Bcd},         {"binarybcd", kBinaryBcd},
+        {"date", Type::Date},         {"time", Type::Time},           {"timestamp", Type::TimeStamp},
+        {"json", Type::JsonValue},    {"null", Type::Unknown},
     };
     return types;
 }
@@ -133,6 +139,12 @@ QVariant parseValue(int type, const QString &text)
     case Type::WideString:
     case Type::AnsiString:
         return text;
+    case Type::Bcd: {
+        static const QRegularExpression decimal(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+        if (decimal.match(text).hasMatch())
+            return text;
+        break;
+    }
     case Type::Date: {
         const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
         if (d.isValid())
@@ -172,6 +184,8 @@ int encodeCommand(const QStringList &args, QByteArray &out)
 {
     const int type = toolTypes().at(args[1]);
     QByteArray field;
+    if (type == kBinaryBcd)
+        throw BadInput{QStringLiteral("binarybcd can only be decoded; servers write Bcd as text (bcd)")};
     if (type == Type::Unknown) {
         writeNull(field);
     } else {
@@ -204,6 +218,10 @@ int decodeCommand(const QStringList &args, QByteArray &out)
         if (!f.isNull())
             throw BadInput{QStringLiteral("Not a null field")};
         out += "null\n";
+        return 0;
+    }
+    if (type == kBinaryBcd) {
+        out += decodeBinaryBcd(f).toLatin1() + '\n';
         return 0;
     }
     if (needsMoreBlob(f, type))

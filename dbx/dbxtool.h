@@ -5,7 +5,8 @@
 //                         timestamps YYYY-MM-DDThh:mm:ss.zzz, null for C0)
 //   messages FILE         a captured byte stream split into its messages, one per line
 //   packet FILE           a binary data packet (or an OleVariant stream) as CSV, header NAME:type
-// TYPE: int32 int64 double single bool widestring ansistring date time timestamp json null.
+// TYPE: int32 int64 double single bool widestring ansistring bcd date time timestamp json null, and
+// binarybcd (decode only: a Bcd/Currency value in a reader's binary form).
 // Returns the exit code: 0 done, 2 usage, 1 bad input (with a message in `err`).
 
 #include <QByteArray>

@@ -190,6 +190,7 @@ private:
             throw ProtocolError(QStringLiteral("Block count %1 is beyond the limit of %2 bytes")
                                     .arg(QString::fromLatin1(text.left(40)))
                                     .arg(lim.maxBlockBytes));
+        const Node::CountForm form = peek() == ' ' ? Node::CountForm::Slot : Node::CountForm::Plain;
         while (peek() == ' ') // the count's blank-padded slot
             ++pos;
         const char sep = peek();
@@ -197,14 +198,14 @@ private:
         if (sep == ']') {
             if (size != 0)
                 throw ProtocolError(QStringLiteral("Block count %1 without its bytes").arg(count));
-            out = Node::blockWithCount(count, {});
+            out = Node::blockWithCount(count, {}, form);
             return;
         }
         if (sep != ',')
             throw ProtocolError(QStringLiteral("Expected ',' after a block count, found %1").arg(byteText(sep)));
         if (end - pos < size)
             more(pos + size);
-        out = Node::blockWithCount(count, QByteArray(d + pos, size));
+        out = Node::blockWithCount(count, QByteArray(d + pos, size), form);
         pos += size;
         skipWs();
         const char after = peek();

@@ -7,9 +7,9 @@
 //
 // Messages are JSON-like objects written back to back. Text is Latin-1 (one byte per character)
 // with backslash escapes. Inside arrays named "data", "callback" and "metadata" a leading number is a
-// byte count: after the comma exactly that many raw bytes follow (see Node::block). An error reply
-// {"error":{…} is complete at the inner '}' (its outer brace is never written); a stray '}' right
-// after such a reply is skipped, in case a peer does close it.
+// byte count, plain or blank-padded: after the comma exactly that many raw bytes follow (see
+// Node::block). An error reply {"error":{…} is complete at the inner '}' (its outer brace is never
+// written); a stray '}' right after such a reply is skipped, in case a peer does close it.
 //
 // A message split at any byte boundary parses identically. Every size is bounded by Limits: a
 // violation throws ProtocolError, after which the reader is unusable (the stream has lost its framing).

@@ -34,7 +34,8 @@ void writeString(QByteArray &out, const QString &s)
 
 void writeBlock(QByteArray &out, const Node &n)
 {
-    out += QByteArray::number(n.blockCount()).leftJustified(kCountSlotWidth, ' ');
+    const QByteArray count = QByteArray::number(n.blockCount());
+    out += n.countForm() == Node::CountForm::Slot ? count.leftJustified(kCountSlotWidth, ' ') : count;
     out += ',';
     out += n.blockBytes();
     for (const Node &item : n.items()) {
@@ -115,6 +116,11 @@ Node resultMessage(std::vector<Node> items)
 Node dataMessage(const QByteArray &bytes, bool last)
 {
     return Node::object({{QStringLiteral("data"), Node::block(bytes, last)}});
+}
+
+Node streamChunkMessage(const QByteArray &bytes, bool last)
+{
+    return Node::object({{QStringLiteral("data"), Node::block(bytes, last, Node::CountForm::Slot)}});
 }
 
 QByteArray writeErrorMessage(const QString &className, const QString &message, int code)

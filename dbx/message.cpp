@@ -63,17 +63,18 @@ Node Node::object(std::vector<std::pair<QString, Node>> members)
     return n;
 }
 
-Node Node::block(const QByteArray &bytes, bool last)
+Node Node::block(const QByteArray &bytes, bool last, CountForm form)
 {
-    return blockWithCount(last ? -bytes.size() : bytes.size(), bytes);
+    return blockWithCount(last ? -bytes.size() : bytes.size(), bytes, form);
 }
 
-Node Node::blockWithCount(qint64 count, const QByteArray &bytes)
+Node Node::blockWithCount(qint64 count, const QByteArray &bytes, CountForm form)
 {
     Node n;
     n.m_kind = Kind::Block;
     n.m_count = count;
     n.m_bytes = bytes;
+    n.m_countForm = form;
     return n;
 }
 

@@ -3,6 +3,8 @@
 // numbers (kept as their text), booleans, null, and binary blocks. A binary block is what the
 // arrays named "data", "callback" and "metadata" carry: a signed byte count and the raw bytes.
 // A count of zero or below marks the last block of a row or blob sequence; |count| is the size.
+// A block also remembers how a writer puts its count (see CountForm); that is layout, not content,
+// and takes no part in comparisons.
 
 #include <QByteArray>
 #include <QString>
@@ -16,6 +18,10 @@ class Node
 {
 public:
     enum class Kind { Null, Bool, Number, String, Array, Object, Block };
+    // How a block's count is written: Plain `5,` (row blocks, parameter and out rows, callback
+    // frames, metadata) or in the blank-padded slot of stream chunks `5        ,` (more_blob replies
+    // and upload answers).
+    enum class CountForm { Plain, Slot };
 
     Node() = default; // null
 
@@ -28,8 +34,8 @@ public:
     static Node array(std::vector<Node> items = {});
     static Node object(std::vector<std::pair<QString, Node>> members = {});
     // A binary block whose count is bytes.size(), negated when `last` (zero stays zero).
-    static Node block(const QByteArray &bytes, bool last);
-    static Node blockWithCount(qint64 count, const QByteArray &bytes);
+    static Node block(const QByteArray &bytes, bool last, CountForm form = CountForm::Plain);
+    static Node blockWithCount(qint64 count, const QByteArray &bytes, CountForm form = CountForm::Plain);
 
     Kind kind() const { return m_kind; }
     bool isNull() const { return m_kind == Kind::Null; }
@@ -65,6 +71,7 @@ public:
     qint64 blockCount() const { return m_count; }
     bool isLastBlock() const { return m_count <= 0; }
     const QByteArray &blockBytes() const { return m_bytes; }
+    CountForm countForm() const { return m_countForm; }
 
     // Readable form for logs and dbxtool: JSON-like, a block as [count,<hex bytes>].
     QString debugText() const;
@@ -77,6 +84,7 @@ private:
     QByteArray m_text;  // numbers
     QString m_string;   // strings
     qint64 m_count = 0; // blocks
+    CountForm m_countForm = CountForm::Plain;
     QByteArray m_bytes; // blocks
     std::vector<Node> m_items;
     std::vector<std::pair<QString, Node>> m_members;

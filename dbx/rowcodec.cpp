@@ -33,6 +33,8 @@ QByteArray writeLengthPrefixed(QByteArray &row, const QByteArray &payload, bool 
         row += char(FieldHeader::Tiny);
         return {};
     }
+    if (inlineLimit < 0)
+        inlineLimit = inlineLimitAt(row.size());
     const qsizetype limit = std::max<qsizetype>(1, std::min<qsizetype>(inlineLimit, 0xFFFF));
     if (payload.size() > limit) {
         row += char(FieldHeader::Big | FieldHeader::PositiveOrMore);
@@ -108,6 +110,12 @@ qint64 floorDiv(qint64 a, qint64 b)
 } // namespace
 
 // ---- writers -------------------------------------------------------------------------------
+
+qsizetype inlineLimitAt(qsizetype offset)
+{
+    const qsizetype left = kRowBufferSize - offset - 3;
+    return left < kMinInline ? kMinInline : std::min<qsizetype>(left, 0xFFFF);
+}
 
 void writeNull(QByteArray &row)
 {
@@ -655,6 +663,45 @@ QDateTime decodeTimeStamp(const RawField &f)
         throw ProtocolError(QStringLiteral("Timestamp out of range"));
     const qint64 msOfDay = ms - days * 86400000LL;
     return QDateTime(kEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(int(msOfDay)), Qt::UTC);
+}
+
+QString decodeBinaryBcd(const RawField &f)
+{
+    constexpr qsizetype kMaxMagnitudeBytes = 32; // 256 bits, 78 decimal digits
+    if (f.form != RawField::Form::Value || f.payload.isEmpty())
+        throw ProtocolError(QStringLiteral("Expected a binary decimal field"));
+    const int scale = quint8(f.payload[0]) & 0x7F;
+    const QByteArrayView magnitude = QByteArrayView(f.payload).sliced(1);
+    if (magnitude.size() > kMaxMagnitudeBytes)
+        throw ProtocolError(QStringLiteral("Binary decimal of %1 magnitude bytes").arg(magnitude.size()));
+    // Base 256 to base 10, least significant digit first.
+    QByteArray digits;
+    for (char byte : magnitude) {
+        int carry = quint8(byte);
+        for (char &d : digits) {
+            const int v = d * 256 + carry;
+            d = char(v % 10);
+            carry = v / 10;
+        }
+        while (carry) {
+            digits += char(carry % 10);
+            carry /= 10;
+        }
+    }
+    while (digits.size() <= scale)
+        digits += char(0);
+    bool zero = true;
+    QString text;
+    text.reserve(digits.size() + 2);
+    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
+        zero = zero && digits[i] == 0;
+        if (i == scale - 1)
+            text += u'.';
+        text += QChar(u'0' + digits[i]);
+    }
+    if (!f.flag && !zero)
+        text.prepend(u'-');
+    return text;
 }
 
 QString decodeJson(const RawField &f)

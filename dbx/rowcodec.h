@@ -40,10 +40,21 @@ constexpr quint8 DeferredNoLength = 0x0C;
 constexpr quint8 Callback = 0x02;
 } // namespace FieldHeader
 
-// Bytes of a string or stream that the writer puts inline; the rest travels through more_blob.
-constexpr qsizetype kInlineChunk = 30 * 1024;
-// Bytes in one more_blob chunk (32 KB buffers less their bookkeeping).
+// A writer fills a row buffer of 32 KB less 2 KB: a parameter row, or a reader's row block.
+constexpr qsizetype kRowBufferSize = 30 * 1024;
+// The least a long field carries inline, however late in the buffer it starts.
+constexpr qsizetype kMinInline = 1024;
+// How much of a long string or stream goes inline when its field starts `offset` bytes into the row
+// buffer: what is left of the buffer after the offset less the 3 header bytes, at most 65,535, and
+// exactly kMinInline once less than that is left (a field starting past 29,693 bytes). The first
+// field of a fresh buffer carries 30,717 bytes. The rest travels through more_blob.
+qsizetype inlineLimitAt(qsizetype offset);
+// Passed as an inline limit: follow inlineLimitAt() for the row's current size.
+constexpr qsizetype kInlineByOffset = -1;
+// Bytes in one more_blob chunk from a server (32 KB buffers less their bookkeeping).
 constexpr qsizetype kBlobChunk = 32736;
+// Bytes in one upload chunk from a client (a 32 KB write buffer less 21).
+constexpr qsizetype kUploadChunk = 32747;
 
 // ---- writers -------------------------------------------------------------------------------
 
@@ -55,10 +66,11 @@ void writeDouble(QByteArray &row, double v);
 void writeSingle(QByteArray &row, float v);
 // WideString and memo text. Returns the encoded bytes that did not fit inline (empty when all fit);
 // the field is then written with the "more" header and the caller sends the rest by more_blob.
-QByteArray writeWideString(QByteArray &row, const QString &v, qsizetype inlineLimit = kInlineChunk);
+// `row` is the whole row buffer so far: by default its size is the field's offset (see inlineLimitAt).
+QByteArray writeWideString(QByteArray &row, const QString &v, qsizetype inlineLimit = kInlineByOffset);
 // AnsiString (see encodeAnsiText), Bytes, VarBytes, BinaryBlob and Variant content: `10 hi lo` + bytes, empty = `20`.
 // Returns the bytes that did not fit inline, as above.
-QByteArray writeBytes(QByteArray &row, const QByteArray &v, qsizetype inlineLimit = kInlineChunk);
+QByteArray writeBytes(QByteArray &row, const QByteArray &v, qsizetype inlineLimit = kInlineByOffset);
 void writeDecimalText(QByteArray &row, const QString &decimal); // Bcd, Currency: "123.45"
 void writeDate(QByteArray &row, QDate v);
 void writeTime(QByteArray &row, QTime v);
@@ -87,7 +99,7 @@ QByteArray encodeJsonText(const QString &jsonText);
 // QDate, QTime, QDateTime; anything for Callback. Returns the part that did not fit inline.
 // Throws ProtocolError for a type it cannot write or a value it cannot convert.
 QByteArray writeValue(QByteArray &row, int type, int subType, const QVariant &value,
-                      qsizetype inlineLimit = kInlineChunk);
+                      qsizetype inlineLimit = kInlineByOffset);
 
 // ---- readers -------------------------------------------------------------------------------
 
@@ -130,6 +142,11 @@ QDate decodeDate(const RawField &f);
 QTime decodeTime(const RawField &f);
 QDateTime decodeTimeStamp(const RawField &f); // Qt::UTC, carrying the server's wall time
 QString decodeJson(const RawField &f);        // the JSON text
+// A Bcd/Currency field in the binary form a reader uses when its "fields" carry no BCD format
+// element: header 20|(n+1), plus 40 when not negative; a scale byte (bit 80 marks the padded form,
+// which changes nothing in the value); then n magnitude bytes big-endian. Gives the exact decimal
+// text with `scale` places ("-12.50"), never going through a double. Throws ProtocolError.
+QString decodeBinaryBcd(const RawField &f);
 
 // Decodes a complete field of DBX type `type` into the QVariant forms of RowSink (rowset.h):
 // null QVariant for null, qint64 for integers (quint64 for UInt64 above the qint64 range), bool,

@@ -27,13 +27,18 @@ public:
     using ProtocolError::ProtocolError;
 };
 
-// The client asks for the rest of input `ordinal` of command `handle`.
+// The client asks for the rest of input `ordinal` of command `handle`: five numbers, the command,
+// a blob id, the row (0), the ordinal and the row handle (0: the parameter row).
+constexpr qint64 kUploadBlobId = 1;
 Node uploadRequest(qint64 handle, int ordinal)
 {
     return Node::object({{QStringLiteral("more_blob"),
-                          Node::array({Node::integer(handle), Node::integer(0), Node::integer(0), Node::integer(ordinal),
-                                       Node::boolean(true), Node::integer(0)})}});
+                          Node::array({Node::integer(handle), Node::integer(kUploadBlobId), Node::integer(0),
+                                       Node::integer(ordinal), Node::integer(0)})}});
 }
+
+// The row handle of a more_blob request that names the parameter row.
+constexpr qint64 kParameterRowHandle = 0;
 
 QString methodNotFound(const QString &name)
 {
@@ -330,8 +335,7 @@ QByteArray ServerSession::encodeOutputs(Prepared &cmd, const CallContext &ctx)
         } else if (p.type == Type::Table) {
             writeTableHandle(row, 0);
         } else {
-            const qsizetype budget = std::max<qsizetype>(1, ServerLimits::kRowBuffer - row.size() - 3);
-            QByteArray rest = writeValue(row, p.type, p.subType, ctx.values()[i], budget);
+            QByteArray rest = writeValue(row, p.type, p.subType, ctx.values()[i]);
             if (!rest.isEmpty())
                 cmd.outBlobs.insert(i, rest);
         }
@@ -341,6 +345,9 @@ QByteArray ServerSession::encodeOutputs(Prepared &cmd, const CallContext &ctx)
 
 Node ServerSession::tableMetadata(qint64 handle, qint64 rowHandle, const QList<ColumnDesc> &columns) const
 {
+    // "fields": [command, false, row handle, BCD format, true]. The BCD format 0 says Bcd and
+    // Currency values travel as decimal text, which is how writeValue() writes them.
+    constexpr qint64 kBcdFormatText = 0;
     std::vector<Node> cols{Node::integer(columns.size())};
     for (const ColumnDesc &c : columns)
         cols.push_back(Node::array({Node::string(c.name), Node::integer(c.type), Node::integer(c.subType),
@@ -349,7 +356,7 @@ Node ServerSession::tableMetadata(qint64 handle, qint64 rowHandle, const QList<C
     return Node::object({{QStringLiteral("table"),
                           Node::array({Node::object({{QStringLiteral("fields"),
                                                       Node::array({Node::integer(handle), Node::boolean(false),
-                                                                   Node::integer(rowHandle), Node::integer(0),
+                                                                   Node::integer(rowHandle), Node::integer(kBcdFormatText),
                                                                    Node::boolean(true)})}}),
                                        Node::object({{QStringLiteral("columns"), Node::array(std::move(cols))}})})}});
 }
@@ -357,13 +364,14 @@ Node ServerSession::tableMetadata(qint64 handle, qint64 rowHandle, const QList<C
 Node ServerSession::nextBlock(OpenReader &reader)
 {
     reader.blobs.clear();
-    reader.blockStart = reader.rowsSent;
     QByteArray block;
     if (reader.finished)
         return dataMessage(block, true);
     QVariantList values;
     const int n = int(reader.columns.size());
-    while (block.size() <= ServerLimits::kRowBuffer) {
+    // The block is the row buffer: a long field's inline part depends on where it starts in the
+    // block. A row whose field goes on by more_blob fills the buffer, so it ends the block.
+    while (block.size() <= ServerLimits::kRowBuffer && reader.blobs.empty()) {
         values.clear();
         if (!reader.source->next(values)) {
             reader.finished = true;
@@ -371,13 +379,11 @@ Node ServerSession::nextBlock(OpenReader &reader)
         }
         if (values.size() != n)
             throw ServerError(QStringLiteral("a reader row has %1 values for %2 columns").arg(values.size()).arg(n));
-        qsizetype rowStart = block.size();
         for (int c = 0; c < n; ++c) {
             const ColumnDesc &col = reader.columns[c];
-            const qsizetype budget = std::max<qsizetype>(1, ServerLimits::kRowBuffer - (block.size() - rowStart) - 3);
-            QByteArray rest = writeValue(block, col.type, col.subType, values[c], budget);
+            QByteArray rest = writeValue(block, col.type, col.subType, values[c]);
             if (!rest.isEmpty())
-                reader.blobs.emplace(std::make_pair(reader.rowsSent, c), rest);
+                reader.blobs.emplace(c, std::move(rest));
         }
         ++reader.rowsSent;
     }
@@ -444,39 +450,35 @@ void ServerSession::onNext(const Node &params)
 
 void ServerSession::onMoreBlob(const Node &params)
 {
-    // [H, blobHandle, row, ordinal, isOutParam, rowHandle]
+    // [H, blobId, row, ordinal, isParamRow, rowHandle]: only H, the ordinal and the row handle count.
     if (params.size() < 6)
         throw ServerError(QStringLiteral("more_blob needs six values"), QStringLiteral("TDBXError"));
     Prepared &cmd = command(params.at(0).toInt64());
-    const qint64 row = params.at(2).toInt64();
     const int ordinal = params.at(3).toInt();
-    const bool isParam = params.at(4).isBool() && params.at(4).toBool();
+    const qint64 rowHandle = params.at(5).toInt64();
     QByteArray *rest = nullptr;
-    if (isParam) {
+    OpenReader *reader = nullptr;
+    if (rowHandle == kParameterRowHandle) {
         auto it = cmd.outBlobs.find(ordinal);
         if (it != cmd.outBlobs.end())
             rest = &*it;
-    } else {
-        auto r = cmd.readers.find(params.at(5).toInt64());
-        if (r != cmd.readers.end()) {
-            auto b = r->blobs.find({row, ordinal});
-            if (b == r->blobs.end())
-                b = r->blobs.find({r->blockStart + row, ordinal}); // a row counted within the block
-            if (b != r->blobs.end())
-                rest = &b->second;
-        }
+    } else if (auto r = cmd.readers.find(rowHandle); r != cmd.readers.end()) {
+        reader = &*r;
+        auto b = reader->blobs.find(ordinal);
+        if (b != reader->blobs.end())
+            rest = &b->second;
     }
     if (!rest)
         throw ServerError(QStringLiteral("nothing more to send for field %1").arg(ordinal), QStringLiteral("TDBXError"));
     const QByteArray chunk = rest->left(ServerLimits::kBlobChunk);
     rest->remove(0, chunk.size());
     const bool last = rest->isEmpty();
-    send(resultMessage({dataMessage(chunk, last)}));
+    send(resultMessage({streamChunkMessage(chunk, last)}));
     if (last) {
-        if (isParam)
+        if (reader)
+            reader->blobs.erase(ordinal);
+        else
             cmd.outBlobs.remove(ordinal);
-        else if (auto r = cmd.readers.find(params.at(5).toInt64()); r != cmd.readers.end())
-            std::erase_if(r->blobs, [](const auto &kv) { return kv.second.isEmpty(); });
     }
 }
 

@@ -6,15 +6,23 @@
 // Per connection it keeps the prepared commands (by handle), for each command the rest of any
 // out value still to be fetched with more_blob, and the open readers of its last execute.
 //
-// Choices the protocol leaves open, each kept in one named place below:
+// How it writes and reads, each kept in one named place below:
 //  - error replies carry "Remote error: " before the text (kRemoteErrorPrefix);
-//  - an input field that did not fit inline is asked for with {"more_blob":[H,0,0,ordinal,true,0]}
-//    (uploadRequest), the same layout as the client's own more_blob request; the client answers
-//    with bare {"data":[±n,<bytes>]} blocks until a count of zero or below;
-//  - "row" in a more_blob for a reader field is the 0-based row number within the reader;
+//  - an input field that did not fit inline is asked for with {"more_blob":[H,1,0,ordinal,0]}
+//    (uploadRequest: command, blob id, row, ordinal, row handle 0 = the parameter row); the client
+//    answers with bare {"data":[±n,<bytes>]} chunks until a count of zero or below;
+//  - a client's more_blob is served by its row handle (0 = the parameter row) and ordinal alone,
+//    going on from where the field stopped; its blob id, row and boolean are not looked at. A
+//    reader row with a field that goes on by more_blob is the last row of its block, so the
+//    ordinal names one field of the latest block;
+//  - long fields carry inline what inlineLimitAt() allows for their offset in the row buffer (the
+//    parameter row, or the row block being filled);
+//  - more_blob replies end with a negative count on the last chunk, even a full one: the bytes
+//    still to send are always known;
 //  - the position sent with "next" is not checked: the reader simply continues.
 
 #include "dbx/envelopereader.h"
+#include "dbx/rowcodec.h"
 #include "dbx/servercallcontext.h"
 #include "dbx/servermethod.h"
 
@@ -31,8 +39,8 @@ namespace dbx {
 
 // Sizes on the wire.
 namespace ServerLimits {
-constexpr qsizetype kRowBuffer = 30 * 1024;  // one parameter row, and the point where a row block closes
-constexpr qsizetype kBlobChunk = 32736;      // bytes per more_blob reply
+constexpr qsizetype kRowBuffer = kRowBufferSize; // one parameter row, and the point where a row block closes
+constexpr qsizetype kBlobChunk = dbx::kBlobChunk; // bytes per more_blob reply
 constexpr qsizetype kMaxUpload = 256 << 20;  // one uploaded input value
 constexpr qsizetype kMaxCommands = 1024;     // prepared and not closed, per connection
 } // namespace ServerLimits
@@ -60,8 +68,7 @@ private:
         QList<ColumnDesc> columns;
         qint64 rowsSent = 0;    // rows written in earlier blocks
         bool finished = false;  // the last block has gone out
-        qint64 blockStart = 0;  // first row of the latest block
-        std::map<std::pair<qint64, int>, QByteArray> blobs; // (row, column) → bytes still to send
+        std::map<int, QByteArray> blobs; // column → bytes still to send, of the latest block's last row
     };
     struct Prepared
     {

@@ -153,6 +153,7 @@ TEST(ClientSession, ExecutesWithScalarResults)
               "\"Port\":\"9090\",\"Filters\":\"{}\"}]}");
     EXPECT_EQ(reqs[1].debugText(), "{\"method\":\"prepare\",\"params\":[-1,false,\"DataSnap.ServerMethod\",\"TServerMethods1.F\"]}");
     EXPECT_EQ(reqs[2].debugText(), "{\"method\":\"execute\",\"params\":[{\"handle\":[11]},{\"data\":[3,<61 05 C0>]}]}");
+    EXPECT_EQ(param(reqs[2], 1).member("data").countForm(), Node::CountForm::Plain) << "a parameter row's count is not padded";
     EXPECT_EQ(reqs[5].debugText(), "{\"method\":\"command_close\",\"params\":[11]}");
     EXPECT_EQ(reqs.back().debugText(), "{\"method\":\"disconnect\",\"params\":[7]}");
     EXPECT_TRUE(peer.disconnected());
@@ -164,6 +165,7 @@ TEST(ClientSession, StreamResultFollowsMoreBlobToTheEnd)
     for (qsizetype i = 0; i < picture.size(); ++i)
         picture[i] = char((i * 7 + i / 251) & 0xFF);
     qsizetype sent = 0;
+    qsizetype inlinePart = 0;
     std::vector<QString> moreBlobParams;
     FakePeer peer([&](PeerLink &link, const Node &req) {
         const QString m = method(req);
@@ -172,8 +174,8 @@ TEST(ClientSession, StreamResultFollowsMoreBlobToTheEnd)
         } else if (m == "execute") {
             QByteArray row;
             writeSigned(row, picture.size());
-            writeBytes(row, picture); // 50 hi lo + the first chunk
-            sent = kInlineChunk;
+            inlinePart = picture.size() - writeBytes(row, picture).size(); // 50 hi lo + the first chunk
+            sent = inlinePart;
             link.send(resultMessage({rowsItem(), dataItem(row)}));
         } else if (m == "more_blob") {
             moreBlobParams.push_back(req.member("params").debugText());
@@ -191,9 +193,49 @@ TEST(ClientSession, StreamResultFollowsMoreBlobToTheEnd)
     EXPECT_EQ(r.values[0], QVariant(qint64(picture.size())));
     ASSERT_EQ(r.values[1].toByteArray().size(), picture.size());
     EXPECT_TRUE(r.values[1].toByteArray() == picture);
-    const size_t chunks = size_t((picture.size() - kInlineChunk + kBlobChunk - 1) / kBlobChunk);
+    const size_t chunks = size_t((picture.size() - inlinePart + kBlobChunk - 1) / kBlobChunk);
     ASSERT_EQ(moreBlobParams.size(), chunks);
     EXPECT_EQ(moreBlobParams.front(), "[3,1,0,1,true,0]");
+}
+
+TEST(ClientSession, TheLastStreamChunkIsNegativeOrAnEmptyOneAfterAFullChunk)
+{
+    // 30,717 bytes inline and one full chunk of 32,736: a server marks that chunk last itself, or
+    // sends it as more and then an empty last chunk.
+    const QByteArray stream = QByteArray(30717, 'a') + QByteArray(32736, 'b');
+    const struct
+    {
+        const char *what;
+        std::vector<QByteArray> replies;
+    } cases[] = {
+        {"negative full chunk", {"{\"result\":[{\"data\":[-32736   ," + stream.mid(30717) + "]}]}"}},
+        {"full chunk, then an empty one",
+         {"{\"result\":[{\"data\":[32736    ," + stream.mid(30717) + "]}]}", "{\"result\":[{\"data\":[0        ,]}]}"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        size_t asked = 0;
+        FakePeer peer([&](PeerLink &link, const Node &req) {
+            const QString m = method(req);
+            if (m == "prepare") {
+                link.send(prepareReply(3, {desc(Type::BinaryBlob, Direction::Return, "ReturnParameter")}));
+            } else if (m == "execute") {
+                QByteArray row;
+                EXPECT_EQ(writeBytes(row, stream).size(), 32736);
+                link.send(resultMessage({rowsItem(), dataItem(row)}));
+            } else if (m == "more_blob") {
+                link.send(c.replies.at(std::min(asked++, c.replies.size() - 1)));
+            }
+        });
+        ClientSession s;
+        s.open("127.0.0.1", peer.port(), kProps);
+        Command cmd = s.prepare("TServerMethods1.BannerResimVer");
+        const ExecuteResult r = s.execute(cmd, {});
+        s.close();
+        peer.join();
+        EXPECT_TRUE(r.values[0].toByteArray() == stream);
+        EXPECT_EQ(asked, c.replies.size());
+    }
 }
 
 TEST(ClientSession, ReaderPagesThroughAHundredThousandRows)
@@ -289,8 +331,7 @@ TEST(ClientSession, ReaderBlobsComeThroughMoreBlobWithTheRowHandle)
             writeWideString(rows, "a.txt");
             writeBytes(rows, "kısa");
             writeWideString(rows, "b.pdf");
-            writeBytes(rows, pdf);
-            sent = kInlineChunk;
+            sent = pdf.size() - writeBytes(rows, pdf).size();
             link.send(dataMessage(rows, true));
         } else if (m == "more_blob") {
             moreBlobParams.push_back(req.member("params").debugText());
@@ -314,27 +355,71 @@ TEST(ClientSession, ReaderBlobsComeThroughMoreBlobWithTheRowHandle)
     EXPECT_EQ(moreBlobParams[0], "[4,1,1,1,false,3]");
 }
 
+TEST(ClientSession, BcdFormatOfAReaderSaysTextOrBinary)
+{
+    // Two readers of a price (Bcd) and an amount (Currency): the first says 0 (decimal text), the
+    // second's "fields" stop before the format element, so its values come in the binary form.
+    FakePeer peer([&](PeerLink &link, const Node &req) {
+        const QString m = method(req);
+        if (m == "prepare") {
+            link.send(prepareReply(6, {desc(Type::Table, Direction::Out, "a"), desc(Type::Table, Direction::Return, "ReturnParameter")}));
+        } else if (m == "execute") {
+            link.send(QByteArray("{\"result\":[{\"rows\":[0]},{\"data\":[2,\x60\x60]},"
+                                 "{\"table\":[{\"fields\":[6,false,1,0,true]},"
+                                 "{\"columns\":[2,[\"FIYAT\",8,0,10,2,0,1,0],[\"TUTAR\",25,0,0,0,0,1,0]]}]},"
+                                 "{\"table\":[{\"fields\":[6,false,2]},"
+                                 "{\"columns\":[2,[\"FIYAT\",8,0,10,2,0,1,0],[\"TUTAR\",25,0,0,0,0,1,0]]}]}]}"));
+            // "12.50", "-3.25"; then null and "0".
+            link.send(QByteArray("{\"data\":[-15,\x25" "12.50\x25-3.25\xC0\x21" "0]}"));
+            // 12.50, -3.25; then -0.05 and null.
+            link.send(QByteArray("{\"data\":[-12,\x63\x02\x04\xE2\x23\x02\x01\x45\x22\x02\x05\xC0]}"));
+        }
+    });
+    ClientSession s;
+    s.open("127.0.0.1", peer.port(), kProps);
+    Command c = s.prepare("TServerMethods1.Fiyatlar");
+    ExecuteResult r = s.execute(c, {});
+    ASSERT_EQ(r.readers.size(), 2);
+    EXPECT_TRUE(r.readers[0].bcdAsText);
+    EXPECT_FALSE(r.readers[1].bcdAsText);
+    KeepRows text, binary;
+    EXPECT_EQ(s.readRows(r.readers[0], text), 2);
+    EXPECT_EQ(s.readRows(r.readers[1], binary), 2);
+    s.close();
+    peer.join();
+    const QList<QList<QVariant>> expected = {{QStringLiteral("12.50"), -3.25}, {QVariant(), 0.0}};
+    EXPECT_EQ(text.rows, expected);
+    EXPECT_EQ(binary.rows, (QList<QList<QVariant>>{{QStringLiteral("12.50"), -3.25}, {QStringLiteral("-0.05"), QVariant()}}));
+}
+
 TEST(ClientSession, LargeInputIsUploadedWhenTheServerAsks)
 {
+    // 50,000 characters from ğ on: FF and two bytes each, 100,001 bytes in all.
     QString text;
     for (int i = 0; i < 50000; ++i)
         text += (i % 3 == 0) ? QChar(u'ğ') : QChar(u'a' + i % 26);
+    QByteArray firstBytes;
+    std::vector<qint64> counts;
+    std::vector<bool> slotted;
     FakePeer peer([&](PeerLink &link, const Node &req) {
         const QString m = method(req);
         if (m == "prepare") {
             link.send(prepareReply(5, {desc(Type::WideString, Direction::In, "aciklama"), desc(Type::Int32, Direction::Return, "ReturnParameter")}));
         } else if (m == "execute") {
-            RowReader in(param(req, 1).member("data").blockBytes());
+            const QByteArray sent = param(req, 1).member("data").blockBytes();
+            firstBytes = sent.left(3);
+            RowReader in(sent);
             RawField f = in.next();
             ASSERT_TRUE(needsMoreBlob(f, Type::WideString));
             QByteArray all = f.payload;
             for (;;) {
-                link.send(Node::object({{"more_blob", Node::array({Node::integer(5), Node::integer(1), Node::integer(0),
-                                                                   Node::integer(0), Node::boolean(true), Node::integer(0)})}}));
+                // A server's request: command, blob id, row, ordinal, row handle; no boolean.
+                link.send(QByteArray("{\"more_blob\":[5,1,0,0,0]}"));
                 const auto chunk = link.read();
                 ASSERT_TRUE(chunk);
                 const Node &d = chunk->member("data");
-                EXPECT_LE(d.blockBytes().size(), kBlobChunk);
+                counts.push_back(d.blockCount());
+                slotted.push_back(d.countForm() == Node::CountForm::Slot);
                 all += d.blockBytes();
                 if (d.isLastBlock())
                     break;
@@ -350,6 +435,11 @@ TEST(ClientSession, LargeInputIsUploadedWhenTheServerAsks)
     Command c = s.prepare("TServerMethods1.MailGonder");
     EXPECT_EQ(s.execute(c, {text}).values[1], QVariant(qint64(1)));
     s.close();
+    peer.join();
+    // 30,717 bytes inline (50 77 FD), then chunks of 32,747 with their counts in the 9-character slot.
+    EXPECT_EQ(firstBytes, QByteArray("\x50\x77\xFD", 3));
+    EXPECT_EQ(counts, (std::vector<qint64>{32747, 32747, -(100001 - 30717 - 2 * 32747)}));
+    EXPECT_EQ(slotted, (std::vector<bool>{true, true, true}));
 }
 
 TEST(ClientSession, ErrorReplyRaisesClassAndMessageAndKeepsTheSession)
@@ -439,6 +529,7 @@ TEST(ClientSession, PushesDuringAPendingExecuteAreAnswered)
                 const auto answer = link.read();
                 ASSERT_TRUE(answer);
                 answers.push_back(answer->member("data").blockBytes());
+                EXPECT_EQ(answer->member("data").countForm(), Node::CountForm::Plain);
             }
             link.send(resultMessage({rowsItem()}));
         }

@@ -75,11 +75,20 @@ QByteArray column(const char *n, int size, int type, const QList<QByteArray> &pr
     return c.b;
 }
 
-QByteArray bcd(const char *hexDigits) // 34-byte record from its leading bytes
+QByteArray bcd(const char *hexDigits) // 18-byte record from its leading bytes
 {
     QByteArray r = QByteArray::fromHex(hexDigits);
-    r.resize(34, '\0');
+    r.resize(18, '\0');
     return r;
+}
+
+// A DATETIME record: year, month, day, hour, minute, second as u16, then milliseconds as u32.
+QByteArray dateTimeRecord(int y, int mo, int d, int h, int mi, int s, quint32 ms)
+{
+    Bytes r;
+    for (int part : {y, mo, d, h, mi, s})
+        r.u16(part);
+    return r.u32(ms).b;
 }
 
 constexpr int V = PacketType::Varying;
@@ -98,11 +107,11 @@ QByteArray everyKindMetadata()
         .raw(column("D", 8, PacketType::FloatIeee))
         .raw(column("C", 8, PacketType::FloatIeee, {textProp("SUBTYPE", "Money")}))
         .raw(column("S", 4, PacketType::Single))
-        .raw(column("N", 34, PacketType::FmtBcd, {intProp("WIDTH", 2, 10), intProp("DECIMALS", 2, 2)}))
+        .raw(column("N", 8, PacketType::FmtBcd, {intProp("WIDTH", 2, 10), intProp("DECIMALS", 2, 2)}))
         .raw(column("DT", 4, PacketType::Date))
         .raw(column("T", 4, PacketType::Time))
         .raw(column("TS", 8, PacketType::TimeStamp))
-        .raw(column("DTM", 8, PacketType::DateTime, {}, PacketAttr::ReadOnly | PacketAttr::Hidden))
+        .raw(column("DTM", 16, PacketType::DateTime, {}, PacketAttr::ReadOnly | PacketAttr::Hidden))
         .raw(column("A", 1, PacketType::ZString | V, {intProp("WIDTH", 2, 20)}))
         .raw(column("W", 2, PacketType::Unicode | V, {intProp("WIDTH", 2, 20)}))
         .raw(column("BY", 3, PacketType::Bytes))
@@ -129,7 +138,7 @@ QByteArray everyKindPacket()
     p.hex("FB").hex("FB0D").le(qint32(-100000)).le(qint64(5000000000LL)).u16(65535).le(quint64(0xFFFFFFFFFFFFFFFFULL));
     p.hex("0100").le(-2.5).le(1234.56).le(0.5f).raw(bcd("05821234500000"));
     p.le(qint32(kDay20240301)).le(qint32(49530250));
-    p.le(double(kDay20240301) * 86400000.0 + 64800500.0).le(693594.0 * 86400000.0);
+    p.le(double(kDay20240301) * 86400000.0 + 64800500.0).raw(dateTimeRecord(1899, 12, 30, 0, 0, 0, 0));
     p.u8(7).hex("DE69FE6C6920F0");                     // "Şişli ğ" in Windows-1254
     p.u16(8).hex("A903DF003DD800DE");                  // "Ωß😀" in UTF-16LE
     p.hex("010203").u32(3).hex("00FF10").u32(3).hex("C76179").u32(2).hex("1F01").u16(2).raw("ab");
@@ -156,9 +165,9 @@ TEST(DataPacket, DecodesEveryFieldKindWithNulls)
     const Expect cols[] = {
         {Type::Int8, 0, 1, 1},      {Type::Int16, 0, 2, 0},     {Type::Int32, 0, 4, 1},   {Type::Int64, 0, 8, 1},
         {Type::UInt16, 0, 2, 1},    {Type::UInt64, 0, 8, 1},    {Type::Boolean, 0, 0, 1}, {Type::Double, 0, 0, 1},
-        {Type::Currency, SubType::Money, 0, 1}, {Type::Single, 0, 0, 1}, {Type::Bcd, 0, 34, 1}, {Type::Date, 0, 0, 1},
+        {Type::Currency, SubType::Money, 0, 1}, {Type::Single, 0, 0, 1}, {Type::Bcd, 0, 8, 1}, {Type::Date, 0, 0, 1},
         {Type::Time, 0, 0, 1},      {Type::TimeStamp, 0, 0, 1}, {Type::DateTime, 0, 0, 0x43}, {Type::AnsiString, 0, 20, 1},
-        {Type::WideString, 0, 20, 1}, {Type::Bytes, 0, 3, 1},   {Type::Blob, SubType::Binary, 0, 1},
+        {Type::WideString, 0, 10, 1}, {Type::Bytes, 0, 3, 1},   {Type::Blob, SubType::Binary, 0, 1},
         {Type::Blob, SubType::Memo, 0, 1}, {Type::Blob, SubType::WideMemo, 0, 1}, {Type::VarBytes, 0, 0, 1},
     };
     ASSERT_EQ(sink.columns.size(), 22);
@@ -232,12 +241,12 @@ TEST(DataPacket, PackedDecimalBytes)
         const QByteArray rec = bcd(c.bytes);
         QString text;
         const char *error = nullptr;
-        ASSERT_TRUE(packet::bcdToText(reinterpret_cast<const uchar *>(rec.constData()), 34, &text, &error)) << c.bytes;
+        ASSERT_TRUE(packet::bcdToText(reinterpret_cast<const uchar *>(rec.constData()), 18, &text, &error)) << c.bytes;
         EXPECT_EQ(text, QLatin1String(c.text)) << c.bytes;
         QByteArray back;
         ASSERT_TRUE(packet::textToBcd(text, &back));
         QString again;
-        packet::bcdToText(reinterpret_cast<const uchar *>(back.constData()), 34, &again, &error);
+        packet::bcdToText(reinterpret_cast<const uchar *>(back.constData()), 18, &again, &error);
         EXPECT_EQ(again, text);
     }
     QByteArray rec;
@@ -245,6 +254,10 @@ TEST(DataPacket, PackedDecimalBytes)
     EXPECT_EQ(rec, bcd("05821234500000"));
     for (const char *bad : {"", "-", "1.2.3", "12a", "1e5"})
         EXPECT_FALSE(packet::textToBcd(QLatin1String(bad), &rec)) << bad;
+    // 32 digits fill the record; a 33rd does not fit.
+    ASSERT_TRUE(packet::textToBcd(QString(32, QLatin1Char('9')), &rec));
+    EXPECT_EQ(rec, QByteArray::fromHex("2000") + QByteArray(16, '\x99'));
+    EXPECT_FALSE(packet::textToBcd(QString(33, QLatin1Char('9')), &rec));
 }
 
 TEST(DataPacket, EncoderOutputDecodesToTheSameTable)
@@ -299,6 +312,114 @@ TEST(DataPacket, EncoderOutputDecodesToTheSameTable)
     const int dataOffset = qFromLittleEndian<quint16>(packet.constData() + 22);
     EXPECT_EQ(quint8(packet.at(dataOffset)), 0); // status byte of row 1
     EXPECT_EQ(packet.mid(dataOffset + 1, 5), QByteArray(5, '\0'));
+}
+
+// A price as FMTBCD, a DATETIME and a UNICODE column, written out byte by byte: the encoder writes
+// exactly these bytes and the decoder reads them back exactly (the price as text).
+TEST(DataPacket, FmtBcdDateTimeAndUnicodeColumnsByteForByte)
+{
+    Bytes p;
+    p.hex("9619E0BD").u16(1).u16(0).u32(24).u16(3).u32(2).u32(3).u16(0x76);
+    // FMTBCD precision 30, scale 2: size 30/2 = 15 rounded up to 16, plus 2.
+    p.raw(column("FIYAT", 18, 0x12, {intProp("WIDTH", 2, 30), intProp("DECIMALS", 2, 2)}));
+    p.raw(column("KAYIT", 16, 0x11));
+    // UNICODE of 20 characters: type 4A, a one-byte length prefix, WIDTH 40.
+    p.raw(column("ADI", 1, 0x4A, {intProp("WIDTH", 2, 40)}));
+    p.u16(1).raw(intProp("LCID", 4, 0x041F));
+    ASSERT_EQ(p.b.size(), 0x76);
+    p.hex("00" "00");
+    p.hex("0602" "12345000000000000000000000000000");
+    p.hex("E807" "0300" "0F00" "0C00" "2200" "3800" "15030000"); // 2024-03-15 12:34:56.789
+    p.hex("06" "5900" "6100" "1F01");                             // "Yağ"
+    p.hex("00" "00");
+    p.hex("1E82" "12345678901234567890123456789500"); // 30 digits, negative, 2 places
+    p.hex("0100" "0100" "0100" "0000" "0000" "0000" "00000000");
+    p.hex("00");
+
+    ColumnDesc price{QStringLiteral("FIYAT"), Type::Bcd};
+    price.precision = 30;
+    price.scale = 2;
+    const ColumnDesc when{QStringLiteral("KAYIT"), Type::DateTime};
+    ColumnDesc name{QStringLiteral("ADI"), Type::WideString};
+    name.size = 20;
+    const QString big = QStringLiteral("-1234567890123456789012345678.95");
+    const QList<QVariantList> rows = {
+        {QStringLiteral("1234.50"), QDateTime(QDate(2024, 3, 15), QTime(12, 34, 56, 789), Qt::UTC), QStringLiteral("Yağ")},
+        {big, QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC), QString()},
+    };
+    EXPECT_EQ(encodeDataPacket({price, when, name}, rows).toHex(' '), p.b.toHex(' '));
+
+    TableSink sink;
+    decodeDataPacket(p.b, sink);
+    ASSERT_EQ(sink.columns.size(), 3);
+    EXPECT_EQ(sink.columns[0].type, Type::Bcd);
+    EXPECT_EQ(sink.columns[0].precision, 30);
+    EXPECT_EQ(sink.columns[0].scale, 2);
+    EXPECT_EQ(sink.columns[1].type, Type::DateTime);
+    EXPECT_EQ(sink.columns[2].type, Type::WideString);
+    EXPECT_EQ(sink.columns[2].size, 20);
+    ASSERT_EQ(sink.rows.size(), 2);
+    EXPECT_EQ(sink.rows[0], rows[0]);
+    EXPECT_EQ(sink.rows[1], rows[1]); // all 30 digits of the price, which no double carries
+
+    // A value with more digits than the column's precision is refused.
+    price.precision = 4;
+    EXPECT_THROW(encodeDataPacket({price}, {{QStringLiteral("12345")}}), DataPacketError);
+}
+
+TEST(DataPacket, UnicodeLengthPrefixGrowsAtTwoHundredFiftyFiveBytes)
+{
+    const struct
+    {
+        int characters;
+        int prefix;
+    } cases[] = {{1, 1}, {127, 1}, {128, 2}, {32767, 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.characters);
+        ColumnDesc w{QStringLiteral("W"), Type::WideString};
+        w.size = c.characters;
+        const QString value(c.characters, QChar(u'ş'));
+        const QByteArray packet = encodeDataPacket({w}, {{value}});
+        // name, size (the prefix width), type, attributes, one property: WIDTH = 2 × characters
+        EXPECT_EQ(packet.mid(24, 10).toHex(), Bytes().name("W").u16(c.prefix).u16(0x4A).u16(0).u16(1).b.toHex());
+        EXPECT_EQ(packet.mid(34 + 6 + 4, 2), Bytes().u16(2 * c.characters).b);
+        const qsizetype record = qFromLittleEndian<quint16>(packet.constData() + 22);
+        const QByteArray length = packet.mid(record + 2, c.prefix);
+        EXPECT_EQ(length, c.prefix == 1 ? Bytes().u8(2 * c.characters).b : Bytes().u16(2 * c.characters).b);
+        TableSink sink;
+        decodeDataPacket(packet, sink);
+        EXPECT_EQ(sink.columns[0].size, c.characters);
+        EXPECT_EQ(sink.rows[0][0], QVariant(value));
+    }
+    ColumnDesc tooWide{QStringLiteral("W"), Type::WideString};
+    tooWide.size = 32768;
+    EXPECT_THROW(encodeDataPacket({tooWide}, {}), DataPacketError);
+}
+
+TEST(DataPacket, DataOffsetOnlyWhenTheMetadataEndsBelowSixtyFourKilobytes)
+{
+    for (const int columns : {10, 300}) {
+        SCOPED_TRACE(columns);
+        QList<ColumnDesc> cols;
+        QVariantList row;
+        for (int i = 0; i < columns; ++i) {
+            cols.append({QStringLiteral("K%1_").arg(i, 3, 10, QChar(u'0')).leftJustified(250, QChar(u'x')), Type::Int16});
+            row.append(i);
+        }
+        const QByteArray packet = encodeDataPacket(cols, {row});
+        const bool small = columns == 10;
+        // properties word, then the data offset word
+        EXPECT_EQ(qFromLittleEndian<quint32>(packet.constData() + 18), small ? 3u : 1u);
+        const quint16 offset = qFromLittleEndian<quint16>(packet.constData() + 22);
+        if (small)
+            EXPECT_EQ(offset, packet.size() - 1 - 3 - 2 * columns);
+        else
+            EXPECT_EQ(offset, 0);
+        TableSink sink;
+        decodeDataPacket(packet, sink); // the decoder walks the metadata either way
+        ASSERT_EQ(sink.rows.size(), 1);
+        EXPECT_EQ(sink.rows[0].last(), qint64(columns - 1));
+    }
 }
 
 TEST(DataPacket, EncoderRejectsValuesThatDoNotFit)
@@ -375,9 +496,20 @@ TEST(DataPacket, MalformedPacketsAreClearErrors)
         {"odd UTF-16 length",
          Bytes().raw(header(1, 1)).raw(column("W", 2, PacketType::Unicode | V)).u16(0).hex("0000").u16(3).hex("410042").b},
         {"BCD digit above 9",
-         Bytes().raw(header(1, 1)).raw(column("N", 34, PacketType::FmtBcd)).u16(0).hex("0000").raw(bcd("02001A")).b},
-        {"BCD precision above 64",
-         Bytes().raw(header(1, 1)).raw(column("N", 34, PacketType::FmtBcd)).u16(0).hex("0000").raw(bcd("4100")).b},
+         Bytes().raw(header(1, 1)).raw(column("N", 4, PacketType::FmtBcd)).u16(0).hex("0000").raw(bcd("02001A")).b},
+        {"BCD precision above 32",
+         Bytes().raw(header(1, 1)).raw(column("N", 18, PacketType::FmtBcd)).u16(0).hex("0000").raw(bcd("2100")).b},
+        {"BCD record cut short",
+         Bytes().raw(header(1, 1)).raw(column("N", 4, PacketType::Bcd)).u16(0).hex("0000").hex("02001200").b},
+        {"DATETIME of 8 bytes", Bytes().raw(header(1, 0)).raw(column("D", 8, PacketType::DateTime)).u16(0).b},
+        {"DATETIME in month 13",
+         Bytes().raw(header(1, 1)).raw(column("D", 16, PacketType::DateTime)).u16(0).hex("0000").raw(dateTimeRecord(2024, 13, 1, 0, 0, 0, 0)).b},
+        {"DATETIME at 24:00",
+         Bytes().raw(header(1, 1)).raw(column("D", 16, PacketType::DateTime)).u16(0).hex("0000").raw(dateTimeRecord(2024, 1, 1, 24, 0, 0, 0)).b},
+        {"DATETIME with 1000 ms",
+         Bytes().raw(header(1, 1)).raw(column("D", 16, PacketType::DateTime)).u16(0).hex("0000").raw(dateTimeRecord(2024, 1, 1, 0, 0, 0, 1000)).b},
+        {"DATETIME in year 0",
+         Bytes().raw(header(1, 1)).raw(column("D", 16, PacketType::DateTime)).u16(0).hex("0000").raw(dateTimeRecord(0, 1, 1, 0, 0, 0, 0)).b},
         {"date before year -9999",
          Bytes().raw(header(1, 1)).raw(column("D", 4, PacketType::Date)).u16(0).hex("0000").le(qint32(-2147483647 - 1)).b},
         {"date after 9999-12-31",

@@ -56,6 +56,7 @@ TEST(DbxTool, EncodeAndDecodeFields)
         {"bool", "true", "60"},
         {"widestring", "abc", "23 61 62 63"},
         {"ansistring", "ab", "10 00 02 61 62"},
+        {"bcd", "-12.50", "26 2D 31 32 2E 35 30"},
         {"date", "2024-03-15", "63 0F D0 6F"},
         {"time", "12:34:56.789", "64 02 B3 2C 95"},
         {"timestamp", "2024-03-15T12:34:56.250", "2B 66 01 8E 42 1B B6 7A 0E E6 B2 80"},
@@ -73,6 +74,9 @@ TEST(DbxTool, EncodeAndDecodeFields)
     }
     // Hex may also come as one word.
     EXPECT_EQ(run({"decode", "int32", "62012C"}).out, "300\n");
+    // A reader's binary Bcd: sign in the header, scale byte, magnitude.
+    EXPECT_EQ(run({"decode", "binarybcd", "23", "02", "04", "E2"}).out, "-12.50\n");
+    EXPECT_EQ(run({"decode", "binarybcd", "64 04 BC 61 4E"}).out, "1234.5678\n");
 }
 
 TEST(DbxTool, UsageAndBadInputExitCodes)
@@ -91,6 +95,9 @@ TEST(DbxTool, UsageAndBadInputExitCodes)
         {{"encode", "int32", "3000000000"}, 1},
         {{"encode", "date", "15.03.2024"}, 1},
         {{"encode", "json", "{nope"}, 1},
+        {{"encode", "bcd", "1,5"}, 1},
+        {{"encode", "binarybcd", "1"}, 1},
+        {{"decode", "binarybcd", "20"}, 1},
         {{"decode", "int32", "6"}, 1},
         {{"decode", "int32", "zz"}, 1},
         {{"decode", "int32", "62", "01"}, 1},       // truncated field
@@ -149,6 +156,31 @@ TEST(DbxTool, PacketPrintsCsv)
     const ToolRun bad = run({"packet", writeFile(dir, "bad.bin", packet.left(30))});
     EXPECT_EQ(bad.code, 1);
     EXPECT_FALSE(bad.err.isEmpty());
+}
+
+TEST(DbxTool, PacketWithFmtBcdDateTimeAndUnicodeColumns)
+{
+    // Written byte by byte: header; FIYAT FMTBCD (size 10, WIDTH 15, DECIMALS 2), KAYIT DATETIME
+    // (size 16), ADI UNICODE (type 4A, one-byte length prefix, WIDTH 40); LCID; two records.
+    auto h = [](const char *hex) { return QByteArray::fromHex(hex); };
+    const QByteArray packet =
+        h("9619E0BD 0100 0000 18000000 0300 02000000 03000000 7600")
+        + h("05") + "FIYAT" + h("0A00 1200 0000 0200") + h("05") + "WIDTH" + h("0200 0200 0F00") + h("08") + "DECIMALS"
+        + h("0200 0200 0200")
+        + h("05") + "KAYIT" + h("1000 1100 0000 0000")
+        + h("03") + "ADI" + h("0100 4A00 0000 0100") + h("05") + "WIDTH" + h("0200 0200 2800")
+        + h("0100") + h("04") + "LCID" + h("0400 0200 1F040000")
+        + h("00 00") + h("0602 1234 5000 0000 0000 0000 0000 0000 0000")
+        + h("E807 0300 0F00 0C00 2200 3800 15030000") + h("06 5900 6100 1F01")
+        + h("00 00") + h("0F80 9999 9999 9999 9990 0000 0000 0000 0000")
+        + h("0100 0100 0100 0000 0000 0000 00000000") + h("00");
+    QTemporaryDir dir;
+    const ToolRun r = run({"packet", writeFile(dir, "notes.bin", packet)});
+    EXPECT_EQ(r.code, 0) << r.err.constData();
+    EXPECT_EQ(r.out, QStringLiteral("FIYAT:bcd,KAYIT:datetime,ADI:widestring\r\n"
+                                    "1234.50,2024-03-15T12:34:56.789,Yağ\r\n"
+                                    "-999999999999999,0001-01-01T00:00:00.000,\r\n")
+                         .toUtf8());
 }
 
 TEST(DbxTool, TheProgramPrintsAndExits)

@@ -162,11 +162,24 @@ TEST(Envelope, MalformedInputIsAProtocolError)
     }
 }
 
-TEST(Envelope, WriterUsesTheCountSlotAndRoundTrips)
+TEST(Envelope, WriterPadsOnlyStreamChunkCountsAndRoundTrips)
 {
-    EXPECT_EQ(writeMessage(dataMessage("abc", true)), QByteArray("{\"data\":[-3       ,abc]}"));
-    EXPECT_EQ(writeMessage(dataMessage({}, true)), QByteArray("{\"data\":[0        ,]}"));
-    EXPECT_EQ(writeMessage(dataMessage(QByteArray(32736, 'z'), false)).left(19), QByteArray("{\"data\":[32736    ,"));
+    // Stream chunks (more_blob replies, upload answers) carry the count in a 9-character slot.
+    EXPECT_EQ(writeMessage(streamChunkMessage("abc", true)), QByteArray("{\"data\":[-3       ,abc]}"));
+    EXPECT_EQ(writeMessage(streamChunkMessage({}, true)), QByteArray("{\"data\":[0        ,]}"));
+    EXPECT_EQ(writeMessage(streamChunkMessage(QByteArray(32736, 'z'), false)).left(19), QByteArray("{\"data\":[32736    ,"));
+    EXPECT_EQ(writeMessage(resultMessage({streamChunkMessage("xy", false)})), QByteArray("{\"result\":[{\"data\":[2        ,xy]}]}"));
+    // Row blocks, parameter rows and callback frames write it plainly.
+    EXPECT_EQ(writeMessage(dataMessage("abc", true)), QByteArray("{\"data\":[-3,abc]}"));
+    EXPECT_EQ(writeMessage(dataMessage({}, true)), QByteArray("{\"data\":[0,]}"));
+    EXPECT_EQ(writeMessage(Node::object({{"callback", Node::block("[1]", false)}})), QByteArray("{\"callback\":[3,[1]]}"));
+    // Both read back as the same block: the count's form is layout only.
+    EnvelopeReader both;
+    both.feed(writeMessage(streamChunkMessage("abc", false)) + writeMessage(dataMessage("abc", false)));
+    const auto slot = both.take(), plain = both.take();
+    ASSERT_TRUE(slot && plain);
+    EXPECT_EQ(*slot, *plain);
+    EXPECT_EQ(*slot, streamChunkMessage("abc", false));
     EXPECT_EQ(writeErrorMessage("EDatabaseError", "Remote error: yok"),
               QByteArray("{\"error\":{\"name\":\"EDatabaseError\",\"code\":5,\"message\":\"Remote error: yok\"}"));
     EXPECT_EQ(writeMessage(methodCall("x", {Node::string(QString::fromUtf8("ş\"\n\xC3\xA7"))})),

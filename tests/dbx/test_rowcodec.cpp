@@ -163,12 +163,35 @@ TEST(RowCodec, DecodersAcceptTinyAndBigFormsAndDeferredHeaders)
 
 TEST(RowCodec, LongValuesAreCutForMoreBlob)
 {
+    // The inline part is what is left of the 30,720-byte row buffer after the field's offset, less
+    // its 3 header bytes, and 1,024 once less than that is left.
+    const struct
+    {
+        qsizetype offset;
+        const char *header;
+        qsizetype inlinePart;
+    } cases[] = {
+        {0, "50 77 FD", 30717},     {1000, "50 74 15", 29717}, {29693, "50 04 00", 1024},
+        {29694, "50 04 00", 1024},  {30720, "50 04 00", 1024}, {45000, "50 04 00", 1024},
+    };
     const QString text(40000, QChar(u'x'));
-    QByteArray row;
-    const QByteArray rest = writeWideString(row, text);
-    ASSERT_EQ(row.size(), 3 + kInlineChunk);
-    EXPECT_EQ(hexOf(row.left(3)), "50 78 00");
-    EXPECT_EQ(rest.size(), 40000 - kInlineChunk);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.offset);
+        EXPECT_EQ(inlineLimitAt(c.offset), c.inlinePart);
+        QByteArray row(c.offset, '\x60');
+        const QByteArray rest = writeWideString(row, text);
+        ASSERT_EQ(row.size(), c.offset + 3 + c.inlinePart);
+        EXPECT_EQ(hexOf(row.mid(c.offset, 3)), c.header);
+        EXPECT_EQ(rest.size(), 40000 - c.inlinePart);
+        RowReader r(row.mid(c.offset));
+        const RawField f = r.next();
+        EXPECT_TRUE(needsMoreBlob(f, Type::WideString));
+        EXPECT_EQ(decodeWideText(f.payload + rest), text);
+    }
+    // A value that fits what is left stays whole, even late in the buffer.
+    QByteArray late(30000, '\x60');
+    EXPECT_TRUE(writeBytes(late, QByteArray(1024, 'b')).isEmpty());
+    EXPECT_EQ(hexOf(late.mid(30000, 3)), "10 04 00");
 
     // A two-byte character cut by a segment boundary decodes once reassembled.
     const QString wide = QString::fromUtf8("\xC4\x9F\xC5\x9F\xC4\xB1");
@@ -179,6 +202,41 @@ TEST(RowCodec, LongValuesAreCutForMoreBlob)
     EXPECT_EQ(f.payload.size(), 4);
     EXPECT_THROW(decodeWideText(f.payload), ProtocolError);
     EXPECT_EQ(decodeWideText(f.payload + rest2), wide);
+}
+
+TEST(RowCodec, BinaryBcdIsReadExactly)
+{
+    // Header 20|(n+1), plus 40 when not negative; a scale byte (80: the padded form); n bytes BE.
+    const struct
+    {
+        const char *bytes;
+        const char *text;
+    } cases[] = {
+        {"63 02 04 E2", "12.50"},
+        {"23 02 04 E2", "-12.50"},
+        {"63 82 04 E2", "12.50"},
+        {"64 04 BC 61 4E", "1234.5678"},
+        {"62 02 05", "0.05"},
+        {"61 00", "0"},
+        {"61 02", "0.00"},
+        {"21 02", "0.00"}, // negative zero
+        {"64 00 00 00 07", "7"},
+        // 2^128 - 1 at scale 4: more digits than any double carries.
+        {"71 04 FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF", "34028236692093846346337460743176821.1455"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes);
+        RowReader r(hex(c.bytes));
+        EXPECT_EQ(decodeBinaryBcd(r.next()), QLatin1String(c.text));
+        EXPECT_TRUE(r.atEnd());
+    }
+    for (const char *bad : {"20", "C0", "40 00 00 00 02 7B 7D"}) {
+        SCOPED_TRACE(bad);
+        RowReader r(hex(bad));
+        EXPECT_THROW(decodeBinaryBcd(r.next()), ProtocolError);
+    }
+    RowReader tooLong(QByteArray("\x10\x00\x22", 3) + QByteArray(34, '\x01'));
+    EXPECT_THROW(decodeBinaryBcd(tooLong.next()), ProtocolError);
 }
 
 TEST(RowCodec, MalformedFieldsAreProtocolErrors)

@@ -115,7 +115,7 @@ TEST_F(ServerRobustness, WrongParameterRowsAreAnsweredWithErrorsAndTheConnection
     // The connection still works: 5 + 1.
     raw->write(executeRow(1, QByteArray("\x61\x05\x61\x01\xC0", 5)));
     const QByteArray good = raw->read([](const QByteArray &in) { return in.endsWith("]}]}"); });
-    EXPECT_EQ(good, QByteArray("{\"result\":[{\"rows\":[0]},{\"data\":[4        ,") + QByteArray("\xC0\xC0\x61\x06", 4) + "]}]}");
+    EXPECT_EQ(good, QByteArray("{\"result\":[{\"rows\":[0]},{\"data\":[4,") + QByteArray("\xC0\xC0\x61\x06", 4) + "]}]}");
 }
 
 TEST_F(ServerRobustness, ReaderReplyCarriesMetadataThenTheFirstBlockAsItsOwnObject)
@@ -131,16 +131,16 @@ TEST_F(ServerRobustness, ReaderReplyCarriesMetadataThenTheFirstBlockAsItsOwnObje
     raw.take();
     raw.write(executeRow(1, QByteArray("\xC0", 1)));
     const QByteArray expected =
-        QByteArray("{\"result\":[{\"rows\":[0]},{\"data\":[1        ,\x60]},"
+        QByteArray("{\"result\":[{\"rows\":[0]},{\"data\":[1,\x60]},"
                    "{\"table\":[{\"fields\":[1,false,1,0,true]},"
                    "{\"columns\":[2,[\"NO\",6,0,0,0,0,0,0],[\"AD\",26,0,0,0,0,0,0]]}]}]}"
-                   "{\"data\":[-8       ,") +
+                   "{\"data\":[-8,") +
         QByteArray("\x61\x01\x21\x61\x61\x02\x21\x62", 8) + "]}";
     EXPECT_EQ(raw.read([&](const QByteArray &in) { return in.size() >= expected.size(); }), expected);
     raw.take();
     // Asked again after the last block, the reader answers an empty last block.
     raw.write(request("next", "[1,2,1]"));
-    EXPECT_EQ(raw.read([](const QByteArray &in) { return in.endsWith("]}"); }), QByteArray("{\"data\":[0        ,]}"));
+    EXPECT_EQ(raw.read([](const QByteArray &in) { return in.endsWith("]}"); }), QByteArray("{\"data\":[0,]}"));
 }
 
 TEST_F(ServerRobustness, TheLastBlobChunkIsMarkedLastEvenWhenItIsFull)

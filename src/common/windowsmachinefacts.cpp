@@ -29,6 +29,8 @@ class WindowsMachineFacts final : public MachineFacts
 public:
     QString hostName() const override { return QString::fromStdWString(win32::computerName()); }
 
+    QString networkHostName() const override { return QString::fromStdWString(win32::dnsHostName()); }
+
     QString processUser() const override { return QString::fromStdWString(win32::userName()); }
 
     QStringList resolveIPv4(const QString &host) const override

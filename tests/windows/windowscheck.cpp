@@ -237,6 +237,12 @@ void checkNames(Runner &r)
     if (!fromEnvironment.empty())
         r.check(sameText(computer, fromEnvironment), "names: the computer name is the one in %COMPUTERNAME%",
                 fromEnvironment);
+    const std::wstring network = win32::dnsHostName();
+    std::wstring shortened = network.substr(0, 15);
+    CharUpperBuffW(shortened.data(), DWORD(shortened.size()));
+    r.check(!network.empty(), "names: the network host name is known", network);
+    if (computer != shortened)
+        r.note("the computer name is not the network name shortened; it was set apart");
     const std::wstring user = win32::userName();
     r.check(!user.empty(), "names: the user of the process is known", user);
     const std::wstring userFromEnvironment = env(L"USERNAME");
@@ -253,9 +259,9 @@ void checkResolver(Runner &r)
     r.check(win32::resolveIPv4(L"").empty(), "resolver: an empty name resolves to nothing");
     r.check(win32::resolveIPv4(L"no-such-host.invalid").empty(), "resolver: an unknown name resolves to nothing");
 
-    const Args own = win32::resolveIPv4(win32::computerName());
+    const Args own = win32::resolveIPv4(win32::dnsHostName());
     const bool allDotted = std::all_of(own.begin(), own.end(), isDottedQuad);
-    r.check(allDotted, "resolver: the computer's own addresses are dotted IPv4",
+    r.check(allDotted, "resolver: the addresses of the network host name are dotted IPv4",
             "local IP " + (own.empty() ? std::string("127.0.0.1 (the fallback)") : utf8(own.front())) + "; all: "
                 + joined(own));
 }

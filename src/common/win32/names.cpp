@@ -13,6 +13,15 @@ std::wstring computerName()
     return std::wstring(buffer, size); // on success the size leaves the terminator out
 }
 
+std::wstring dnsHostName()
+{
+    wchar_t buffer[256 + 1];
+    DWORD size = sizeof buffer / sizeof buffer[0];
+    if (!GetComputerNameExW(ComputerNameDnsHostname, buffer, &size))
+        return {};
+    return std::wstring(buffer, size);
+}
+
 std::wstring userName()
 {
     wchar_t buffer[256 + 1]; // the longest user name Windows allows, and the terminator

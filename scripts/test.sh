@@ -11,3 +11,9 @@ export QT_QPA_PLATFORM=offscreen
 # The embedded web view runs headless; as root its sandbox must be off.
 export QTWEBENGINE_DISABLE_SANDBOX=1
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300
+
+# The Windows side: cross-built with MinGW-w64 and run under Wine (both installed when missing,
+# about 175 MB). VELKOR_WINDOWS_CHECK=0 leaves it out.
+if [ "${VELKOR_WINDOWS_CHECK:-1}" != 0 ]; then
+  bash scripts/windows-check.sh
+fi

@@ -5,18 +5,19 @@
 #include <QFileInfo>
 #include <QtGlobal>
 
+#ifdef Q_OS_WIN
+#include "common/win32/chrome.h"
+#endif
+
 namespace velkor {
 
 QStringList chromeCandidates(const QString &userName)
 {
 #ifdef Q_OS_WIN
-    return {
-        QStringLiteral("C:\\Program Files (x86)\\Google\\Chrome\\Application\\chrome.exe"),
-        QStringLiteral("C:\\Program Files (x86)\\Google\\Application\\chrome.exe"),
-        QStringLiteral("C:\\Program Files\\Google\\Chrome\\Application\\chrome.exe"),
-        QStringLiteral("C:\\Program Files\\Google\\Chrome\\chrome.exe"),
-        QStringLiteral("C:\\Users\\") + userName + QStringLiteral("\\AppData\\Local\\Google\\Chrome\\Application\\chrome.exe"),
-    };
+    QStringList out;
+    for (const std::wstring &path : win32::chromeCandidates(userName.toStdWString()))
+        out.append(QString::fromStdWString(path));
+    return out;
 #else
     Q_UNUSED(userName);
     return {

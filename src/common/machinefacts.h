@@ -28,6 +28,10 @@ public:
 
     // The computer's name; empty when the system cannot tell.
     virtual QString hostName() const = 0;
+    // The name the network knows the computer by, which its own addresses are resolved from.
+    // Where the computer's name is a shortened form of it (Windows cuts it to 15 characters), the
+    // two differ; by default they are the same.
+    virtual QString networkHostName() const { return hostName(); }
     // The user the process runs as; empty when the system cannot tell.
     virtual QString processUser() const = 0;
     // The IPv4 addresses `host` resolves to, in the resolver's order, dotted decimal; empty when

@@ -45,7 +45,7 @@ QString KullaniciAdiAl(const MachineFacts &facts)
 QString YerelIpAl(const MachineFacts &facts)
 {
     try {
-        const QString host = facts.hostName();
+        const QString host = facts.networkHostName();
         if (!host.isEmpty() && host.size() <= 256) {
             const QStringList addresses = facts.resolveIPv4(host);
             if (!addresses.isEmpty() && !addresses.first().isEmpty())

@@ -17,7 +17,8 @@ QString BilgisayarAdiAl(const MachineFacts &facts = machineFacts());
 // characters.
 QString KullaniciAdiAl(const MachineFacts &facts = machineFacts());
 
-// First IPv4 address the computer's own host name resolves to; "127.0.0.1" when there is none.
+// First IPv4 address the computer's network host name (up to 256 characters) resolves to;
+// "127.0.0.1" when there is none.
 QString YerelIpAl(const MachineFacts &facts = machineFacts());
 
 // First adapter address that is not all zeros, as six upper-case hexadecimal pairs joined with

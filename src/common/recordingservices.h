@@ -34,7 +34,8 @@ public:
 
     QList<Message> messages;
     QStringList opened;
-    QList<QStringList> started; // program first, then its arguments
+    QList<QStringList> started;          // program first, then its arguments
+    QList<QStringList> startedMaximised; // the same, for programs started maximised
     QList<int> exitCodes;
 
     int message(const QString &text, int type, int buttons, int focused) override
@@ -68,6 +69,12 @@ public:
     {
         QMutexLocker lock(&m_mutex);
         started.append(QStringList{program} + arguments);
+        return true;
+    }
+    bool startProgramMaximised(const QString &program, const QStringList &arguments) override
+    {
+        QMutexLocker lock(&m_mutex);
+        startedMaximised.append(QStringList{program} + arguments);
         return true;
     }
     void exitProcess(int code) override

@@ -57,6 +57,12 @@ public:
     virtual bool openWithSystem(const QString &fileOrUrl) = 0;
     // Starts a program detached.
     virtual bool startProgram(const QString &program, const QStringList &arguments) = 0;
+    // Starts a program detached with its first window maximised (the browser of the card payment).
+    // Where a program's window cannot be asked for that, it starts as startProgram starts it.
+    virtual bool startProgramMaximised(const QString &program, const QStringList &arguments)
+    {
+        return startProgram(program, arguments);
+    }
 
     // Ends the process at once with the exit code; nothing is saved. A test double records the
     // code and returns, so callers must return right after calling it.

@@ -12,6 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#ifdef Q_OS_WIN
+#include "common/windowsshell.h"
+#endif
+
 namespace velkor {
 namespace {
 
@@ -58,8 +62,13 @@ bool WidgetServices::openWithSystem(const QString &fileOrUrl)
 {
     if (fileOrUrl.trimmed().isEmpty())
         return false;
+    const QUrl url = urlForSystemOpen(fileOrUrl);
+#ifdef Q_OS_WIN
+    if (url.isLocalFile())
+        return shellOpenDocument(url.toLocalFile());
+#endif
     bool ok = false;
-    runOnUiThread([&] { ok = QDesktopServices::openUrl(urlForSystemOpen(fileOrUrl)); });
+    runOnUiThread([&] { ok = QDesktopServices::openUrl(url); });
     return ok;
 }
 
@@ -67,7 +76,22 @@ bool WidgetServices::startProgram(const QString &program, const QStringList &arg
 {
     if (program.isEmpty())
         return false;
+#ifdef Q_OS_WIN
+    return shellStartProgram(program, arguments, false);
+#else
     return QProcess::startDetached(program, arguments);
+#endif
+}
+
+bool WidgetServices::startProgramMaximised(const QString &program, const QStringList &arguments)
+{
+    if (program.isEmpty())
+        return false;
+#ifdef Q_OS_WIN
+    return shellStartProgram(program, arguments, true);
+#else
+    return QProcess::startDetached(program, arguments);
+#endif
 }
 
 void WidgetServices::exitProcess(int code)

@@ -15,9 +15,14 @@ public:
     int message(const QString &text, int type, int buttons, int focused) override;
     QString saveFileName(const QString &caption, const QString &directory, const QString &filter) override;
     QString openFileName(const QString &caption, const QString &directory, const QString &filter) override;
-    // A web or mail address (with a scheme) opens in its handler; anything else is a local file.
+    // A web or mail address (with a scheme) opens in its handler; anything else is a local file,
+    // opened on Windows by the shell's "open" for its type.
     bool openWithSystem(const QString &fileOrUrl) override;
+    // On Windows programs start through the shell's "open", so that a setup program asking for
+    // elevation gets the prompt; elsewhere as a detached process.
     bool startProgram(const QString &program, const QStringList &arguments) override;
+    // Maximised through the shell on Windows; elsewhere the window manager decides.
+    bool startProgramMaximised(const QString &program, const QStringList &arguments) override;
     // Ends the process at once: no event loop, no destructors, nothing written.
     [[noreturn]] void exitProcess(int code) override;
 };

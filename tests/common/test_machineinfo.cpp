@@ -48,6 +48,19 @@ TEST(MachineInfo, LocalIpIsTheFirstAddressOfTheOwnHostName)
     EXPECT_EQ(YerelIpAl(facts), QStringLiteral("127.0.0.1"));
 }
 
+TEST(MachineInfo, LocalIpIsResolvedFromTheNameTheNetworkKnows)
+{
+    // Windows cuts the computer's name to 15 characters; the resolver knows only the whole name.
+    struct LongNamedMachine : FakeMachineFacts
+    {
+        QString networkHostName() const override { return QStringLiteral("muhasebe-bilgisayari-01"); }
+    } facts;
+    facts.host = QStringLiteral("MUHASEBE-BILGIS");
+    facts.resolver[QStringLiteral("muhasebe-bilgisayari-01")] = {QStringLiteral("192.168.1.31")};
+    EXPECT_EQ(YerelIpAl(facts), QStringLiteral("192.168.1.31"));
+    EXPECT_EQ(BilgisayarAdiAl(facts), QStringLiteral("MUHASEBE-BILGIS"));
+}
+
 TEST(MachineInfo, AdapterAddressIsTheFirstThatIsNotAllZeros)
 {
     struct Case

@@ -204,6 +204,9 @@ void GridView::setColumnShown(const QString &column, bool shown)
     if (i < 0 || m_model->column(i).shown == shown)
         return;
     m_model->setColumnShown(i, shown);
+    // The shown columns share the width again, without a band where the hidden one was.
+    if (m_weightedFree >= 0)
+        applyWeightedLayout(m_weightedFree);
     emit columnShownChanged(m_model->column(i).objectName, shown);
 }
 
@@ -262,6 +265,7 @@ void GridView::setColumnWidth(const QString &column, int width)
 
 void GridView::bestFit()
 {
+    m_weightedFree = -1; // the widths follow the content now, not the weights
     for (int i = 0; i < m_model->columnCount(); ++i) {
         if (isColumnHidden(i))
             continue;
@@ -274,6 +278,7 @@ void GridView::bestFit()
 
 void GridView::applyWeightedLayout(int pixelsToKeepFree)
 {
+    m_weightedFree = pixelsToKeepFree;
     QList<int> shown;
     QList<int> weights;
     for (int i = 0; i < m_model->columnCount(); ++i) {

@@ -81,6 +81,8 @@ public:
     // Fits every shown column to its content.
     void bestFit();
     // Weighted widths over the grid's width with `pixelsToKeepFree` left over (weightedlayout.h).
+    // Once applied (and until bestFit), showing or hiding a column applies it again, so the
+    // shown columns always share the whole width.
     void applyWeightedLayout(int pixelsToKeepFree);
 
     // ---- Sorting -----------------------------------------------------------------------
@@ -164,6 +166,7 @@ private:
     bool m_footerShown = false;
     bool m_syncing = false;
     bool m_sortingEnabled = true;
+    int m_weightedFree = -1; // the pixels kept free by the last weighted layout; -1 before any
     QString m_searchText;
     QElapsedTimer m_lastKey;
 };

@@ -740,6 +740,31 @@ TEST(GridSorting, HundredThousandRowsSortQuickly)
 
 // ---- Column chooser and captions ---------------------------------------------------------------
 
+TEST_F(BasketFixture, HidingAColumnSpreadsTheOthersOverTheWidth)
+{
+    grid.resize(690, 300);
+    grid.applyWeightedLayout(30); // weights 1+1+2+3+1+1 = 9: unit 73
+    const int sec = grid.columnIndex(QStringLiteral("gSEC"));
+    const int adi = grid.columnIndex(QStringLiteral("gSTOKADI"));
+    ASSERT_EQ(grid.columnWidth(sec), 73);
+
+    std::unique_ptr<QMenu> menu(grid.createColumnChooserMenu(nullptr));
+    QAction *durum = menu->actions().at(0);
+    ASSERT_EQ(durum->text(), QStringLiteral("Durum"));
+    durum->setChecked(false); // weights 8: unit 660 / 8 = 82
+    EXPECT_EQ(grid.columnWidth(sec), 82);
+    EXPECT_EQ(grid.columnWidth(adi), 246);
+    int shown = 0;
+    for (int c = 0; c < grid.gridModel()->columnCount(); ++c)
+        if (!grid.isColumnHidden(c))
+            shown += grid.columnWidth(c);
+    EXPECT_EQ(shown, 8 * 82);
+
+    durum->setChecked(true);
+    EXPECT_EQ(grid.columnWidth(sec), 73);
+    EXPECT_EQ(grid.columnWidth(grid.columnIndex(QStringLiteral("gDURUM"))), 73);
+}
+
 TEST_F(BasketFixture, LongCaptionsAreElidedOnTheRightWithTheFullCaptionAsTooltip)
 {
     GridColumns cols = grid.gridColumns();

@@ -1,6 +1,10 @@
 #include "appserver/rowset.h"
 
+#include "common/turkishcollation.h"
+
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace velkor::appserver {
 
@@ -36,6 +40,27 @@ QVariant RowSet::value(int row, const QString &name) const
     if (c < 0 || row < 0 || row >= rows.size())
         throw std::out_of_range("no such row or column: " + name.toStdString());
     return rows[row].value(c);
+}
+
+void RowSet::sortByText(const QString &name)
+{
+    const int c = indexOf(name);
+    if (c < 0)
+        return;
+    const TurkishCollator collator;
+    std::vector<TurkishCollator::Key> keys;
+    keys.reserve(size_t(rows.size()));
+    for (const QVariantList &r : rows)
+        keys.push_back(collator.sortKey(r.value(c).toString()));
+    std::vector<int> order(size_t(rows.size()));
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
+    QList<QVariantList> sorted;
+    sorted.reserve(rows.size());
+    for (int i : order)
+        sorted.append(std::move(rows[i]));
+    rows = std::move(sorted);
 }
 
 void RowSet::feed(dbx::RowSink &sink) const

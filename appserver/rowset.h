@@ -29,6 +29,9 @@ struct RowSet
     // The value of a named column in one row; throws std::out_of_range for an unknown name or row.
     QVariant value(int row, const QString &name) const;
     qsizetype rowCount() const { return rows.size(); }
+    // Orders the rows by a text column in Turkish alphabetical order (Ç after C, İ after I, Ş
+    // after S...); rows with equal texts keep their order. An unknown column changes nothing.
+    void sortByText(const QString &name);
     // Feeds columns and rows to a sink, as a decoder would.
     void feed(dbx::RowSink &sink) const;
 };

@@ -478,6 +478,7 @@ RowSet ServerMethods::RaporAlinanSiparisler(const TSonucBilgisi &bilgi, double t
                         q.value(9).toString(), orderStatusName(q.value(10).toInt()), q.value(11).toString(), t.vergi,
                         t.net, t.tutar});
     }
+    rs.sortByText(QStringLiteral("SATICIADI")); // representatives in Turkish order, each by date
     return rs;
 }
 

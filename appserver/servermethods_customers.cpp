@@ -7,6 +7,7 @@
 #include "appserver/textfold.h"
 
 #include "common/numbers.h"
+#include "common/turkishcollation.h"
 
 #include <QLocale>
 
@@ -58,7 +59,8 @@ RowSet customerRows(Store &store, const QString &where, const QVariantList &args
                   col::text("FAX2", 20),    col::text("EMAIL", 50), col::i32("ALINDI"),
                   col::i32("ONAYLANDI"),    col::i32("GORULDU"),   col::i32("HAZIRLANDI"),
                   col::i32("PARCALIHAZIRLANDI")};
-    QSqlQuery q = store.exec(customerSelect() + where + QStringLiteral(" ORDER BY c.cariadi"), args);
+    // SQLite orders text by its bytes (Ç, Ö, Ş after Z): the names are put in Turkish order below.
+    QSqlQuery q = store.exec(customerSelect() + where + QStringLiteral(" ORDER BY c.cariadi, c.carino"), args);
     while (q.next()) {
         const double bakiye = q.value(4).toDouble();
         rs.rows.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
@@ -77,6 +79,7 @@ RowSet customerRows(Store &store, const QString &where, const QVariantList &args
                         q.value(26).toString(), q.value(27).toInt(), q.value(28).toInt(), q.value(29).toInt(),
                         q.value(30).toInt(), q.value(31).toInt()});
     }
+    rs.sortByText(QStringLiteral("CARIADI"));
     return rs;
 }
 
@@ -229,11 +232,17 @@ QByteArray ServerMethods::RaporGetir(int raporno, int bolum, int idno, int carin
                            "AND m.tarih<?), "
                            "(SELECT coalesce(sum(alacak),0) FROM movements m WHERE m.carino=c.carino AND m.tarih>=? "
                            "AND m.tarih<?) FROM customers c WHERE ") +
-                where + QStringLiteral(" ORDER BY c.cariadi"),
+                where + QStringLiteral(" ORDER BY c.cariadi, c.carino"),
             QVariantList{from, to, from, to, from, to, from, to} + args);
+        QList<QStringList> lines;
         while (q.next())
-            doc->addRow({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                         money(q.value(3).toDouble()), money(q.value(4).toDouble())});
+            lines.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                          money(q.value(3).toDouble()), money(q.value(4).toDouble())});
+        const TurkishCollator collator; // customers in Turkish alphabetical order
+        std::stable_sort(lines.begin(), lines.end(),
+                         [&](const QStringList &a, const QStringList &b) { return collator(a.at(0), b.at(0)); });
+        for (const QStringList &line : lines)
+            doc->addRow(line);
     } else {
         throw ServerError(QStringLiteral("Rapor bulunamadı: %1").arg(raporno));
     }

@@ -38,6 +38,8 @@ struct GridColumn
     StatusIconSet iconSet = StatusIconSet::StockStatus; // for ColumnKind::StatusIcon
     int minWidth = 0;      // never narrower than this
     bool resizable = true; // the user may drag its border
+    bool sortable = true;  // a click on the header sorts by it (screens that must keep the server's
+                           // order switch this off, or switch sorting off for the whole grid)
 
     // The text in the header.
     QString headerText() const { return caption.isEmpty() ? field : caption; }

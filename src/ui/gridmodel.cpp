@@ -21,9 +21,16 @@ GridModel::~GridModel()
 
 void GridModel::setColumns(const GridColumns &columns)
 {
+    // A new declaration keeps the sort when it still has the column.
+    const QString sortedBy = m_sortColumn >= 0 ? m_columns.at(m_sortColumn).objectName : QString();
     beginResetModel();
     m_columns = columns;
     m_filters.clear();
+    m_sortColumn = -1;
+    for (int i = 0; i < m_columns.size() && !sortedBy.isEmpty(); ++i)
+        if (m_columns.at(i).objectName == sortedBy && m_columns.at(i).sortable)
+            m_sortColumn = i;
+    m_keys.clear();
     resolveFields();
     rebuildRows();
     endResetModel();
@@ -84,8 +91,8 @@ void GridModel::detach()
         m_table->removeListener(this);
     m_attached = false;
     m_fieldOf.assign(size_t(m_columns.size()), -1);
-    m_rows.clear();
-    m_rowCount = 0;
+    m_keys.clear();
+    rebuildRows();
     endResetModel();
 }
 
@@ -117,7 +124,15 @@ void GridModel::reread()
 {
     m_resetQueued = false;
     beginResetModel();
+    m_keys.clear(); // the table changed wholesale: its sort keys are stale
     resolveFields();
+    rebuildRows();
+    endResetModel();
+}
+
+void GridModel::refilter()
+{
+    beginResetModel();
     rebuildRows();
     endResetModel();
 }
@@ -135,19 +150,64 @@ void GridModel::resolveFields()
 void GridModel::rebuildRows()
 {
     m_rows.clear();
+    m_modelOfValid = false;
+    m_mapped = false;
+    m_sorted = false;
     if (!m_table || !m_attached) {
         m_rowCount = 0;
         return;
     }
     const int n = m_table->rowCount();
-    if (m_filters.isEmpty()) {
+    const int sortField = canSort(m_sortColumn) ? fieldColumn(m_sortColumn) : -1;
+    if (m_filters.isEmpty() && sortField < 0) {
         m_rowCount = n;
         return;
     }
+    m_mapped = true;
+    m_rows.reserve(size_t(n));
     for (int r = 0; r < n; ++r)
-        if (passes(r))
+        if (m_filters.isEmpty() || passes(r))
             m_rows.push_back(r);
+    if (sortField >= 0) {
+        // The keys outlive a change of filter; a reload or another column builds them anew.
+        if (m_keys.field() != sortField || m_keys.size() != n)
+            m_keys.build(*m_table, sortField);
+        m_keys.sort(m_rows, m_sortOrder);
+        m_sorted = true;
+    }
     m_rowCount = int(m_rows.size());
+}
+
+template <typename Reorder>
+void GridModel::changeOrder(Reorder reorder)
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> rows;
+    rows.reserve(size_t(before.size()));
+    for (const QModelIndex &i : before)
+        rows.push_back(tableRow(i.row()));
+    reorder();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype k = 0; k < before.size(); ++k) {
+        const int mr = modelRow(rows[size_t(k)]);
+        after.append(mr < 0 ? QModelIndex() : index(mr, before.at(k).column()));
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void GridModel::insertSorted(const QList<int> &tableRows)
+{
+    for (int r : tableRows) {
+        const int pos = m_keys.insertPosition(m_rows, r, m_sortOrder);
+        beginInsertRows({}, pos, pos);
+        m_rows.insert(m_rows.begin() + pos, r);
+        ++m_rowCount;
+        m_modelOfValid = false;
+        endInsertRows();
+    }
 }
 
 void GridModel::tableReset()
@@ -168,6 +228,12 @@ void GridModel::rowsAppended(int first, int last)
         tableReset();
         return;
     }
+    if (m_sorted && m_keys.size() != first) {
+        reread(); // the keys are out of step with the table: read everything again
+        return;
+    }
+    if (m_sorted)
+        m_keys.appendUpTo(*m_table, last);
     // Appending on an attached view (a screen that did not detach) stays cheap: an insert at the
     // end, not a reset per row.
     QList<int> passing;
@@ -176,10 +242,15 @@ void GridModel::rowsAppended(int first, int last)
             passing.append(r);
     if (passing.isEmpty())
         return;
+    if (m_sorted) {
+        insertSorted(passing);
+        return;
+    }
     beginInsertRows({}, m_rowCount, m_rowCount + int(passing.size()) - 1);
-    if (!m_filters.isEmpty())
+    if (m_mapped)
         for (int r : passing)
             m_rows.push_back(r);
+    m_modelOfValid = false;
     m_rowCount += int(passing.size());
     endInsertRows();
 }
@@ -190,21 +261,44 @@ void GridModel::valueChanged(int row, int column)
         tableReset();
         return;
     }
-    // A changed value can move a row in or out of the filter.
+    // A changed value can move a row in or out of the filter, or to another place in the order.
+    const bool affectsOrder = m_sorted && column == m_keys.field();
+    if (affectsOrder)
+        m_keys.update(*m_table, row);
     bool affectsFilter = false;
     for (auto it = m_filters.constBegin(); it != m_filters.constEnd(); ++it)
         if (fieldColumn(it.key()) == column)
             affectsFilter = true;
     if (affectsFilter) {
-        reread();
+        refilter();
         return;
     }
+    if (affectsOrder)
+        moveToSortedPlace(row);
     const int mr = modelRow(row);
     if (mr < 0)
         return;
     for (int c = 0; c < m_columns.size(); ++c)
         if (m_fieldOf[size_t(c)] == column)
             emit dataChanged(index(mr, c), index(mr, c));
+}
+
+void GridModel::moveToSortedPlace(int tableRow)
+{
+    const int from = modelRow(tableRow);
+    if (from < 0)
+        return;
+    m_rows.erase(m_rows.begin() + from);
+    const int to = m_keys.insertPosition(m_rows, tableRow, m_sortOrder);
+    m_rows.insert(m_rows.begin() + from, tableRow);
+    if (to == from)
+        return;
+    // Qt counts the destination before the move: below the row it is one further.
+    beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+    m_rows.erase(m_rows.begin() + from);
+    m_rows.insert(m_rows.begin() + to, tableRow);
+    m_modelOfValid = false;
+    endMoveRows();
 }
 
 void GridModel::currentChanged(int row)
@@ -221,19 +315,23 @@ int GridModel::tableRow(int modelRow) const
 {
     if (modelRow < 0 || modelRow >= m_rowCount)
         return -1;
-    return m_filters.isEmpty() ? modelRow : m_rows[size_t(modelRow)];
+    return m_mapped ? m_rows[size_t(modelRow)] : modelRow;
 }
 
 int GridModel::modelRow(int tableRow) const
 {
     if (tableRow < 0)
         return -1;
-    if (m_filters.isEmpty())
+    if (!m_mapped)
         return tableRow < m_rowCount ? tableRow : -1;
-    const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), tableRow);
-    if (it == m_rows.end() || *it != tableRow)
-        return -1;
-    return int(it - m_rows.begin());
+    if (!m_modelOfValid) {
+        const auto highest = std::max_element(m_rows.begin(), m_rows.end());
+        m_modelOf.assign(highest == m_rows.end() ? 0 : size_t(*highest) + 1, -1);
+        for (size_t i = 0; i < m_rows.size(); ++i)
+            m_modelOf[size_t(m_rows[i])] = int(i);
+        m_modelOfValid = true;
+    }
+    return size_t(tableRow) < m_modelOf.size() ? m_modelOf[size_t(tableRow)] : -1;
 }
 
 int GridModel::fieldColumn(int column) const
@@ -284,6 +382,56 @@ QString GridModel::filterKey(int modelRow, int column) const
 {
     const int tr = tableRow(modelRow);
     return tr < 0 ? QString() : filterKeyAt(tr, column);
+}
+
+// ---- Sorting -------------------------------------------------------------------------------
+
+bool GridModel::canSort(int column) const
+{
+    if (column < 0 || column >= m_columns.size() || !m_table)
+        return false;
+    const GridColumn &c = m_columns.at(column);
+    if (!c.sortable || c.kind == ColumnKind::Picture || c.kind == ColumnKind::Button)
+        return false;
+    return GridSortKeys::canSort(*m_table, fieldColumn(column));
+}
+
+bool GridModel::sortBy(int column, Qt::SortOrder order)
+{
+    if (!canSort(column))
+        return false;
+    if (m_sorted && m_sortColumn == column && m_sortOrder == order)
+        return true;
+    m_sortColumn = column;
+    m_sortOrder = order;
+    changeOrder([this] { rebuildRows(); });
+    emit sortChanged();
+    return true;
+}
+
+void GridModel::clearSort()
+{
+    if (m_sortColumn < 0)
+        return;
+    m_sortColumn = -1;
+    m_keys.clear();
+    changeOrder([this] { rebuildRows(); });
+    emit sortChanged();
+}
+
+int GridModel::sortColumn() const
+{
+    if (!m_attached)
+        return m_sortColumn; // applies again when the table is back
+    return m_sorted ? m_sortColumn : -1;
+}
+
+void GridModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0)
+        clearSort();
+    else
+        sortBy(column, order);
 }
 
 // ---- Filter --------------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #pragma once
 // The model between a local table and a grid: one model column per declared GridColumn (hidden
-// ones included, the view hides them), one model row per table row that passes the filter.
+// ones included, the view hides them), one model row per table row that passes the filter, in the
+// table's order or sorted by one column. Sorting only orders the model's rows: the table keeps
+// the server's order, and tableRow()/modelRow() translate between the two.
 //
 // Detaching makes the model forget the table (it shows nothing and listens to nothing), so a
 // worker may refill the table; attaching reads it again. Changes reported by the table on another
@@ -8,6 +10,7 @@
 
 #include "common/localtable.h"
 #include "ui/gridcolumn.h"
+#include "ui/gridsortkeys.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -81,6 +84,23 @@ public:
     // Sum of a column's numbers over the rows shown.
     double sum(int column) const;
 
+    // ---- Sorting ---------------------------------------------------------------------------
+    // True when the column may be sorted: declared sortable, bound to a field of the table whose
+    // values have an order, and not a picture or button column.
+    bool canSort(int column) const;
+    // Orders the rows by a column (see gridsortkeys.h for the order of values). The rows keep
+    // their identity: persistent indexes (the view's focused row) stay on the same table rows.
+    // Returns false, changing nothing, for a column that cannot be sorted.
+    bool sortBy(int column, Qt::SortOrder order);
+    // Back to the table's order.
+    void clearSort();
+    // The column the rows are sorted by; -1 when they are in the table's order. The choice
+    // survives a reload of the table and a new column declaration that keeps the column; while a
+    // loaded table lacks the column's field the rows stay in the table's order.
+    int sortColumn() const;
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
     // ---- QAbstractTableModel ---------------------------------------------------------------
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -92,6 +112,7 @@ signals:
     // The table's cursor moved (carried to the model's thread).
     void tableCurrentChanged(int tableRow);
     void columnDeclarationChanged(int column);
+    void sortChanged();
 
 private:
     void tableReset() override;
@@ -99,8 +120,14 @@ private:
     void rowsAppended(int first, int last) override;
     void currentChanged(int row) override;
     void reread();
+    void refilter();
     void resolveFields();
     void rebuildRows();
+    // Reorders the rows (`reorder` rebuilds them) keeping persistent indexes on their table rows.
+    template <typename Reorder>
+    void changeOrder(Reorder reorder);
+    void insertSorted(const QList<int> &tableRows);
+    void moveToSortedPlace(int tableRow);
     bool passes(int tableRow) const;
     QString filterKeyAt(int tableRow, int column) const;
     bool onOwnThread() const;
@@ -111,7 +138,14 @@ private:
     bool m_attached = false;
     QLocale m_locale;
     QHash<int, QSet<QString>> m_filters;
-    std::vector<int> m_rows; // model row -> table row, used only while filtered
+    int m_sortColumn = -1; // the chosen sort column, even while the table lacks its field
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    bool m_sorted = false; // the rows are sorted right now
+    GridSortKeys m_keys;   // valid for the table as loaded until the next reset
+    bool m_mapped = false;   // m_rows is in use (filtered or sorted)
+    std::vector<int> m_rows; // model row -> table row, used only while mapped
+    mutable std::vector<int> m_modelOf; // table row -> model row (-1 filtered out), built on demand
+    mutable bool m_modelOfValid = false;
     int m_rowCount = 0;
     std::atomic<bool> m_resetQueued{false};
 };

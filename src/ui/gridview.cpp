@@ -30,7 +30,7 @@ GridView::GridView(QWidget *parent)
     setSelectionMode(SingleSelection);
     setWordWrap(true);
     setAlternatingRowColors(true);
-    setSortingEnabled(false);
+    QTableView::setSortingEnabled(false); // the model sorts on a header click (sortBy)
     setHorizontalScrollMode(ScrollPerPixel);
     setVerticalScrollMode(ScrollPerPixel);
     setTabKeyNavigation(false);
@@ -62,6 +62,11 @@ GridView::GridView(QWidget *parent)
         QMenu *menu = createFilterMenu(column, this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(pos);
+    });
+    connect(m_header, &QHeaderView::sectionClicked, this, &GridView::onHeaderClicked);
+    connect(m_model, &GridModel::sortChanged, this, [this] {
+        m_header->viewport()->update();
+        emit sortChanged();
     });
     connect(m_header, &QHeaderView::sectionResized, m_footer, qOverload<>(&QWidget::update));
     connect(m_model, &QAbstractItemModel::dataChanged, m_footer, qOverload<>(&QWidget::update));
@@ -199,6 +204,9 @@ void GridView::setColumnShown(const QString &column, bool shown)
     if (i < 0 || m_model->column(i).shown == shown)
         return;
     m_model->setColumnShown(i, shown);
+    // The shown columns share the width again, without a band where the hidden one was.
+    if (m_weightedFree >= 0)
+        applyWeightedLayout(m_weightedFree);
     emit columnShownChanged(m_model->column(i).objectName, shown);
 }
 
@@ -257,6 +265,7 @@ void GridView::setColumnWidth(const QString &column, int width)
 
 void GridView::bestFit()
 {
+    m_weightedFree = -1; // the widths follow the content now, not the weights
     for (int i = 0; i < m_model->columnCount(); ++i) {
         if (isColumnHidden(i))
             continue;
@@ -269,6 +278,7 @@ void GridView::bestFit()
 
 void GridView::applyWeightedLayout(int pixelsToKeepFree)
 {
+    m_weightedFree = pixelsToKeepFree;
     QList<int> shown;
     QList<int> weights;
     for (int i = 0; i < m_model->columnCount(); ++i) {
@@ -286,6 +296,59 @@ void GridView::applyWeightedLayout(int pixelsToKeepFree)
         setColumnWidth(shown.at(k), std::max(widths.at(k), minW));
     }
     endUpdate();
+}
+
+// ---- Sorting -------------------------------------------------------------------------------
+
+void GridView::setSortingEnabled(bool on)
+{
+    m_sortingEnabled = on;
+    if (!on)
+        m_model->clearSort();
+}
+
+bool GridView::isColumnSortable(const QString &column) const
+{
+    return m_sortingEnabled && m_model->canSort(columnIndex(column));
+}
+
+bool GridView::sortBy(const QString &column, Qt::SortOrder order)
+{
+    return sortByIndex(columnIndex(column), order);
+}
+
+bool GridView::sortByIndex(int column, Qt::SortOrder order)
+{
+    if (!m_sortingEnabled || !m_model->sortBy(column, order))
+        return false;
+    // The focused row stays the same table row; keep it in sight at its new place.
+    if (currentIndex().isValid())
+        scrollTo(currentIndex());
+    return true;
+}
+
+void GridView::clearSort()
+{
+    m_model->clearSort();
+}
+
+QString GridView::sortColumn() const
+{
+    const int c = m_model->sortColumn();
+    return c < 0 ? QString() : m_model->column(c).objectName;
+}
+
+Qt::SortOrder GridView::sortOrder() const
+{
+    return m_model->sortOrder();
+}
+
+void GridView::onHeaderClicked(int column)
+{
+    if (!m_sortingEnabled || !m_model->canSort(column))
+        return;
+    const bool ascending = m_model->sortColumn() == column && m_model->sortOrder() == Qt::AscendingOrder;
+    sortByIndex(column, ascending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 // ---- Filter --------------------------------------------------------------------------------

@@ -2,11 +2,13 @@
 // A read-only grid over a local table. The screen declares its columns in one GridColumn list,
 // binds a LocalTable, and gets: whole-row selection, fixed row and header heights, a column
 // chooser (header right-click) offering only the offered columns, a value filter button in each
-// header section, an optional footer with counts and sums, incremental search while typing, best
-// fit, the weighted width layout, detach/attach around a background fill, and export of what is
-// shown to an Excel workbook.
+// header section, sorting by a click on a header, an optional footer with counts and sums,
+// incremental search while typing, best fit, the weighted width layout, detach/attach around a
+// background fill, and export of what is shown to an Excel workbook.
 //
-// The focused row and the table's cursor follow each other.
+// The focused row and the table's cursor follow each other. Rows are "table rows" (the row of the
+// local table, in the server's order) in every signal and call here; the footer, the search and
+// the export follow the order the grid shows.
 
 #include "ui/gridcolumn.h"
 #include "ui/griddelegate.h"
@@ -79,7 +81,26 @@ public:
     // Fits every shown column to its content.
     void bestFit();
     // Weighted widths over the grid's width with `pixelsToKeepFree` left over (weightedlayout.h).
+    // Once applied (and until bestFit), showing or hiding a column applies it again, so the
+    // shown columns always share the whole width.
     void applyWeightedLayout(int pixelsToKeepFree);
+
+    // ---- Sorting -----------------------------------------------------------------------
+    // A click on a column header sorts by it, ascending; a second click descending, a third
+    // ascending again. Only the grid's order changes, the table keeps the server's. A column
+    // declared not sortable, a picture or button column, or a column without a field ignores
+    // the click; a grid switched off (a screen that must keep the server's order) ignores every
+    // click and returns to the table's order. These hide QTableView's own sorting switch, which
+    // stays off: the grid's model sorts.
+    void setSortingEnabled(bool on);
+    bool isSortingEnabled() const { return m_sortingEnabled; }
+    bool isColumnSortable(const QString &column) const;
+    // False (nothing changes) when the grid or the column cannot be sorted.
+    bool sortBy(const QString &column, Qt::SortOrder order = Qt::AscendingOrder);
+    void clearSort();
+    // Object name of the column the rows are sorted by; empty in the table's order.
+    QString sortColumn() const;
+    Qt::SortOrder sortOrder() const;
 
     // ---- Filter ------------------------------------------------------------------------
     void setColumnFilter(const QString &column, const QStringList &values);
@@ -118,6 +139,7 @@ signals:
     void focusedRowChanged(int tableRow);
     void columnShownChanged(const QString &column, bool shown);
     void filterChanged();
+    void sortChanged();
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
@@ -132,6 +154,8 @@ private:
     void applyColumn(int index);
     void onTableCurrentChanged(int tableRow);
     void onModelReset();
+    void onHeaderClicked(int column);
+    bool sortByIndex(int column, Qt::SortOrder order);
     int searchColumn() const;
 
     GridModel *m_model;
@@ -141,6 +165,8 @@ private:
     int m_updateLock = 0;
     bool m_footerShown = false;
     bool m_syncing = false;
+    bool m_sortingEnabled = true;
+    int m_weightedFree = -1; // the pixels kept free by the last weighted layout; -1 before any
     QString m_searchText;
     QElapsedTimer m_lastKey;
 };

@@ -2,6 +2,7 @@
 
 #include "appserver/methodsupport.h"
 #include "appserver/servererror.h"
+#include "common/turkishcollation.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -197,6 +198,32 @@ TEST_F(AccountTest, RepresentativesSeeTheirCustomersAndCountsFollowTheData)
     EXPECT_EQ(contact.CARINO, d.CARINO);
     EXPECT_EQ(contact.KULLANICIADI, QStringLiteral("BAYI1"));
     EXPECT_FALSE(methods().CariDurumVer(d.CARINO).isEmpty());
+}
+
+TEST_F(AccountTest, CustomerListsComeInTurkishOrder)
+{
+    // SQLite alone would put ÇELİK, ÖZCAN, ŞAHİN after YILDIZ and the lower-case name last.
+    store().exec("INSERT INTO customers(carino, carikod, cariadi, satici_no) VALUES(9001, 'X.1', 'ırmak oto', 1), "
+                 "(9002, 'X.2', 'İNCE OTO', 1)");
+    const TSonucBilgisi rep = session("DEMO-TEMSILCI-2");
+    const RowSet all = methods().CariAra(rep, "");
+    QStringList firstWords;
+    for (int r = 0; r < all.rowCount(); ++r)
+        firstWords << all.value(r, "CARIADI").toString().section(QLatin1Char(' '), 0, 0);
+    EXPECT_EQ(firstWords.join(QLatin1Char(' ')).toStdString(),
+              QStringLiteral("ACAR AKIN ARSLAN AYDIN BULUT ÇELİK ÇINAR DOĞAN EKİN ERDEM GÜNEŞ ırmak İNCE KAPLAN "
+                             "KARADENİZ KOÇAK KURT ÖZCAN ÖZTÜRK POLAT SEZER ŞAHİN TAŞKIN TEKİN UYSAL YILDIZ")
+                  .toStdString());
+
+    // The lists by basket and by order state too.
+    const velkor::TurkishCollator collator;
+    for (int list : {1, 2}) {
+        const RowSet rs = methods().CariSepetVer(rep, list);
+        ASSERT_GT(rs.rowCount(), 1) << list;
+        for (int r = 1; r < rs.rowCount(); ++r)
+            EXPECT_LE(collator.compare(rs.value(r - 1, "CARIADI").toString(), rs.value(r, "CARIADI").toString()), 0)
+                << list << ": " << rs.value(r, "CARIADI").toString().toStdString();
+    }
 }
 
 TEST_F(AccountTest, OverdueTextNamesTheAmountOrIsEmpty)

@@ -1,5 +1,6 @@
 #include "common/localtable.h"
 #include "common/numbers.h"
+#include "common/turkishcollation.h"
 #include "ui/gridexport.h"
 #include "ui/gridheader.h"
 #include "ui/gridmodel.h"
@@ -8,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QProcess>
@@ -15,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QToolTip>
 
 using namespace velkor;
 
@@ -84,6 +89,23 @@ struct BasketFixture : public ::testing::Test
     }
 
     int sirano(int tableRow) const { return int(table.intValue(tableRow, table.fieldIndex(QStringLiteral("SIRANO")))); }
+
+    // The line numbers in the order the grid shows them.
+    QList<int> shownOrder() const
+    {
+        QList<int> out;
+        for (int r = 0; r < grid.gridModel()->rowCount(); ++r)
+            out.append(sirano(grid.gridModel()->tableRow(r)));
+        return out;
+    }
+
+    // A left click on the caption part of a column's header section.
+    void clickHeader(const char *column)
+    {
+        const int c = grid.columnIndex(QString::fromLatin1(column));
+        const QPoint at(grid.horizontalHeader()->sectionViewportPosition(c) + 8, grid.horizontalHeader()->height() / 2);
+        QTest::mouseClick(grid.horizontalHeader()->viewport(), Qt::LeftButton, {}, at);
+    }
 };
 
 } // namespace
@@ -434,4 +456,349 @@ TEST_F(BasketFixture, AppendingToAnAttachedTableInsertsRows)
     EXPECT_EQ(sirano(m->tableRow(2)), 16);
     grid.clearFilter();
     EXPECT_EQ(m->rowCount(), 6);
+}
+
+// ---- Sorting ------------------------------------------------------------------------------------
+
+TEST(TurkishCollation, OrdersLikeATurkishReader)
+{
+    struct Case { const char *first; const char *second; int sign; };
+    const Case cases[] = {
+        {"CZ", "ÇA", -1},        // Ç is a letter of its own after C, not an accented C
+        {"GZ", "ĞA", -1},
+        {"IZ", "İA", -1},        // dotless I before dotted İ
+        {"ız", "ia", -1},
+        {"OZ", "ÖA", -1},
+        {"SZ", "ŞA", -1},
+        {"UZ", "ÜA", -1},
+        {"YILDIZ", "ÇELİK", 1},  // byte order would put Ç, Ö, Ş after Y
+        {"ÖZCAN", "PEKER", -1},
+        {"ŞAHİN", "TAŞ", -1},
+        {"Ç", "D", -1},
+        {"ğ", "H", -1},
+        {"istanbul", "İSTANBUL", 0}, // case is ignored the Turkish way
+        {"ırmak", "IRMAK", 0},
+        {"IRMAK", "İRMAK", -1},  // ...so I and İ stay different letters
+        {"çelik", "ÇELİK", 0},
+        {"", "A", -1},           // empty first
+        {"9", "A", -1},          // digits before letters
+        {"AB", "ABC", -1},
+        {"AŞ", "ÂŞ", -1},        // a circumflex follows its plain letter
+        {"ÂZ", "BA", -1},        // ...but stays with it
+    };
+    for (const auto method : {TurkishCollator::Method::Automatic, TurkishCollator::Method::Fixed}) {
+        const TurkishCollator collator(method);
+        for (const Case &c : cases) {
+            const QString a = QString::fromUtf8(c.first), b = QString::fromUtf8(c.second);
+            const auto sign = [](int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); };
+            EXPECT_EQ(sign(collator.compare(a, b)), c.sign) << c.first << " / " << c.second << " fixed=" << !collator.usesSystemCollator();
+            EXPECT_EQ(sign(collator.sortKey(a).compare(collator.sortKey(b))), c.sign) << c.first << " / " << c.second;
+        }
+        QStringList names = {QStringLiteral("YILDIZ"), QStringLiteral("ŞAHİN"), QStringLiteral("ÖZCAN"),
+                             QStringLiteral("ÇELİK"), QStringLiteral("CAN"), QStringLiteral("İNCE"),
+                             QStringLiteral("IŞIK"), QStringLiteral("ÜNAL"), QStringLiteral("UYSAL"),
+                             QStringLiteral("GÜL"), QStringLiteral("ğ"), QStringLiteral("ASLAN")};
+        std::sort(names.begin(), names.end(), collator);
+        EXPECT_EQ(names.join(QLatin1Char(' ')).toStdString(),
+                  QStringLiteral("ASLAN CAN ÇELİK GÜL ğ IŞIK İNCE ÖZCAN ŞAHİN UYSAL ÜNAL YILDIZ").toStdString());
+    }
+}
+
+TEST_F(BasketFixture, HeaderClickSortsThenReversesWithoutTouchingTheTable)
+{
+    grid.show();
+    QSignalSpy changed(&grid, &GridView::sortChanged);
+    // Fren, Isı, İç, şaft: Turkish order, the lower-case ş among the capitals.
+    clickHeader("gSTOKADI");
+    EXPECT_EQ(shownOrder(), (QList<int>{11, 14, 13, 12}));
+    EXPECT_EQ(grid.sortColumn(), QStringLiteral("gSTOKADI"));
+    EXPECT_EQ(grid.sortOrder(), Qt::AscendingOrder);
+    clickHeader("gSTOKADI");
+    EXPECT_EQ(shownOrder(), (QList<int>{12, 13, 14, 11}));
+    EXPECT_EQ(grid.sortOrder(), Qt::DescendingOrder);
+    clickHeader("gSTOKADI");
+    EXPECT_EQ(shownOrder(), (QList<int>{11, 14, 13, 12}));
+    EXPECT_EQ(changed.count(), 3);
+
+    // The local table keeps the server's order.
+    for (int r = 0; r < table.rowCount(); ++r)
+        EXPECT_EQ(sirano(r), 11 + r);
+
+    // A click on another column sorts by it, ascending.
+    clickHeader("gNETTUTAR");
+    EXPECT_EQ(grid.sortColumn(), QStringLiteral("gNETTUTAR"));
+    EXPECT_EQ(shownOrder(), (QList<int>{14, 13, 11, 12}));
+
+    // A click on the filter button opens the filter, it does not sort.
+    const int barkod = grid.columnIndex(QStringLiteral("gBARKOD"));
+    const QRect button = grid.gridHeader()->filterButtonRect(barkod);
+    ASSERT_FALSE(button.isEmpty());
+    QSignalSpy filter(grid.gridHeader(), &GridHeader::filterButtonClicked);
+    QTest::mouseClick(grid.horizontalHeader()->viewport(), Qt::LeftButton, {}, button.center());
+    EXPECT_EQ(filter.count(), 1);
+    EXPECT_EQ(grid.sortColumn(), QStringLiteral("gNETTUTAR"));
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMenu *>(w))
+            w->close();
+}
+
+TEST_F(BasketFixture, ValuesSortByTheirKind)
+{
+    struct Case { const char *column; Qt::SortOrder order; QList<int> siranos; };
+    const Case cases[] = {
+        // Numbers as numbers, not as their text ("1.000,50" would come before "20").
+        {"gNETTUTAR", Qt::AscendingOrder, {14, 13, 11, 12}},
+        {"gNETTUTAR", Qt::DescendingOrder, {12, 11, 13, 14}},
+        // Equal quantities keep the table's order in both directions.
+        {"gMIKTAR", Qt::AscendingOrder, {12, 14, 11, 13}},
+        {"gMIKTAR", Qt::DescendingOrder, {13, 11, 12, 14}},
+        // Dates as dates; the empty date first ascending, last descending.
+        {"gTARIH", Qt::AscendingOrder, {14, 11, 12, 13}},
+        {"gTARIH", Qt::DescendingOrder, {13, 12, 11, 14}},
+        // A status column by its state, the empty state first.
+        {"gDURUM", Qt::AscendingOrder, {14, 11, 13, 12}},
+        // Ticks: unticked before ticked.
+        {"gSEC", Qt::AscendingOrder, {12, 14, 11, 13}},
+        {"gBARKOD", Qt::DescendingOrder, {14, 13, 12, 11}},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(grid.sortBy(QString::fromLatin1(c.column), c.order)) << c.column;
+        EXPECT_EQ(shownOrder(), c.siranos) << c.column << " " << int(c.order);
+    }
+    // Dates that their text would order otherwise.
+    table.setCurrentRow(0);
+    table.setFieldValue(QStringLiteral("TARIH"), QDate(2023, 12, 31));
+    grid.sortBy(QStringLiteral("gTARIH"), Qt::AscendingOrder);
+    EXPECT_EQ(shownOrder(), (QList<int>{14, 11, 12, 13}));
+    table.setFieldValue(QStringLiteral("TARIH"), QDate(2025, 1, 1));
+    EXPECT_EQ(shownOrder(), (QList<int>{14, 12, 13, 11})); // a changed value moves its row
+
+    grid.clearSort();
+    EXPECT_EQ(shownOrder(), (QList<int>{11, 12, 13, 14}));
+    EXPECT_EQ(grid.sortColumn(), QString());
+}
+
+TEST_F(BasketFixture, SortingCanBeForbidden)
+{
+    grid.show();
+    // A column declared unsortable ignores clicks and calls.
+    GridColumns cols = grid.gridColumns();
+    cols[grid.columnIndex(QStringLiteral("gBARKOD"))].sortable = false;
+    grid.setColumns(cols);
+    clickHeader("gBARKOD");
+    EXPECT_EQ(grid.sortColumn(), QString());
+    EXPECT_FALSE(grid.sortBy(QStringLiteral("gBARKOD")));
+    EXPECT_FALSE(grid.isColumnSortable(QStringLiteral("gBARKOD")));
+    EXPECT_TRUE(grid.isColumnSortable(QStringLiteral("gSTOKADI")));
+    // So does an unknown column.
+    EXPECT_FALSE(grid.sortBy(QStringLiteral("gYOK")));
+
+    // A grid switched off returns to the server's order and ignores every click.
+    ASSERT_TRUE(grid.sortBy(QStringLiteral("gSTOKADI"), Qt::DescendingOrder));
+    grid.setSortingEnabled(false);
+    EXPECT_EQ(shownOrder(), (QList<int>{11, 12, 13, 14}));
+    EXPECT_EQ(grid.sortColumn(), QString());
+    clickHeader("gSTOKADI");
+    EXPECT_EQ(grid.sortColumn(), QString());
+    EXPECT_FALSE(grid.sortBy(QStringLiteral("gSTOKADI")));
+    grid.setSortingEnabled(true);
+    clickHeader("gSTOKADI");
+    EXPECT_EQ(grid.sortColumn(), QStringLiteral("gSTOKADI"));
+}
+
+TEST_F(BasketFixture, RowsKeepTheirIdentityInTheSortedOrder)
+{
+    grid.show();
+    grid.setFooterItems({{QStringLiteral("gBARKOD"), FooterItem::Count}, {QStringLiteral("gNETTUTAR"), FooterItem::Sum}});
+    grid.setFocusedTableRow(2); // "İç lastik"
+    QSignalSpy focus(&grid, &GridView::focusedRowChanged);
+    ASSERT_TRUE(grid.sortBy(QStringLiteral("gSTOKADI"), Qt::DescendingOrder)); // şaft, İç, Isı, Fren
+    // The focused row is the same record, now on the second line; the table's cursor did not move
+    // and the screen hears of no new focused row.
+    EXPECT_EQ(focus.count(), 0);
+    EXPECT_EQ(grid.focusedTableRow(), 2);
+    EXPECT_EQ(grid.currentIndex().row(), 1);
+    EXPECT_EQ(table.currentRow(), 2);
+    // Moving the table's cursor focuses that record wherever it is shown.
+    table.setCurrentRow(0);
+    EXPECT_EQ(grid.currentIndex().row(), 3);
+    EXPECT_EQ(grid.gridModel()->modelRow(0), 3);
+
+    // A double click on the first line names the record shown there.
+    QSignalSpy dbl(&grid, &GridView::rowDoubleClicked);
+    const QRect first = grid.visualRect(grid.gridModel()->index(0, grid.columnIndex(QStringLiteral("gBARKOD"))));
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, first.center());
+    ASSERT_GE(dbl.count(), 1);
+    EXPECT_EQ(sirano(dbl.last().at(0).toInt()), 12);
+    EXPECT_EQ(grid.gridModel()->data(grid.gridModel()->index(0, 0), GridModel::TableRowRole).toInt(), 1);
+
+    // The footer counts and sums what is shown; the search walks the shown order.
+    EXPECT_EQ(grid.footerText(0), QStringLiteral("4"));
+    EXPECT_EQ(grid.footerText(1), QStringLiteral("1.120,75"));
+    // From "Fren" on the last line the search wraps to the top: şaft, then İç (in the table's
+    // order it would have gone on from Fren to şaft, İç... and from Isı it would find Isı).
+    grid.setCurrentIndex(grid.gridModel()->index(3, grid.columnIndex(QStringLiteral("gSTOKADI"))));
+    ASSERT_TRUE(grid.incrementalSearch(QStringLiteral("i")));
+    EXPECT_EQ(sirano(grid.focusedTableRow()), 13);
+
+    // A filter and a sort together.
+    grid.setColumnFilter(QStringLiteral("gSEC"), {QStringLiteral("0")});
+    EXPECT_EQ(shownOrder(), (QList<int>{12, 14}));
+    grid.sortBy(QStringLiteral("gSTOKADI"), Qt::AscendingOrder);
+    EXPECT_EQ(shownOrder(), (QList<int>{14, 12}));
+    EXPECT_EQ(grid.gridModel()->modelRow(3), 0);
+    EXPECT_EQ(grid.gridModel()->modelRow(0), -1);
+    EXPECT_EQ(grid.footerText(1), QStringLiteral("1.000,50"));
+}
+
+TEST_F(BasketFixture, SortSurvivesReloadsAndAppends)
+{
+    GridModel *m = grid.gridModel();
+    ASSERT_TRUE(grid.sortBy(QStringLiteral("gNETTUTAR"), Qt::DescendingOrder));
+
+    // Rows appended to the attached table take their sorted places.
+    QSignalSpy inserts(m, &QAbstractItemModel::rowsInserted);
+    addRow(0, 1, "E500", "Süzgeç", 1, 500, QDate(), 15);
+    addRow(0, 1, "F600", "Conta", 1, 5000, QDate(), 16);
+    EXPECT_EQ(inserts.count(), 2);
+    EXPECT_EQ(shownOrder(), (QList<int>{16, 12, 15, 11, 13, 14}));
+
+    // A reload through detach/attach keeps the chosen sort.
+    grid.detach();
+    EXPECT_EQ(grid.sortColumn(), QStringLiteral("gNETTUTAR"));
+    table.clearRows();
+    addRow(0, 1, "G700", "Kayış", 1, 7, QDate(), 21);
+    addRow(0, 1, "H800", "Filtre", 1, 70, QDate(), 22);
+    grid.attach();
+    EXPECT_EQ(shownOrder(), (QList<int>{22, 21}));
+
+    // A result without the column's field shows the table's order; the next one with it sorts again.
+    table.reset({desc("BARKOD", dbx::Type::WideString), desc("SIRANO", dbx::Type::Int32)});
+    table.appendRow({QStringLiteral("X"), qint64(31)});
+    table.appendRow({QStringLiteral("Y"), qint64(32)});
+    EXPECT_EQ(shownOrder(), (QList<int>{31, 32}));
+    EXPECT_EQ(grid.sortColumn(), QString());
+    table.reset({desc("NETTUTAR", dbx::Type::Double), desc("SIRANO", dbx::Type::Int32)});
+    table.appendRow({1.0, qint64(41)});
+    table.appendRow({2.0, qint64(42)});
+    EXPECT_EQ(shownOrder(), (QList<int>{42, 41}));
+    EXPECT_EQ(grid.sortColumn(), QStringLiteral("gNETTUTAR"));
+
+    // A new declaration keeps the sort when it still has the column.
+    GridColumns cols = grid.gridColumns();
+    cols.removeAt(grid.columnIndex(QStringLiteral("gSEC")));
+    grid.setColumns(cols);
+    EXPECT_EQ(grid.sortColumn(), QStringLiteral("gNETTUTAR"));
+    EXPECT_EQ(shownOrder(), (QList<int>{42, 41}));
+}
+
+TEST(GridSorting, HundredThousandRowsSortQuickly)
+{
+    LocalTable table;
+    table.reset({desc("ADI", dbx::Type::WideString), desc("TUTAR", dbx::Type::Double)});
+    const QStringList words = {QStringLiteral("Çelik"), QStringLiteral("Şaft"), QStringLiteral("Ölçer"),
+                               QStringLiteral("İtici"), QStringLiteral("Uç"), QStringLiteral("Ayna"),
+                               QStringLiteral("Gövde"), QStringLiteral("Ğ"), QStringLiteral("ısı")};
+    const int n = 100000;
+    table.reserve(n);
+    quint32 seed = 12345;
+    for (int i = 0; i < n; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        table.appendRow({words.at(int(seed % quint32(words.size()))) + QStringLiteral(" %1").arg(seed % 99991),
+                         double(seed % 100000) / 7.0});
+    }
+    GridView grid;
+    GridColumn adi;
+    adi.objectName = QStringLiteral("gADI");
+    adi.field = QStringLiteral("ADI");
+    GridColumn tutar;
+    tutar.objectName = QStringLiteral("gTUTAR");
+    tutar.field = QStringLiteral("TUTAR");
+    grid.setColumns({adi, tutar});
+    grid.setTable(&table);
+
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(grid.sortBy(QStringLiteral("gADI")));
+    ASSERT_TRUE(grid.sortBy(QStringLiteral("gADI"), Qt::DescendingOrder));
+    ASSERT_TRUE(grid.sortBy(QStringLiteral("gTUTAR")));
+    const qint64 ms = timer.elapsed();
+    // A release build needs a few hundred milliseconds for the three; a debug build on a busy
+    // machine some seconds. Collating inside every comparison, or inserting row by row, takes far
+    // longer.
+    EXPECT_LT(ms, 8000) << ms << " ms";
+
+    const GridModel *m = grid.gridModel();
+    ASSERT_EQ(m->rowCount(), n);
+    for (int r = 1; r < n; ++r)
+        ASSERT_LE(table.realValue(m->tableRow(r - 1), 1), table.realValue(m->tableRow(r), 1)) << r;
+    grid.sortBy(QStringLiteral("gADI"));
+    const TurkishCollator collator;
+    for (int r = 1; r < n; r += 97)
+        ASSERT_LE(collator.compare(table.textValue(m->tableRow(r - 1), 0), table.textValue(m->tableRow(r), 0)), 0) << r;
+}
+
+// ---- Column chooser and captions ---------------------------------------------------------------
+
+TEST_F(BasketFixture, HidingAColumnSpreadsTheOthersOverTheWidth)
+{
+    grid.resize(690, 300);
+    grid.applyWeightedLayout(30); // weights 1+1+2+3+1+1 = 9: unit 73
+    const int sec = grid.columnIndex(QStringLiteral("gSEC"));
+    const int adi = grid.columnIndex(QStringLiteral("gSTOKADI"));
+    ASSERT_EQ(grid.columnWidth(sec), 73);
+
+    std::unique_ptr<QMenu> menu(grid.createColumnChooserMenu(nullptr));
+    QAction *durum = menu->actions().at(0);
+    ASSERT_EQ(durum->text(), QStringLiteral("Durum"));
+    durum->setChecked(false); // weights 8: unit 660 / 8 = 82
+    EXPECT_EQ(grid.columnWidth(sec), 82);
+    EXPECT_EQ(grid.columnWidth(adi), 246);
+    int shown = 0;
+    for (int c = 0; c < grid.gridModel()->columnCount(); ++c)
+        if (!grid.isColumnHidden(c))
+            shown += grid.columnWidth(c);
+    EXPECT_EQ(shown, 8 * 82);
+
+    durum->setChecked(true);
+    EXPECT_EQ(grid.columnWidth(sec), 73);
+    EXPECT_EQ(grid.columnWidth(grid.columnIndex(QStringLiteral("gDURUM"))), 73);
+}
+
+TEST_F(BasketFixture, LongCaptionsAreElidedOnTheRightWithTheFullCaptionAsTooltip)
+{
+    GridColumns cols = grid.gridColumns();
+    cols[grid.columnIndex(QStringLiteral("gMIKTAR"))].caption = QStringLiteral("ÇALIŞMAHAZIRLANDI");
+    grid.setColumns(cols);
+    grid.show();
+    GridHeader *header = grid.gridHeader();
+    const int miktar = grid.columnIndex(QStringLiteral("gMIKTAR"));
+    const int adi = grid.columnIndex(QStringLiteral("gSTOKADI"));
+
+    grid.setColumnWidth(miktar, 70);
+    QStringList lines = header->captionLines(miktar);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.at(0).startsWith(QStringLiteral("ÇAL"))) << lines.at(0).toStdString(); // the start stays
+    EXPECT_TRUE(lines.at(0).endsWith(QChar(0x2026))) << lines.at(0).toStdString();
+    EXPECT_EQ(header->captionToolTip(miktar), QStringLiteral("ÇALIŞMAHAZIRLANDI"));
+
+    // Wide enough: whole, and no tooltip.
+    grid.setColumnWidth(miktar, 400);
+    EXPECT_EQ(header->captionLines(miktar), QStringList{QStringLiteral("ÇALIŞMAHAZIRLANDI")});
+    EXPECT_EQ(header->captionToolTip(miktar), QString());
+
+    // Two words wrap over the header's two lines before anything is cut.
+    const QFontMetrics fm(header->font());
+    grid.setColumnWidth(adi, fm.horizontalAdvance(QStringLiteral("Açıklama")) + 2 * GridHeader::kCaptionMargin +
+                                 GridHeader::kFilterButtonWidth + 8);
+    EXPECT_EQ(header->captionLines(adi), (QStringList{QStringLiteral("Stok"), QStringLiteral("Açıklama")}));
+    EXPECT_EQ(header->captionToolTip(adi), QString());
+
+    // The header's tooltip event shows the full caption of a shortened one.
+    grid.setColumnWidth(miktar, 70);
+    const QPoint at(header->sectionViewportPosition(miktar) + 10, header->height() / 2);
+    QHelpEvent help(QEvent::ToolTip, at, header->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(header->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("ÇALIŞMAHAZIRLANDI"));
+    QToolTip::hideText();
 }

@@ -5,6 +5,7 @@
 #include "app/serviceconfig.h"
 #include "app/startup.h"
 #include "app/startupdemo.h"
+#include "common/displaylocale.h"
 #include "common/machineinfo.h"
 #include "ui/theme.h"
 #include "ui/widgetservices.h"
@@ -133,6 +134,7 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Velkor Otomotiv"));
     QApplication::setApplicationVersion(QStringLiteral("11"));
     velkor::setServiceConfig(config);
+    velkor::applyDisplayLocale();
 
     QString styleError;
     velkor::applyAmethystKamri(app, &styleError); // on failure the default look stays, reported

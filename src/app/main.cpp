@@ -1,5 +1,6 @@
 // Process entry of the ordering client: style, services, main window, event loop.
 
+#include "app/framepictures.h"
 #include "app/loginrunner.h"
 #include "app/mainwindow.h"
 #include "app/serviceconfig.h"
@@ -133,6 +134,10 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("velkor-b2b"));
     QApplication::setOrganizationName(QStringLiteral("Velkor Otomotiv"));
     QApplication::setApplicationVersion(QStringLiteral("11"));
+    // Every window and the task bar show the logo; Linux desktops match the window to a
+    // velkor-b2b.desktop entry by this name.
+    QApplication::setWindowIcon(velkor::applicationIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("velkor-b2b"));
     velkor::setServiceConfig(config);
     velkor::applyDisplayLocale();
 

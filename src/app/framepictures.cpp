@@ -3,6 +3,7 @@
 #include "ui/theme.h"
 
 #include <QFont>
+#include <algorithm>
 #include <cmath>
 #include <QLinearGradient>
 #include <QPainter>
@@ -48,17 +49,10 @@ QPainterPath cogPath(QPointF c, qreal r, int teeth)
     return path;
 }
 
-} // namespace
-
-QPixmap drawLogo(const QSize &size)
+// The logo's badge in the square b: a gem-cut amethyst holding a cog, the workshop.
+void drawBadge(QPainter &p, const QRectF &b, qreal outline)
 {
-    QPixmap pm = transparentPixmap(size);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal h = size.height();
-    // A gem-cut badge holding a cog: the amethyst and the workshop.
-    const qreal badge = h * 0.78;
-    const QRectF b(h * 0.1, (h - badge) / 2, badge, badge);
+    const qreal badge = b.width();
     QPainterPath gem;
     gem.moveTo(b.center().x(), b.top());
     gem.lineTo(b.right(), b.top() + badge * 0.28);
@@ -71,7 +65,7 @@ QPixmap drawLogo(const QSize &size)
     g.setColorAt(0, amethyst::Light.lighter(120));
     g.setColorAt(0.5, amethyst::Primary);
     g.setColorAt(1, amethyst::Deep);
-    p.setPen(QPen(amethyst::Gold, h * 0.025));
+    p.setPen(QPen(amethyst::Gold, outline));
     p.setBrush(g);
     p.drawPath(gem);
     p.setPen(Qt::NoPen);
@@ -79,6 +73,19 @@ QPixmap drawLogo(const QSize &size)
     QPainterPath cog = cogPath(b.center(), badge * 0.27, 8);
     cog.setFillRule(Qt::OddEvenFill);
     p.drawPath(cog);
+}
+
+} // namespace
+
+QPixmap drawLogo(const QSize &size)
+{
+    QPixmap pm = transparentPixmap(size);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal h = size.height();
+    const qreal badge = h * 0.78;
+    const QRectF b(h * 0.1, (h - badge) / 2, badge, badge);
+    drawBadge(p, b, h * 0.025);
 
     // The name beside the badge.
     const qreal textLeft = b.right() + h * 0.12;
@@ -93,6 +100,23 @@ QPixmap drawLogo(const QSize &size)
     p.drawText(QRectF(textLeft + 2, h * 0.58, size.width() - textLeft, h * 0.2), Qt::AlignLeft | Qt::AlignTop,
                QStringLiteral("OTOMOTİV B2B"));
     return pm;
+}
+
+QIcon applicationIcon()
+{
+    QIcon icon;
+    for (int side : {16, 24, 32, 48, 64, 128, 256}) {
+        QPixmap pm = transparentPixmap(QSize(side, side));
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        // The outline stays visible at the small sizes a title bar uses.
+        const qreal outline = std::max(1.0, side * 0.04);
+        const qreal inset = outline / 2;
+        drawBadge(p, QRectF(inset, inset, side - outline, side - outline), outline);
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
 }
 
 QPixmap drawBuiltInBanner(const QSize &size)

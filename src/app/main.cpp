@@ -1,9 +1,11 @@
 // Process entry of the ordering client: style, services, main window, event loop.
 
+#include "app/framepictures.h"
 #include "app/mainwindow.h"
 #include "app/serviceconfig.h"
 #include "app/startup.h"
 #include "app/startupdemo.h"
+#include "common/displaylocale.h"
 #include "common/machineinfo.h"
 #include "ui/theme.h"
 #include "ui/widgetservices.h"
@@ -131,7 +133,12 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("velkor-b2b"));
     QApplication::setOrganizationName(QStringLiteral("Velkor Otomotiv"));
     QApplication::setApplicationVersion(QStringLiteral("11"));
+    // Every window and the task bar show the logo; Linux desktops match the window to a
+    // velkor-b2b.desktop entry by this name.
+    QApplication::setWindowIcon(velkor::applicationIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("velkor-b2b"));
     velkor::setServiceConfig(config);
+    velkor::applyDisplayLocale();
 
     QString styleError;
     velkor::applyAmethystKamri(app, &styleError); // on failure the default look stays, reported

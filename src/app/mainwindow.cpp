@@ -4,8 +4,10 @@
 #include "app/serviceconfig.h"
 #include "common/machineinfo.h"
 #include "common/messages.h"
+#include "ui/applicationtitle.h"
 #include "ui/busyindicator.h"
 #include "ui/counttabwidget.h"
+#include "ui/elidedlabel.h"
 #include "ui/gridview.h"
 #include "basket/basket.h"
 #include "catalogue/campaignproducts.h"
@@ -69,16 +71,19 @@ BusyIndicator *busyIndicator(const QString &name, QWidget *parent)
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent), sbilgi(session.record()), bagc(session.bagc)
 {
     setObjectName(QStringLiteral("Form1"));
-    setFont(windowFont());
-    // Fonts set on a parent do not reach the children once a style sheet is active, so the
-    // window's fonts are given as its own style sheet too.
-    setStyleSheet(QStringLiteral(
-        "QWidget { font-family: Tahoma, 'DejaVu Sans', sans-serif; font-size: 13px; font-weight: bold; }"
-        "QLineEdit#araedit { font-size: 20px; }"
-        "QLabel#kayanyazi { font-family: Arial, 'Liberation Sans', 'DejaVu Sans'; font-size: 24px; font-weight: normal; }"));
     resize(kDesignWidth, kDesignHeight);
 
     auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("Form1Client"));
+    // The window's bold font is for its own controls. Fonts set on a parent do not reach the
+    // children once a style sheet is active, so it is a style sheet too; and since a style sheet
+    // reaches every window opened with its widget as parent, it sits on the client area, which
+    // no dialog takes as its parent (dialogs are opened on the window itself).
+    central->setFont(windowFont());
+    central->setStyleSheet(QStringLiteral(
+        "QWidget { font-family: Tahoma, 'DejaVu Sans', sans-serif; font-size: 13px; font-weight: bold; }"
+        "QLineEdit#araedit { font-size: 20px; }"
+        "QLabel#kayanyazi { font-family: Arial, 'Liberation Sans', 'DejaVu Sans'; font-size: 24px; font-weight: normal; }"));
     auto *column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -103,10 +108,11 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), sbilgi(session.record()),
 
     // The creation step. No opening adverts known yet.
     _acilisadet = 0;
-    // Titles. The message boxes carry their own 15-point font.
-    QApplication::setApplicationDisplayName(QString::fromUtf8(kMainWindowCaption));
+    // Titles. The message boxes carry their own 15-point font. The application title is not
+    // the toolkit's display name, which the platform would append to every window's caption.
+    setApplicationTitle(QString::fromUtf8(kMainWindowCaption));
     setWindowTitle(QString::fromUtf8(kMainWindowCaption));
-    QApplication::setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
+    setApplicationTitle(QString::fromUtf8(kApplicationTitle));
     // The session record with this machine's facts, in this order.
     sbilgi.setBilgiSayarAdi(BilgisayarAdiAl());
     sbilgi.setBilgisayarKullanici(KullaniciAdiAl());
@@ -144,9 +150,15 @@ void TForm1::buildHeader()
     grid->setVerticalSpacing(10);
     const QString captions[] = {QStringLiteral("Kullanıcı: "), QStringLiteral("Firma: "), QStringLiteral("Temsilci: ")};
     const QString captionNames[] = {QStringLiteral("Label1"), QStringLiteral("Label3"), QStringLiteral("Label5")};
-    kullanicilbl = label(QStringLiteral("kullanicilbl"), QString(), who);
-    cariadilbl = label(QStringLiteral("cariadilbl"), QString(), who);
-    saticilbl = label(QStringLiteral("saticilbl"), QString(), who);
+    // Long names must not widen the window: the labels show what fits, ending in "…".
+    auto value = [who](const QString &name) {
+        auto *l = new ElidedLabel(who);
+        l->setObjectName(name);
+        return l;
+    };
+    kullanicilbl = value(QStringLiteral("kullanicilbl"));
+    cariadilbl = value(QStringLiteral("cariadilbl"));
+    saticilbl = value(QStringLiteral("saticilbl"));
     QLabel *values[] = {kullanicilbl, cariadilbl, saticilbl};
     for (int i = 0; i < 3; ++i) {
         QLabel *c = label(captionNames[i], captions[i], who);
@@ -154,8 +166,6 @@ void TForm1::buildHeader()
         c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(c, i, 0);
         values[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        // Long names must not widen the window; the label shows what fits.
-        values[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         values[i]->setMinimumWidth(80);
         grid->addWidget(values[i], i, 1);
     }
@@ -240,6 +250,15 @@ void TForm1::buildSearchBar()
     };
     SpeedButton2 = button("SpeedButton2", QStringLiteral("Ara"));
     SpeedButton1 = button("SpeedButton1", QStringLiteral("Temizle"));
+    // Clearing empties the box and puts the cursor back in it; not while a search runs (the box
+    // is disabled then).
+    connect(SpeedButton1, &QToolButton::clicked, araedit, [this] {
+        if (!araedit->isEnabled())
+            return;
+        araedit->clear();
+        araedit->selectAll();
+        araedit->setFocus();
+    });
     row->addWidget(SpeedButton2);
     row->addWidget(SpeedButton1);
 

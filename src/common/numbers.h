@@ -3,7 +3,8 @@
 //
 // Patterns follow the familiar picture syntax: '0' a digit that is always shown, '#' a digit shown
 // only when significant, ',' anywhere in the integer part switches on thousands grouping, '.' the
-// decimal point. The separators come from the locale, so a Turkish user sees 1.234,50.
+// decimal point. The separators come from the locale, so a Turkish user sees 1.234,50; the default
+// locale is the display locale of common/displaylocale.h.
 // Rounding works on the value's 15-significant-digit decimal form with halves away from zero,
 // which is what a user expects from a printed amount (1.005 → 1.01 although it is stored below).
 

@@ -1,5 +1,6 @@
 #include "ui/counttabbar.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QStyleOptionTab>
 #include <QStylePainter>
@@ -8,7 +9,9 @@ namespace velkor {
 
 namespace {
 constexpr int kIconMargin = 6;
-constexpr int kIconGap = 2;
+constexpr int kIconGap = 4;
+// Room between the caption and the tab's sides, so that a caption never touches an edge.
+constexpr int kTitlePadding = 6;
 } // namespace
 
 CountTabBar::CountTabBar(QWidget *parent) : QTabBar(parent)
@@ -71,7 +74,32 @@ QRect CountTabBar::titleRect(int index) const
         return r.adjusted(0, 5, 0, -5);
     if (!tabIcon(index).isNull())
         r.setLeft(r.left() + kIconMargin + iconSize().width() + kIconGap);
-    return r.adjusted(0, 5, 0, -5);
+    else
+        r.setLeft(r.left() + kTitlePadding);
+    return r.adjusted(0, 5, -kTitlePadding, -5);
+}
+
+QFont CountTabBar::titleFont(int index) const
+{
+    QFont f = font();
+    const QRect area = titleRect(index);
+    const QString title = tabTitle(index);
+    if (area.isEmpty() || title.isEmpty() || isVertical())
+        return f;
+    // A word longer than the room would run over both sides: the caption gets smaller until it
+    // fits, down to two thirds of the bar's font.
+    const bool pixels = f.pixelSize() > 0;
+    const qreal full = pixels ? f.pixelSize() : f.pointSizeF();
+    for (qreal size = full; size >= full * 2 / 3; size -= pixels ? 1 : 0.5) {
+        if (pixels)
+            f.setPixelSize(int(size));
+        else
+            f.setPointSizeF(size);
+        const QRect needed = QFontMetrics(f).boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, title);
+        if (area.contains(needed))
+            break;
+    }
+    return f;
 }
 
 QRect CountTabBar::countRect(int index) const
@@ -131,7 +159,9 @@ void CountTabBar::paintEvent(QPaintEvent *event)
             icon.paint(&p, ir, Qt::AlignCenter, isTabEnabled(i) ? QIcon::Normal : QIcon::Disabled);
         }
         p.setPen(textColor);
+        p.setFont(titleFont(i));
         p.drawText(titleRect(i), Qt::AlignCenter | Qt::TextWordWrap, caption.baslik);
+        p.setFont(font());
         if (caption.sayi > 0) {
             p.setPen(countColor());
             p.drawText(countRect(i), Qt::AlignRight | Qt::AlignTop,

@@ -9,6 +9,7 @@
 #include "ui/tabcaption.h"
 
 #include <QColor>
+#include <QFont>
 #include <QSize>
 #include <QTabBar>
 
@@ -28,9 +29,13 @@ public:
     QString tabTitle(int index) const;
     int tabCount(int index) const;
 
-    // The rectangles the drawing uses for a tab (exposed so the layout can be checked).
+    // The rectangles the drawing uses for a tab (exposed so the layout can be checked). The title
+    // keeps a few pixels from the tab's sides.
     QRect titleRect(int index) const;
     QRect countRect(int index) const;
+    // The font a horizontal tab's title is drawn in: the bar's, smaller when a word of the title
+    // would not fit its room otherwise.
+    QFont titleFont(int index) const;
 
 protected:
     QSize tabSizeHint(int index) const override;

@@ -5,6 +5,9 @@ namespace velkor {
 CountTabWidget::CountTabWidget(QWidget *parent) : QTabWidget(parent), m_bar(new CountTabBar(this))
 {
     setTabBar(m_bar);
+    // A style sheet's background fills the whole widget: the strip beside the tabs and behind
+    // their rounded top corners, which would otherwise show the window's colour.
+    setAttribute(Qt::WA_StyledBackground, true);
 }
 
 void CountTabWidget::setTabCaption(int index, const QString &caption)

@@ -1,5 +1,7 @@
 #include "ui/messagebox.h"
 
+#include "ui/applicationtitle.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
@@ -98,7 +100,7 @@ MessageDialog::MessageDialog(const QString &text, int type, int buttons, int foc
     setTextFormat(Qt::PlainText); // server texts are shown as they are, never as markup
     setText(text);
     const QString caption = messageCaption(type);
-    setWindowTitle(caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption);
+    setWindowTitle(caption.isEmpty() ? applicationTitle() : caption);
 
     if ((buttons & ((1 << 11) - 1)) == 0)
         buttons = Msg::set(Msg::Ok);

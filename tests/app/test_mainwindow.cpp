@@ -1,13 +1,18 @@
+#include "account/customerchoice.h"
+#include "app/framepictures.h"
 #include "app/mainwindow.h"
 #include "app/serviceconfig.h"
 #include "common/machinefacts.h"
 #include "common/recordingservices.h"
+#include "ui/applicationtitle.h"
 #include "ui/busyindicator.h"
 #include "ui/counttabwidget.h"
+#include "ui/elidedlabel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,12 +36,38 @@ TEST(MainWindow, CreationSetsTitlesCountersConnectionAndWebAddress)
     setServiceConfig(saved);
 
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Velkor Otomotiv B2B Programı"));
-    EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("Velkor Otomotiv B2B"));
+    EXPECT_EQ(applicationTitle(), QStringLiteral("Velkor Otomotiv B2B"));
     EXPECT_EQ(w._acilisadet, 0);
     EXPECT_EQ(w.bagc.hostName(), QStringLiteral("b2b.example.test"));
     EXPECT_EQ(w.bagc.port(), QStringLiteral("9191"));
     EXPECT_EQ(w.websiteMenuItem->text(), QStringLiteral("www.example.test"));
     EXPECT_EQ(w.size(), QSize(1350, 710));
+}
+
+// The platform appends the toolkit's display name, once one is set, to every window's caption
+// ("Giriş — Velkor Otomotiv B2B"); unset, it reads as the application's name.
+TEST(MainWindow, WindowCaptionsGetNothingAppended)
+{
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("display-name-probe"));
+    {
+        TForm1 w;
+        EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("display-name-probe"));
+    }
+    QCoreApplication::setApplicationName(name);
+}
+
+TEST(MainWindow, ApplicationIconIsTheLogoBadgeAtEverySize)
+{
+    const QIcon icon = applicationIcon();
+    ASSERT_FALSE(icon.isNull());
+    for (int side : {16, 32, 48, 256}) {
+        const QImage image = icon.pixmap(QSize(side, side)).toImage();
+        EXPECT_EQ(image.size(), QSize(side, side)) << side;
+        // The badge fills the middle; the corners stay see-through.
+        EXPECT_EQ(image.pixelColor(side / 2, side / 4).alpha(), 255) << side;
+        EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << side;
+    }
 }
 
 namespace {
@@ -176,6 +207,93 @@ TEST(MainWindow, HeaderLabelsFromSessionRecordOnAnyThread)
     w.musteritus->show();
     EXPECT_LE(w.minimumSizeHint().width(), 1152);
     EXPECT_EQ(w.cariadilbl->toolTip(), w.sbilgi.CariAdi());
+}
+
+// The representative line is long ("… Telefonu: … email: …"): at 1366 pixels it ends in "…" before
+// the banner, the whole line in its hint, and it is worked out again when the window widens.
+TEST(MainWindow, LongHeaderLinesEndInAnEllipsisBeforeTheBanner)
+{
+    TForm1 w;
+    w.resize(1366, 768);
+    w.show();
+    QApplication::processEvents();
+    w.sbilgi.setADI(QStringLiteral("TEMSILCI1"));
+    w.sbilgi.setCariAdi(QStringLiteral("ÇELİK OTOMOTİV YEDEK PARÇA SANAYİ VE TİCARET LİMİTED ŞİRKETİ"));
+    w.sbilgi.setSaticiAdi(QStringLiteral("Elif Demir"));
+    w.sbilgi.setSaticiTelefon(QStringLiteral("0532 000 00 00"));
+    w.sbilgi.setSaticiMail(QStringLiteral("elif.demir@velkorotomotiv.example.test"));
+    w.AnaBilgiAl();
+    QApplication::processEvents();
+
+    const QString whole = w.saticilbl->text();
+    auto *line = qobject_cast<ElidedLabel *>(w.saticilbl);
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isElided());
+    EXPECT_TRUE(line->shownText().endsWith(QChar(0x2026))) << line->shownText().toStdString();
+    EXPECT_EQ(line->toolTip(), whole);
+    for (QLabel *value : {w.kullanicilbl, w.cariadilbl, w.saticilbl}) {
+        const QRect inHeader(value->mapTo(w.Panel1, QPoint(0, 0)), value->size());
+        EXPECT_LT(inHeader.right(), w.GifResim1->geometry().left()) << value->objectName().toStdString();
+    }
+    // With VELKOR_SNAPSHOT_DIR set, the window is written there for a person to look at.
+    if (const QString dir = qEnvironmentVariable("VELKOR_SNAPSHOT_DIR"); !dir.isEmpty())
+        w.grab().save(QDir(dir).filePath(QStringLiteral("mainwindow-header-1366.png")));
+
+    w.resize(2600, 768);
+    QApplication::processEvents();
+    EXPECT_FALSE(line->isElided());
+    EXPECT_EQ(line->shownText(), whole);
+}
+
+// "Temizle" empties the search box and puts the cursor back in it, unless a search runs.
+TEST(MainWindow, ClearButtonEmptiesTheSearchBox)
+{
+    TForm1 w;
+    w.show();
+    QApplication::processEvents();
+    w.araedit->setText(QStringLiteral("FREN BALATASI"));
+    w.comdepartman->setFocus();
+    w.SpeedButton1->click();
+    EXPECT_EQ(w.araedit->text(), QString());
+    EXPECT_EQ(w.focusWidget(), w.araedit);
+
+    w.araedit->setText(QStringLiteral("FİLTRE"));
+    w.araedit->setEnabled(false); // a search is running
+    w.SpeedButton1->click();
+    EXPECT_EQ(w.araedit->text(), QStringLiteral("FİLTRE"));
+}
+
+// The customer choice reads the same opened from the main window ("Başka Cari Seç") as at the
+// login, where it has no parent: regular text, the search field in its large font.
+TEST(MainWindow, DialogsOpenedOnTheWindowDoNotTakeItsBoldFont)
+{
+    TForm1 w;
+    w.show();
+    QApplication::processEvents();
+    struct Seen
+    {
+        int buttonWeight, fieldWeight, fieldPixels;
+    };
+    auto open = [&w](QWidget *parent) {
+        Tseccari choice(w.bagc, w.sbilgi, parent);
+        choice.show();
+        QApplication::processEvents();
+        const auto *button = choice.findChild<QPushButton *>(QStringLiteral("Button1"));
+        const auto *field = choice.findChild<QLineEdit *>(QStringLiteral("NEdit1"));
+        EXPECT_TRUE(button && field);
+        return button && field ? Seen{button->font().weight(), field->font().weight(), field->font().pixelSize()}
+                               : Seen{};
+    };
+    const Seen atLogin = open(nullptr);
+    const Seen fromWindow = open(&w);
+    EXPECT_EQ(atLogin.buttonWeight, QFont::Normal);
+    EXPECT_EQ(fromWindow.buttonWeight, atLogin.buttonWeight);
+    EXPECT_EQ(fromWindow.fieldWeight, atLogin.fieldWeight);
+    EXPECT_EQ(fromWindow.fieldPixels, 20);
+    EXPECT_EQ(atLogin.fieldPixels, 20);
+    // The window's own controls keep theirs.
+    EXPECT_TRUE(w.kullanicilbl->font().bold());
+    EXPECT_TRUE(w.SpeedButton1->font().bold());
 }
 
 // The exit question and what each answer does.

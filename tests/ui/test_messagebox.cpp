@@ -1,4 +1,5 @@
 #include "common/messages.h"
+#include "ui/applicationtitle.h"
 #include "ui/messagebox.h"
 #include "ui/widgetservices.h"
 
@@ -101,6 +102,17 @@ TEST(MessageDialog, CaptionButtonsFocusAndResultFollowTheArguments)
     ASSERT_EQ(sounds.size(), int(std::size(cases)));
     for (int i = 0; i < sounds.size(); ++i)
         EXPECT_EQ(sounds[i], cases[i].type);
+}
+
+// A type without a caption of its own shows the application's title.
+TEST(MessageDialog, OtherTypesShowTheApplicationTitle)
+{
+    setApplicationTitle(QStringLiteral("Velkor Otomotiv B2B"));
+    MessageDialog custom(QStringLiteral("?"), 7, Msg::set(Msg::Ok), Msg::Ok);
+    EXPECT_EQ(custom.windowTitle(), QStringLiteral("Velkor Otomotiv B2B"));
+    setApplicationTitle(QString());
+    MessageDialog untitled(QStringLiteral("?"), 7, Msg::set(Msg::Ok), Msg::Ok);
+    EXPECT_EQ(untitled.windowTitle(), QCoreApplication::applicationName());
 }
 
 TEST(MessageDialog, ForeignFocusOrNoButtonsStillGiveAUsableDialog)

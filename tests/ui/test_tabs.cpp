@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QPixmap>
 
 using namespace velkor;
 
@@ -100,4 +102,40 @@ TEST(CountTabs, DrawsCountOnlyWhenPositiveAndKeepsFixedSize)
     EXPECT_EQ(bar->tabRect(1).size(), QSize(50, 120));
     const QImage vimg = bar->grab().toImage();
     EXPECT_EQ(countColourPixels(vimg, bar->tabRect(1)), 0);
+}
+
+// The main window's captions in its font: each keeps clear of its tab's sides and of the icon,
+// and a word too long for the room ("Kampanyalı") is drawn smaller rather than cut.
+TEST(CountTabs, CaptionsKeepClearOfTheTabSides)
+{
+    QFont bold;
+    bold.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
+    bold.setPixelSize(13);
+    bold.setBold(true);
+    CountTabWidget tabs;
+    tabs.setFont(bold);
+    QPixmap glyph(24, 24);
+    glyph.fill(Qt::white);
+    const QStringList captions{"Stok Listesi", "Sepet", "Önceki Siparişler", "Cari Ekstre", "Yeni Stoklar",
+                               "Kampanyalı Stoklar", "Duyurular", "Bakiyeler", "Sanal Pos", "Dosyalar"};
+    for (const QString &caption : captions)
+        tabs.addTab(new QLabel, QIcon(glyph), caption);
+    tabs.addTab(new QLabel, QStringLiteral("Kampanyalı Stoklar")); // and one without an icon
+    tabs.resize(1400, 200);
+    tabs.show();
+
+    const CountTabBar *bar = tabs.countTabBar();
+    for (int i = 0; i < tabs.count(); ++i) {
+        SCOPED_TRACE(tabs.tabText(i).toStdString());
+        const QRect tab = bar->tabRect(i);
+        const QRect title = bar->titleRect(i);
+        const int iconRight = tabs.tabIcon(i).isNull() ? tab.left() : tab.left() + 6 + 24;
+        EXPECT_GE(title.left() - iconRight, 4);
+        EXPECT_GE(tab.right() - title.right(), 4);
+        const QRect needed =
+            QFontMetrics(bar->titleFont(i)).boundingRect(title, Qt::AlignCenter | Qt::TextWordWrap, bar->tabTitle(i));
+        EXPECT_TRUE(title.contains(needed)) << needed.left() << ".." << needed.right();
+        EXPECT_GE(bar->titleFont(i).pixelSize(), 9);
+    }
+    EXPECT_EQ(bar->titleFont(0).pixelSize(), 13); // "Stok Listesi" wraps, at full size
 }

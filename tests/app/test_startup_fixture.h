@@ -8,7 +8,6 @@
 #include "app/mainwindow.h"
 #include "app/serviceconfig.h"
 #include "app/startup.h"
-#include "app/startupdemo.h"
 #include "account/customerchoice.h"
 #include "appserver/server.h"
 #include "common/async.h"
@@ -17,6 +16,7 @@
 #include "server/callshapes.h"
 #include "ui/gridview.h"
 
+#include "tests/app/inprocessdemo.h"
 #include "tests/common/fakemachinefacts.h"
 #include "tests/server/eventloop.h"
 
@@ -167,7 +167,7 @@ protected:
     }
 
     RecordingServices services;
-    DemoRun demo;
+    InProcessDemo demo;
     ServiceConfig saved;
     bool configChanged = false;
     int advertShows = 0;

@@ -351,6 +351,15 @@ void registerDemoMachine(Store &store, const QString &machineId, DemoAccount acc
     registerMachine(store, machineId, demoUserSirano(account));
 }
 
+void registerMachineForUser(Store &store, const QString &machineId, const QString &userName)
+{
+    const QVariant sirano =
+        store.scalar(QStringLiteral("SELECT sirano FROM users WHERE upper(adi)=upper(?)"), {userName.trimmed()});
+    if (!sirano.isValid() || userName.trimmed().isEmpty())
+        throw ServerError(QStringLiteral("Kullanıcı bulunamadı: %1").arg(userName));
+    registerMachine(store, machineId, sirano.toInt());
+}
+
 void populateDemo(Store &store, const DemoOptions &options)
 {
     if (store.scalar(QStringLiteral("SELECT count(*) FROM products")).toInt() > 0)

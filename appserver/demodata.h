@@ -35,5 +35,8 @@ void populateDemo(Store &store, const DemoOptions &options = {});
 // Registers a machine id for a user (replacing an earlier registration of that id).
 void registerMachine(Store &store, const QString &machineId, int userSirano);
 void registerDemoMachine(Store &store, const QString &machineId, DemoAccount account);
+// The same for the user who logs in as `userName` (compared without regard to case). Throws
+// ServerError for an empty id or an unknown user.
+void registerMachineForUser(Store &store, const QString &machineId, const QString &userName);
 
 } // namespace velkor::appserver

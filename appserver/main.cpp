@@ -1,14 +1,88 @@
 // velkor-appserver: the reference application server.
 //   velkor-appserver [--demo] [--port N] [--http-port N] [--db FILE] [--size N] [--listen-any]
+//                    [--register-machine ID=USER]... [--parent-pid PID]
 //   velkor-appserver push [--port N] [message]
+// Once it serves, the server prints "velkor-appserver: ready datasnap=N http=M" on standard
+// output, with the ports it actually opened (port 0 asks for any free one).
+#include "appserver/demodata.h"
+#include "appserver/parentwatch.h"
+#include "appserver/quitsignals.h"
 #include "appserver/server.h"
+#include "appserver/servererror.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <optional>
+
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+#endif
 
 using namespace velkor::appserver;
+
+namespace {
+
+std::optional<quint16> portValue(const QString &text, bool zeroAllowed)
+{
+    bool ok = false;
+    const uint port = text.trimmed().toUInt(&ok);
+    if (!ok || port > 65535 || (port == 0 && !zeroAllowed))
+        return std::nullopt;
+    return quint16(port);
+}
+
+struct MachineRegistration
+{
+    QString machineId;
+    QString userName;
+};
+
+// "ID=USER"; the user name is what follows the last '=' (a machine id may hold one).
+std::optional<MachineRegistration> machineRegistration(const QString &text)
+{
+    const qsizetype cut = text.lastIndexOf(QLatin1Char('='));
+    if (cut <= 0)
+        return std::nullopt;
+    MachineRegistration r{text.left(cut).trimmed(), text.mid(cut + 1).trimmed()};
+    if (r.machineId.isEmpty() || r.userName.isEmpty())
+        return std::nullopt;
+    return r;
+}
+
+// Asks the system to end this process with a termination signal once its parent ends, when the
+// parent is the process to follow; the parent watch covers every other case.
+void followParentDeath(qint64 parentPid)
+{
+#ifdef Q_OS_LINUX
+    if (qint64(::getppid()) != parentPid)
+        return;
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (qint64(::getppid()) != parentPid) // the parent ended before the request took hold
+        ::raise(SIGTERM);
+#else
+    Q_UNUSED(parentPid);
+#endif
+}
+
+int push(quint16 port, const QString &message)
+{
+    QString error;
+    if (!requestPush(adminChannelName(port), message.isEmpty() ? QStringLiteral("yenile") : message, &error)) {
+        std::fprintf(stderr,
+                     "velkor-appserver: push to the server on DataSnap port %u failed: %s\n"
+                     "(is velkor-appserver, or velkor-b2b --demo, running with that port on this machine?)\n",
+                     unsigned(port), qPrintable(error));
+        return 1;
+    }
+    std::printf("pushed\n");
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -23,41 +97,52 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("optional: push [message]"));
     parser.addOption({QStringLiteral("demo"), QStringLiteral("Fill an empty database with demo data.")});
-    parser.addOption({QStringLiteral("port"), QStringLiteral("DataSnap port (default 9090)."), QStringLiteral("N"),
-                      QStringLiteral("9090")});
-    parser.addOption({QStringLiteral("http-port"), QStringLiteral("Web port (default 8080)."), QStringLiteral("N"),
-                      QStringLiteral("8080")});
+    parser.addOption({QStringLiteral("port"),
+                      QStringLiteral("DataSnap port (default 9090; 0: any free port). With push: the port of the "
+                                     "server to reach."),
+                      QStringLiteral("N"), QStringLiteral("9090")});
+    parser.addOption({QStringLiteral("http-port"), QStringLiteral("Web port (default 8080; 0: any free port)."),
+                      QStringLiteral("N"), QStringLiteral("8080")});
     parser.addOption({QStringLiteral("db"), QStringLiteral("Database file (default: a fresh temporary one)."),
                       QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("size"), QStringLiteral("Demo catalogue size (default 2000, up to 200000)."),
                       QStringLiteral("N"), QStringLiteral("2000")});
     parser.addOption({QStringLiteral("listen-any"), QStringLiteral("Listen on every interface, not only loopback.")});
+    parser.addOption({QStringLiteral("register-machine"),
+                      QStringLiteral("Register the machine id ID for the user who logs in as USER before serving "
+                                     "(may be given more than once)."),
+                      QStringLiteral("ID=USER")});
+    parser.addOption({QStringLiteral("parent-pid"),
+                      QStringLiteral("End when the process PID ends (the program that started this server)."),
+                      QStringLiteral("PID")});
     parser.process(app);
 
-    bool ok = false;
-    const uint port = parser.value(QStringLiteral("port")).toUInt(&ok);
-    if (!ok || port == 0 || port > 65535) {
-        std::fprintf(stderr, "velkor-appserver: bad --port\n");
-        return 2;
-    }
     const QStringList positional = parser.positionalArguments();
     if (!positional.isEmpty()) {
         if (positional.first() != QLatin1String("push")) {
             std::fprintf(stderr, "velkor-appserver: unknown command %s\n", qPrintable(positional.first()));
             return 2;
         }
-        QString error;
-        const QString message = positional.mid(1).join(QLatin1Char(' '));
-        if (!requestPush(adminChannelName(quint16(port)), message.isEmpty() ? QStringLiteral("yenile") : message,
-                         &error)) {
-            std::fprintf(stderr, "velkor-appserver: push failed: %s\n", qPrintable(error));
-            return 1;
+        const std::optional<quint16> port = portValue(parser.value(QStringLiteral("port")), false);
+        if (!port) {
+            std::fprintf(stderr, "velkor-appserver: push needs --port 1..65535\n");
+            return 2;
         }
-        std::printf("pushed\n");
-        return 0;
+        return push(*port, positional.mid(1).join(QLatin1Char(' ')));
     }
 
+    const std::optional<quint16> port = portValue(parser.value(QStringLiteral("port")), true);
+    if (!port) {
+        std::fprintf(stderr, "velkor-appserver: bad --port (0..65535)\n");
+        return 2;
+    }
+    const std::optional<quint16> httpPort = portValue(parser.value(QStringLiteral("http-port")), true);
+    if (!httpPort) {
+        std::fprintf(stderr, "velkor-appserver: bad --http-port (0..65535)\n");
+        return 2;
+    }
     ServerOptions options;
+    bool ok = false;
     options.databasePath = parser.value(QStringLiteral("db"));
     options.demo = parser.isSet(QStringLiteral("demo"));
     options.demoProducts = parser.value(QStringLiteral("size")).toInt(&ok);
@@ -65,22 +150,54 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "velkor-appserver: --size must be 1 to 200000\n");
         return 2;
     }
-    const uint httpPort = parser.value(QStringLiteral("http-port")).toUInt(&ok);
-    if (!ok || httpPort > 65535) {
-        std::fprintf(stderr, "velkor-appserver: bad --http-port\n");
-        return 2;
+    QList<MachineRegistration> registrations;
+    for (const QString &value : parser.values(QStringLiteral("register-machine"))) {
+        const std::optional<MachineRegistration> r = machineRegistration(value);
+        if (!r) {
+            std::fprintf(stderr, "velkor-appserver: --register-machine needs ID=USER, not \"%s\"\n",
+                         qPrintable(value));
+            return 2;
+        }
+        registrations << *r;
     }
-    options.dataSnapPort = quint16(port);
-    options.httpPort = quint16(httpPort);
-    options.adminName = adminChannelName(quint16(port));
+    std::optional<qint64> parentPid;
+    if (parser.isSet(QStringLiteral("parent-pid"))) {
+        parentPid = parser.value(QStringLiteral("parent-pid")).trimmed().toLongLong(&ok);
+        if (!ok || *parentPid <= 0) {
+            std::fprintf(stderr, "velkor-appserver: --parent-pid needs a process id\n");
+            return 2;
+        }
+    }
+    options.dataSnapPort = *port;
+    options.httpPort = *httpPort;
+    options.adminForPort = true;
     if (parser.isSet(QStringLiteral("listen-any")))
         options.address = QHostAddress::Any;
+
+    // From here on a termination signal or the parent's end runs the normal way out, which
+    // removes a temporary database.
+    quitOnTerminationSignals();
+    std::optional<ParentWatch> parentWatch;
+    if (parentPid) {
+        followParentDeath(*parentPid);
+        parentWatch.emplace(*parentPid);
+        QObject::connect(&*parentWatch, &ParentWatch::gone, &app, &QCoreApplication::quit);
+    }
 
     Server server(options);
     QString error;
     if (!server.start(&error)) {
         std::fprintf(stderr, "velkor-appserver: %s\n", qPrintable(error));
         return 1;
+    }
+    for (const MachineRegistration &r : registrations) {
+        try {
+            registerMachineForUser(server.store(), r.machineId, r.userName);
+        } catch (const ServerError &e) {
+            std::fprintf(stderr, "velkor-appserver: --register-machine %s=%s: %s\n", qPrintable(r.machineId),
+                         qPrintable(r.userName), qPrintable(e.message()));
+            return 2;
+        }
     }
     QObject::connect(&server, &Server::pushed, [](const QString &m) {
         std::printf("push: %s\n", qPrintable(m));
@@ -90,6 +207,8 @@ int main(int argc, char **argv)
     std::printf("velkor-appserver: web http://%s:%u/\n", qPrintable(options.address.toString()),
                 unsigned(server.httpPort()));
     std::printf("velkor-appserver: DataSnap port %u\n", unsigned(server.dataSnapPort()));
+    std::printf("velkor-appserver: ready datasnap=%u http=%u\n", unsigned(server.dataSnapPort()),
+                unsigned(server.httpPort()));
     std::fflush(stdout);
     return app.exec();
 }

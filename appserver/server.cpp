@@ -66,10 +66,15 @@ bool Server::start(QString *error)
             return fail(QStringLiteral("DataSnap portu açılamadı: %1").arg(why));
     }
 
-    if (!m_options.adminName.isEmpty()) {
+    QString adminName = m_options.adminName;
+    if (adminName.isEmpty() && m_options.adminForPort && dataSnapPort() != 0)
+        adminName = adminChannelName(dataSnapPort());
+    if (!adminName.isEmpty()) {
         m_admin = new QLocalServer(this);
-        QLocalServer::removeServer(m_options.adminName);
-        if (!m_admin->listen(m_options.adminName))
+        // A socket left under this name by a server that ended without closing it; the name is
+        // derived from a port this server now holds, so no running server owns it.
+        QLocalServer::removeServer(adminName);
+        if (!m_admin->listen(adminName))
             return fail(QStringLiteral("Yönetim kanalı açılamadı: %1").arg(m_admin->errorString()));
         connect(m_admin, &QLocalServer::newConnection, this, &Server::onAdminConnection);
     }
@@ -79,6 +84,7 @@ bool Server::start(QString *error)
 quint16 Server::dataSnapPort() const { return m_dataSnap ? m_dataSnap->port() : 0; }
 quint16 Server::httpPort() const { return m_web ? m_web->port() : 0; }
 QString Server::databasePath() const { return m_store ? m_store->path() : QString(); }
+QString Server::adminName() const { return m_admin ? m_admin->serverName() : QString(); }
 Store &Server::store() { return *m_store; }
 ServerMethods &Server::methods() { return *m_methods; }
 
@@ -116,8 +122,12 @@ bool requestPush(const QString &adminName, const QString &message, QString *erro
     QLocalSocket socket;
     socket.connectToServer(adminName);
     if (!socket.waitForConnected(3000)) {
-        if (error)
-            *error = socket.errorString();
+        if (error) {
+            const bool nobody = socket.error() == QLocalSocket::ServerNotFoundError ||
+                                socket.error() == QLocalSocket::ConnectionRefusedError;
+            *error = nobody ? QStringLiteral("no server listens on the admin channel \"%1\"").arg(adminName)
+                            : socket.errorString();
+        }
         return false;
     }
     socket.write(("push " + message.simplified()).toUtf8() + '\n');
@@ -125,7 +135,7 @@ bool requestPush(const QString &adminName, const QString &message, QString *erro
     while (!socket.canReadLine()) {
         if (!socket.waitForReadyRead(5000)) {
             if (error)
-                *error = QStringLiteral("Sunucu yanıt vermedi.");
+                *error = QStringLiteral("the server did not answer");
             return false;
         }
     }

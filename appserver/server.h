@@ -1,8 +1,8 @@
 #pragma once
 // The reference server as one object: a fresh or given database (with demo data on request), the
 // remote methods, the web side, the admin channel that `velkor-appserver push` talks to, and the
-// DataSnap listener once one is attached. Embeddable: the client and tests start it in-process
-// on free loopback ports.
+// DataSnap listener once one is attached. Embeddable: tests start it in-process on free loopback
+// ports; `velkor-appserver` runs it as a program.
 
 #include "appserver/servermethods.h"
 
@@ -43,13 +43,16 @@ struct ServerOptions
     QHostAddress address = QHostAddress::LocalHost;
     quint16 dataSnapPort = 0;      // 0: any free port
     quint16 httpPort = 0;          // 0: any free port
-    QString adminName;             // local socket name of the admin channel; empty: none
+    QString adminName;             // local socket name of the admin channel; empty: see the next
+    bool adminForPort = false;     // no adminName: the channel under adminChannelName(the DataSnap
+                                   // port actually opened), so a free port chosen at start works too
     QByteArray setupProgram;       // served as exe/VelkorB2BSetup.exe; empty: a placeholder
     bool dataSnapEnabled = true;   // false: methods and web side only
     DataSnapFactory dataSnap;      // empty: the standard DataSnap service
 };
 
-// The admin channel's socket name for a DataSnap port (what `velkor-appserver push --port N` uses).
+// The admin channel's socket name for a DataSnap port (what `velkor-appserver push --port N` uses):
+// the port alone names it, so whoever knows the port can reach the server that holds it.
 QString adminChannelName(quint16 dataSnapPort);
 
 class Server : public QObject
@@ -65,6 +68,8 @@ public:
     quint16 dataSnapPort() const;
     quint16 httpPort() const;
     QString databasePath() const;
+    // The admin channel's socket name; empty without one.
+    QString adminName() const;
     Store &store();
     ServerMethods &methods();
 
@@ -88,7 +93,8 @@ private:
     QLocalServer *m_admin = nullptr;
 };
 
-// Client side of the admin channel: asks a running server to push. False when none answers.
+// Client side of the admin channel: asks a running server to push. False with the reason when none
+// listens under that name, none answers or the server refuses.
 bool requestPush(const QString &adminName, const QString &message, QString *error = nullptr);
 
 } // namespace velkor::appserver

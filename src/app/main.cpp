@@ -29,8 +29,9 @@ void addOptions(QCommandLineParser &parser)
     parser.addOption({QStringLiteral("frame-only"),
                       QStringLiteral("Development: open the main window without logging in, with empty tables.")});
     parser.addOption({QStringLiteral("demo"),
-                      QStringLiteral("Start the reference server inside the client with its demo data, register this "
-                                     "machine for a demo user and log in against it (password 1234).")});
+                      QStringLiteral("Start the reference server (velkor-appserver, beside this program or on PATH) "
+                                     "with its demo data, register this machine for a demo user and log in against "
+                                     "it (password 1234). The server ends with the client.")});
     parser.addOption({QStringLiteral("demo-as"),
                       QStringLiteral("With --demo: the demo user, one of bayi (BAYI1, dealer; the default), bayi2 "
                                      "(BAYI2, dealer without campaigns), temsilci (TEMSILCI1, sales representative), "
@@ -146,7 +147,7 @@ int main(int argc, char **argv)
     velkor::installWidgetServices();
     velkor::installStartupWindows();
 
-    // The demonstration server lives until the process ends.
+    // The demonstration server, a child process, lives until the client ends.
     velkor::DemoRun demoRun;
     if (demo && !frameOnly) {
         QString error;
@@ -157,7 +158,8 @@ int main(int argc, char **argv)
         velkor::setServiceConfig(demoRun.config());
         err << "velkor-b2b: demo server on 127.0.0.1:" << demoRun.config().port << " (web "
             << demoRun.config().webHost << "); log in as " << demoUser->userName << " / " << demoUser->password
-            << "\n";
+            << "\n"
+            << "velkor-b2b: a server push: velkor-appserver push --port " << demoRun.config().port << "\n";
         err.flush();
     }
 

@@ -8,7 +8,6 @@
 #include "app/mainwindow.h"
 #include "app/serviceconfig.h"
 #include "app/startup.h"
-#include "app/startupdemo.h"
 #include "account/customerchoice.h"
 #include "appserver/server.h"
 #include "common/async.h"
@@ -20,6 +19,7 @@
 #include "basket/basket.h"
 #include "catalogue/stocklist.h"
 
+#include "tests/app/inprocessdemo.h"
 #include "tests/common/fakemachinefacts.h"
 #include "tests/server/eventloop.h"
 
@@ -171,7 +171,7 @@ protected:
     }
 
     RecordingServices services;
-    DemoRun demo;
+    InProcessDemo demo;
     ServiceConfig saved;
     bool configChanged = false;
     int advertShows = 0;

@@ -159,6 +159,23 @@ TEST(EmbeddedServer, StartsOnFreePortsAndPushesThroughTheAdminChannel)
     EXPECT_EQ(received, QStringLiteral("kampanya başladı"));
 
     EXPECT_FALSE(requestPush(QStringLiteral("velkor-no-such-server"), QStringLiteral("x")));
+    QString why;
+    EXPECT_FALSE(requestPush(QStringLiteral("velkor-no-such-server"), QStringLiteral("x"), &why));
+    EXPECT_TRUE(why.contains(QStringLiteral("no server listens"))) << why.toStdString();
+}
+
+TEST(EmbeddedServer, TheAdminChannelCanBeNamedAfterTheDataSnapPortChosenAtStart)
+{
+    QTemporaryDir dir;
+    ServerOptions o;
+    o.databasePath = dir.filePath("s.db");
+    QFile::copy(velkor::appserver::testing::demoTemplate(), o.databasePath);
+    o.adminForPort = true;
+    Server server(o);
+    QString error;
+    ASSERT_TRUE(server.start(&error)) << error.toStdString();
+    ASSERT_NE(server.dataSnapPort(), 0);
+    EXPECT_EQ(server.adminName(), adminChannelName(server.dataSnapPort()));
 }
 
 } // namespace

@@ -73,7 +73,7 @@ protected:
     dbx::ClientSession m_client;
 };
 
-TEST_F(WireTest, ParametersAreDeclaredAsTheCatalogueGivesThem)
+TEST_F(WireTest, ParametersAreDeclaredWithTheirKindsAndDirections)
 {
     struct Expect
     {

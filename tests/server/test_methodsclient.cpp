@@ -249,7 +249,7 @@ TEST_F(MethodsClient, ServerErrorsReachTheCallerAndTheLinkIsClosed)
 
 TEST_F(MethodsClient, AServerWhoseParametersDifferIsRefused)
 {
-    // The server declares KayanYaziGetir with an extra input the catalogue does not know.
+    // The server declares KayanYaziGetir with an extra input the client's method table does not know.
     server.engine().registerMethod(QStringLiteral("TServerMethods1.KayanYaziGetir"),
                                    {dbx::inParam(QStringLiteral("x"), dbx::Type::Int32),
                                     dbx::returnParam(dbx::Type::WideString)},

@@ -1,11 +1,11 @@
-// The client's catalogue against the reference server: every method the client calls is prepared
-// with exactly the parameter kinds and directions the client sends, and a few real calls come back
-// through the call object.
+// The client's remote-method table against the reference server: every method the client calls is
+// prepared with exactly the parameter kinds and directions the client sends, and a few real calls
+// come back through the call object.
 #include "appserver/server.h"
 #include "common/localtable.h"
 #include "common/recordingservices.h"
 #include "server/callshapes.h"
-#include "server/catalogue.h"
+#include "server/remotemethods.h"
 
 #include "dbx/clientsession.h"
 

@@ -519,7 +519,7 @@ TEST_F(RemoteCalls, EveryCalledMethodGivesASoundAnswer)
     ASSERT_GT(f.stokno, 0);
     ASSERT_GT(f.documentNo, 0);
 
-    // The table names every method of the catalogue once.
+    // The cases name every method the client calls, each once.
     QSet<QString> covered;
     for (const MethodCase &m : methodCases()) {
         EXPECT_FALSE(covered.contains(QString::fromLatin1(m.method))) << m.method;

@@ -1,8 +1,8 @@
 #pragma once
-// A DataSnap server on loopback that answers catalogue methods with handlers the test gives,
-// registered with the catalogue's own parameter lists, and counts what it is asked.
+// A DataSnap server on loopback that answers the client's remote methods with handlers the test
+// gives, registered with the method table's own parameter lists, and counts what it is asked.
 
-#include "server/catalogue.h"
+#include "server/remotemethods.h"
 #include "server/connection.h"
 
 #include "dbx/server.h"
@@ -24,7 +24,7 @@ public:
     QString error() const { return m_error; }
     dbx::Server &engine() { return m_server; }
 
-    // Registers a catalogue method; `handler` runs for every execute of it.
+    // Registers one of the client's remote methods; `handler` runs for every execute of it.
     void serve(const QString &method, dbx::MethodHandler handler)
     {
         const MethodDesc *m = findServerMethod(method);

@@ -62,15 +62,16 @@ void BaslangicYuklemeleriniBaslat(TForm1 &w)
 
 void TForm1::GirisSonrasiBaslat()
 {
-    // 6. The login; it returns only when somebody has logged in.
+    // Runs once the window is set up: the login first, which returns only when somebody has
+    // logged in.
     if (!GirisYap(*this))
         return;
-    // 7. The start loads in the background.
+    // Then the start loads, in the background.
     BaslangicYuklemeleriniBaslat(*this);
-    // 8. The push channel goes where the connection goes.
+    // The push channel goes where the connection goes.
     DSClientCallbackChannelManager1.copyFrom(bagc);
-    // 9. The push callback, registered once for the life of the process. A server that refuses
-    //    it leaves the client without pushes; everything else works.
+    // Last the push callback, registered once for the life of the process. A server that refuses
+    // it leaves the client without pushes; everything else works.
     if (!geriBildirim) {
         geriBildirim = new TGeriBildirim(this);
         geriBildirim->addReloadHook([this] { GeriBildirimAlQue(); });

@@ -1,6 +1,8 @@
 // Every remote method the client calls, answered by the reference server through the client's call
 // object: one call with valid arguments each, and a check on the shape of what comes back.
-#include "test_remotefixture.h"
+#include "tablechecks.h"
+
+#include "tests/support/referenceserver.h"
 
 #include <QDate>
 #include <QSet>
@@ -465,7 +467,7 @@ const QList<MethodCase> &methodCases()
     return cases;
 }
 
-class RemoteCalls : public RemoteServer
+class RemoteCalls : public SharedReferenceServer
 {
 protected:
     Facts facts()

@@ -3,15 +3,16 @@
 #include "common/localtable.h"
 #include "common/recordingservices.h"
 #include "dbx/serverreader.h"
-#include "eventloop.h"
 #include "server/callshapes.h"
-#include "testserver.h"
 #include "ui/busyindicator.h"
 #include "ui/gridmodel.h"
 #include "ui/gridview.h"
 
+#include "tests/support/eventloop.h"
+#include "tests/support/linkdown.h"
+#include "tests/support/scriptedserver.h"
+
 #include <QSemaphore>
-#include <QTcpServer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -180,7 +181,7 @@ TEST(TabLoad, RequestsDuringALoadCoalesceIntoOneReloadAndNeverOverlap)
 TEST(TabLoad, ARealLoadOnACloneFillsTheTableAndSaysOnceWhenTheServerIsGone)
 {
     RecordingServices rec;
-    test::TestServer server;
+    test::ScriptedServer server;
     ASSERT_TRUE(server.started());
     server.serve(QStringLiteral("OncekiSiparisler"), [](dbx::CallContext &ctx) {
         QList<QVariantList> rows;
@@ -211,11 +212,8 @@ TEST(TabLoad, ARealLoadOnACloneFillsTheTableAndSaysOnceWhenTheServerIsGone)
     EXPECT_FALSE(bagc.isOpen());
 
     // Now the server is gone: the quiet check stays quiet, the tab says it once.
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
     ConnectionSettings down = bagc.settings();
-    down.port = QString::number(probe.serverPort());
-    probe.close();
+    down.port = QString::number(test::unusedLoopbackPort());
     bagc.setSettings(down);
     load.start();
     ASSERT_TRUE(test::spinUntil([&] { return !load.isLoading(); }));

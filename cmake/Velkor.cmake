@@ -13,7 +13,7 @@ endif()
 
 # velkor_module(<target> [WIDGETS] DEPS <targets...>)
 # Builds every .cpp under the calling folder into a static library. The include roots are
-# src/ (so "common/utils.h") and the repository root (so "dbx/rowcodec.h", "appserver/store.h").
+# src/ (so "common/numbers.h") and the repository root (so "dbx/rowcodec.h", "appserver/store.h").
 function(velkor_module name)
   cmake_parse_arguments(M "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS

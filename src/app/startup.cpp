@@ -61,15 +61,16 @@ void BaslangicYuklemeleriniBaslat(TForm1 &w)
 
 void TForm1::GirisSonrasiBaslat()
 {
-    // The login; it returns only when somebody has logged in.
+    // Runs once the window is set up: the login first, which returns only when somebody has
+    // logged in.
     if (!GirisYap(*this))
         return;
-    // Then the start loads in the background.
+    // Then the start loads, in the background.
     BaslangicYuklemeleriniBaslat(*this);
     // The push channel goes where the connection goes.
     DSClientCallbackChannelManager1.copyFrom(bagc);
-    // The push callback, registered once for the life of the process. A server that refuses it
-    // leaves the client without pushes; everything else works.
+    // Last the push callback, registered once for the life of the process. A server that refuses
+    // it leaves the client without pushes; everything else works.
     if (!geriBildirim) {
         geriBildirim = new TGeriBildirim(this);
         geriBildirim->addReloadHook([this] { GeriBildirimAlQue(); });

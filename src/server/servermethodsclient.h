@@ -1,6 +1,6 @@
 #pragma once
 // The call object: one operation per remote method of TServerMethods1 that the client calls,
-// each with the server's name and parameters in the server's order (the table is catalogue.cpp).
+// each with the server's name and parameters in the server's order (the table is remotemethods.cpp).
 //
 // Make one per action, on one connection, use it on the thread that made it, and let it go after
 // the call. It prepares the command of a method on the first call of that method and reuses it
@@ -20,7 +20,7 @@
 // dbx::ProtocolError / dbx::DataPacketError / dbx::MarshalError / dbx::JsonError for answers that
 // cannot be read. The call object neither retries nor shows anything.
 
-#include "server/catalogue.h"
+#include "server/remotemethods.h"
 #include "server/remotestream.h"
 #include "server/records/tacilisekran.h"
 #include "server/records/tacilisekranlariki.h"
@@ -154,8 +154,8 @@ public:
     };
     // Prepares the method's command on first use, sets the inputs by position (only the in
     // parameters, in declaration order) and executes. Throws std::logic_error when the method is
-    // not in the catalogue or the number of inputs is wrong, dbx::Error when the server's
-    // parameter list does not match the catalogue.
+    // not in the method table or the number of inputs is wrong, dbx::Error when the server's
+    // parameter list does not match the method table.
     Call call(const QString &method, const QList<QVariant> &inputs);
 
     // Row-set results into a local table.

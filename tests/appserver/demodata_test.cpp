@@ -3,6 +3,7 @@
 #include "appserver/servererror.h"
 
 #include <QSqlRecord>
+#include <QTemporaryDir>
 
 using namespace velkor::appserver;
 
@@ -50,10 +51,10 @@ TEST(DemoData, SameSeedAndDayGiveTheSameDataAndSizeScalesTheCatalogue)
 
 TEST(DemoData, DemoAccountsCoverEveryUserType)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(QFile::copy(velkor::appserver::testing::demoTemplate(), dir.filePath("d.db")));
-    Store s(dir.filePath("d.db"));
-    ServerMethods m(s);
+    velkor::test::ReferenceServer reference(velkor::appserver::testing::demoOptions());
+    ASSERT_TRUE(reference.start()) << reference.error().toStdString();
+    Store &s = reference.store();
+    ServerMethods &m = reference.methods();
     QSet<int> types;
     for (const char *id : {"DEMO-BAYI-1", "DEMO-BAYI-2", "DEMO-TEMSILCI-1", "DEMO-TEMSILCI-2", "DEMO-DEPO-1"})
         types << m.BuyukGetir(id).MusteriTipi;

@@ -1,41 +1,28 @@
 #pragma once
-// A store with demo data for each test: the data is generated once per run into a template file,
-// and every test works on its own copy.
+// The server's methods on demo data laid out up to a fixed day, a fresh copy for each test, and a
+// digest of everything the store holds.
 
 #include "appserver/demodata.h"
 #include "appserver/servermethods.h"
 #include "appserver/store.h"
 
+#include "tests/support/referenceserver.h"
+
 #include <QCryptographicHash>
-#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace velkor::appserver::testing {
 
 inline const QDate kDemoToday(2026, 6, 11);
 
-inline QString demoTemplate()
+// The reference server on that demo data; `dataSnap` adds the wire.
+inline velkor::test::ReferenceServerOptions demoOptions(bool dataSnap = false)
 {
-    static QTemporaryDir dir;
-    static QString path;
-    if (path.isEmpty()) {
-        path = dir.filePath(QStringLiteral("template.db"));
-        {
-            Store s(path);
-            DemoOptions o;
-            o.products = 400;
-            o.today = kDemoToday;
-            populateDemo(s, o);
-            s.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        }
-    }
-    return path;
+    const auto o = velkor::test::ReferenceServerOptions().withProducts(400).upTo(kDemoToday);
+    return dataSnap ? o : o.withoutDataSnap();
 }
 
 // Everything the store holds, hashed table by table: equal before and after means unchanged.
@@ -58,24 +45,16 @@ inline QByteArray storeDigest(Store &store)
 class DemoStoreTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        const QString path = m_dir.filePath(QStringLiteral("test.db"));
-        ASSERT_TRUE(QFile::copy(demoTemplate(), path));
-        m_store = std::make_unique<Store>(path);
-        m_methods = std::make_unique<ServerMethods>(*m_store);
-    }
+    void SetUp() override { ASSERT_TRUE(m_server.start()) << m_server.error().toStdString(); }
 
-    Store &store() { return *m_store; }
-    ServerMethods &methods() { return *m_methods; }
+    Store &store() { return m_server.store(); }
+    ServerMethods &methods() { return m_server.methods(); }
 
     // The session record the server hands out for a demo account's machine.
     TSonucBilgisi session(const QString &machineId) { return methods().BuyukGetir(machineId); }
     TSonucBilgisi dealer() { return session(QStringLiteral("DEMO-BAYI-1")); }
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<Store> m_store;
-    std::unique_ptr<ServerMethods> m_methods;
+    velkor::test::ReferenceServer m_server{demoOptions()};
 };
 
 } // namespace velkor::appserver::testing

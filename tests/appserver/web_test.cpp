@@ -117,14 +117,12 @@ TEST_F(WebTest, RequestFormStoresWhatIsPosted)
 
 TEST(EmbeddedServer, StartsOnFreePortsAndPushesThroughTheAdminChannel)
 {
-    QTemporaryDir dir;
-    ServerOptions o;
-    o.databasePath = dir.filePath("s.db");
-    QFile::copy(velkor::appserver::testing::demoTemplate(), o.databasePath);
-    o.adminName = QStringLiteral("velkor-test-admin-%1").arg(QCoreApplication::applicationPid());
-    Server server(o);
+    const velkor::test::ReferenceServerOptions o = velkor::appserver::testing::demoOptions(true).withAdminChannel(
+        QStringLiteral("velkor-test-admin-%1").arg(QCoreApplication::applicationPid()));
+    velkor::test::ReferenceServer reference(o);
+    ASSERT_TRUE(reference.start()) << reference.error().toStdString();
+    Server &server = reference.server();
     QString error;
-    ASSERT_TRUE(server.start(&error)) << error.toStdString();
     EXPECT_NE(server.httpPort(), 0);
     EXPECT_NE(server.dataSnapPort(), 0);
     EXPECT_EQ(server.methods().AcilisReklamAdet(), 4);

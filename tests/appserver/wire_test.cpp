@@ -12,6 +12,8 @@
 #include "dbx/json.h"
 #include "dbx/olevariant.h"
 
+#include "tests/support/rowcollector.h"
+
 #include <QElapsedTimer>
 #include <QImage>
 #include <QThread>
@@ -22,36 +24,15 @@ using namespace velkor::appserver;
 
 namespace {
 
-struct Table : dbx::RowSink
-{
-    QList<dbx::ColumnDesc> columns;
-    QList<QVariantList> rows;
-    void reset(const QList<dbx::ColumnDesc> &c) override
-    {
-        columns = c;
-        rows.clear();
-    }
-    void appendRow(const QVariant *v, qsizetype n) override { rows.append(QVariantList(v, v + n)); }
-    int col(const QString &name) const
-    {
-        for (int i = 0; i < columns.size(); ++i)
-            if (columns[i].name == name)
-                return i;
-        return -1;
-    }
-};
+using Table = velkor::test::RowCollector;
 
 class WireTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ServerOptions o;
-        o.databasePath = m_dir.filePath("wire.db");
-        QFile::copy(velkor::appserver::testing::demoTemplate(), o.databasePath);
-        m_server = std::make_unique<Server>(o);
-        QString error;
-        ASSERT_TRUE(m_server->start(&error)) << error.toStdString();
+        ASSERT_TRUE(m_reference.start()) << m_reference.error().toStdString();
+        m_server = &m_reference.server();
         ASSERT_NE(m_server->dataSnapPort(), 0);
         m_client.open("127.0.0.1", m_server->dataSnapPort(),
                       {{"CommunicationProtocol", "tcp/ip"}, {"DatasnapContext", "datasnap/"}, {"Filters", "{}"}});
@@ -68,12 +49,12 @@ protected:
     }
     QString dealerJson() { return QString::fromUtf8(recordJsonText(m_server->methods().BuyukGetir("DEMO-BAYI-1"))); }
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<Server> m_server;
+    velkor::test::ReferenceServer m_reference{velkor::appserver::testing::demoOptions(true)};
+    Server *m_server = nullptr;
     dbx::ClientSession m_client;
 };
 
-TEST_F(WireTest, ParametersAreDeclaredAsTheCatalogueGivesThem)
+TEST_F(WireTest, ParametersAreDeclaredWithTheirKindsAndDirections)
 {
     struct Expect
     {
@@ -207,13 +188,10 @@ namespace {
 // A push reaches a client's callback channel "Kandrel" as a broadcast.
 TEST(WirePush, APushReachesEveryRegisteredClientChannel)
 {
-    QTemporaryDir dir;
-    ServerOptions o;
-    o.databasePath = dir.filePath("push.db");
-    QFile::copy(velkor::appserver::testing::demoTemplate(), o.databasePath);
-    Server server(o);
+    velkor::test::ReferenceServer reference(velkor::appserver::testing::demoOptions(true));
+    ASSERT_TRUE(reference.start()) << reference.error().toStdString();
+    Server &server = reference.server();
     QString error;
-    ASSERT_TRUE(server.start(&error)) << error.toStdString();
 
     std::mutex lock;
     QStringList received;

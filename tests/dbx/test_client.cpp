@@ -4,6 +4,8 @@
 #include "dbx/errors.h"
 #include "dbx/rowcodec.h"
 
+#include "tests/support/rowcollector.h"
+
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 using namespace dbx;
 using dbx::test::FakePeer;
 using dbx::test::PeerLink;
+using velkor::test::RowCollector;
 
 namespace {
 
@@ -54,21 +57,6 @@ const Node &param(const Node &request, int i)
 {
     return request.member("params").at(i);
 }
-
-// A sink that keeps everything.
-struct KeepRows : RowSink
-{
-    QList<ColumnDesc> columns;
-    QList<QList<QVariant>> rows;
-    int resets = 0;
-    void reset(const QList<ColumnDesc> &c) override
-    {
-        columns = c;
-        rows.clear();
-        ++resets;
-    }
-    void appendRow(const QVariant *values, qsizetype count) override { rows.append(QList<QVariant>(values, values + count)); }
-};
 
 Node tableItem(qint64 handle, qint64 rowHandle, std::vector<Node> columns)
 {
@@ -288,7 +276,7 @@ TEST(ClientSession, ReaderPagesThroughAHundredThousandRows)
     ExecuteResult r = s.execute(c, {42});
     ASSERT_EQ(r.readers.size(), 1);
     EXPECT_EQ(r.values[1], QVariant(0));
-    KeepRows sink;
+    RowCollector sink;
     EXPECT_EQ(s.readRows(r.readers[0], sink), kRows);
     s.closeReader(r.readers[0]);
     s.close();
@@ -344,7 +332,7 @@ TEST(ClientSession, ReaderBlobsComeThroughMoreBlobWithTheRowHandle)
     s.open("127.0.0.1", peer.port(), kProps);
     Command c = s.prepare("TServerMethods1.DosyaListesi2");
     ExecuteResult r = s.execute(c, {});
-    KeepRows sink;
+    RowCollector sink;
     EXPECT_EQ(s.readRows(r.readers[0], sink), 2);
     s.close();
     peer.join();

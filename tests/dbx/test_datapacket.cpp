@@ -1,6 +1,8 @@
 #include "dbx/datapacket.h"
 #include "dbx/datapacket_p.h"
 
+#include "tests/support/rowcollector.h"
+
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -11,21 +13,9 @@
 #include <limits>
 
 using namespace dbx;
+using velkor::test::RowCollector;
 
 namespace {
-
-// Keeps what a decoder hands over.
-struct TableSink : RowSink
-{
-    QList<ColumnDesc> columns;
-    QList<QVariantList> rows;
-    void reset(const QList<ColumnDesc> &c) override
-    {
-        columns = c;
-        rows.clear();
-    }
-    void appendRow(const QVariant *values, qsizetype count) override { rows.append(QVariantList(values, values + count)); }
-};
 
 // Packet bytes written out by hand, field by field.
 struct Bytes
@@ -155,7 +145,7 @@ QByteArray everyKindPacket()
 
 TEST(DataPacket, DecodesEveryFieldKindWithNulls)
 {
-    TableSink sink;
+    RowCollector sink;
     const DataPacketInfo info = decodeDataPacket(everyKindPacket(), sink);
 
     struct Expect
@@ -218,7 +208,7 @@ TEST(DataPacket, DecodesTheSmallintAndShortStringRecord)
         .raw(column("COMMON_NAME", 1, PacketType::ZString | V, {intProp("WIDTH", 2, 30)}))
         .u16(0);
     p.hex("00").hex("00").hex("FB0D").u8(5).raw("SoftW").u8(0x11).raw("Computer Software");
-    TableSink sink;
+    RowCollector sink;
     decodeDataPacket(p.b, sink);
     ASSERT_EQ(sink.rows.size(), 1);
     EXPECT_EQ(sink.rows[0], (QVariantList{qint64(3579), QStringLiteral("SoftW"), QStringLiteral("Computer Software")}));
@@ -292,7 +282,7 @@ TEST(DataPacket, EncoderOutputDecodesToTheSameTable)
          QByteArray(), QString(), QString(), QStringLiteral("100"), -1.5},
     };
     const QByteArray packet = encodeDataPacket(columns, rows);
-    TableSink sink;
+    RowCollector sink;
     const DataPacketInfo info = decodeDataPacket(packet, sink);
     EXPECT_EQ(info.lcid(), kTurkishLcid);
     ASSERT_EQ(sink.columns.size(), columns.size());
@@ -445,7 +435,7 @@ TEST(DataPacket, CodePageIsSelectable)
 {
     Bytes p;
     p.raw(header(1, 1)).raw(column("A", 1, PacketType::ZString | V)).u16(0).hex("0000").u8(2).hex("FEF0");
-    TableSink sink;
+    RowCollector sink;
     decodeDataPacket(p.b, sink);
     EXPECT_EQ(sink.rows[0][0], QStringLiteral("şğ"));
     DataPacketOptions western;
@@ -521,7 +511,7 @@ TEST(DataPacket, MalformedPacketsAreClearErrors)
         {"record cut inside a value", good.left(firstRecord + 1 + 6 + 3)},
     };
     for (const Case &c : cases) {
-        TableSink sink;
+        RowCollector sink;
         EXPECT_THROW(decodeDataPacket(c.bytes, sink), DataPacketError) << c.what;
     }
 }
@@ -530,7 +520,7 @@ TEST(DataPacket, EveryTruncationIsAnErrorNotACrash)
 {
     const QByteArray good = everyKindPacket();
     for (qsizetype n = 0; n < good.size(); ++n) {
-        TableSink sink;
+        RowCollector sink;
         EXPECT_THROW(decodeDataPacket(good.left(n), sink), DataPacketError) << n;
     }
 }

@@ -8,6 +8,8 @@
 #include "dbx/servererror.h"
 #include "dbx/serversession.h"
 
+#include "tests/support/rowcollector.h"
+
 #include <QDate>
 #include <QJsonDocument>
 #include <QDateTime>
@@ -15,6 +17,7 @@
 
 using namespace dbx;
 using dbxtest::openClient;
+using velkor::test::RowCollector;
 
 namespace {
 
@@ -25,19 +28,6 @@ QByteArray pattern(qsizetype n)
         b[i] = char((i * 7 + i / 251) & 0xFF);
     return b;
 }
-
-class CollectSink : public RowSink
-{
-public:
-    QList<ColumnDesc> columns;
-    QList<QVariantList> rows;
-    void reset(const QList<ColumnDesc> &c) override
-    {
-        columns = c;
-        rows.clear();
-    }
-    void appendRow(const QVariant *values, qsizetype count) override { rows.append(QVariantList(values, values + count)); }
-};
 
 class ServerRoundTrip : public ::testing::Test
 {
@@ -208,7 +198,7 @@ TEST_F(ServerRoundTrip, ReadersPageThroughEveryRow)
         Command c = client->prepare(QStringLiteral("T.Rows"));
         ExecuteResult r = client->execute(c, {n});
         ASSERT_EQ(r.readers.size(), 1);
-        CollectSink sink;
+        RowCollector sink;
         EXPECT_EQ(client->readRows(r.readers[0], sink), n);
         ASSERT_EQ(sink.columns.size(), 3);
         EXPECT_EQ(sink.columns[1].name, QStringLiteral("ADI"));
@@ -225,7 +215,7 @@ TEST_F(ServerRoundTrip, ReadersPageThroughEveryRow)
     // Blob columns larger than a row buffer come by more_blob per row.
     Command c = client->prepare(QStringLiteral("T.BlobRows"));
     ExecuteResult r = client->execute(c, {});
-    CollectSink sink;
+    RowCollector sink;
     ASSERT_EQ(client->readRows(r.readers[0], sink), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(sink.rows[i][1].toByteArray() == pattern(40000 + i * 20000)) << i;

@@ -1,6 +1,6 @@
 #include "common/async.h"
 #include "common/recordingservices.h"
-#include "eventloop.h"
+#include "tests/support/eventloop.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -3,9 +3,9 @@
 #include "common/recordingservices.h"
 #include "common/async.h"
 #include "dbx/errors.h"
-#include "eventloop.h"
+#include "tests/support/eventloop.h"
+#include "tests/support/linkdown.h"
 
-#include <QTcpServer>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -13,14 +13,9 @@ using namespace velkor;
 
 namespace {
 
-// A loopback port with nobody listening: connections are refused at once.
 QString deadPort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QString::number(port);
+    return QString::number(test::unusedLoopbackPort());
 }
 
 } // namespace

@@ -9,16 +9,16 @@
 #include "dbx/marshal.h"
 #include "dbx/olevariant.h"
 #include "dbx/servererror.h"
-#include "testserver.h"
+#include "tests/support/linkdown.h"
+#include "tests/support/scriptedserver.h"
 
 #include <gtest/gtest.h>
 
 using namespace velkor;
-using velkor::test::TestServer;
+using velkor::test::noPause;
+using velkor::test::ScriptedServer;
 
 namespace {
-
-const Pause noPause = [](int) {};
 
 TSonucBilgisi sessionRecord()
 {
@@ -59,7 +59,7 @@ class MethodsClient : public ::testing::Test
 {
 protected:
     void SetUp() override { ASSERT_TRUE(server.started()) << server.error().toStdString(); }
-    TestServer server;
+    ScriptedServer server;
     RecordingServices rec;
 };
 
@@ -249,7 +249,7 @@ TEST_F(MethodsClient, ServerErrorsReachTheCallerAndTheLinkIsClosed)
 
 TEST_F(MethodsClient, AServerWhoseParametersDifferIsRefused)
 {
-    // The server declares KayanYaziGetir with an extra input the catalogue does not know.
+    // The server declares KayanYaziGetir with an extra input the client's method table does not know.
     server.engine().registerMethod(QStringLiteral("TServerMethods1.KayanYaziGetir"),
                                    {dbx::inParam(QStringLiteral("x"), dbx::Type::Int32),
                                     dbx::returnParam(dbx::Type::WideString)},

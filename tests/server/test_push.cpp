@@ -2,48 +2,19 @@
 #include "server/connection.h"
 
 #include "dbx/callbackhub.h"
-#include "eventloop.h"
-#include "testserver.h"
+#include "tests/support/eventloop.h"
+#include "tests/support/linkdown.h"
+#include "tests/support/scriptedserver.h"
+
+#include "pushclient.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTcpServer>
 #include <QThread>
 #include <gtest/gtest.h>
 
 using namespace velkor;
-
-namespace {
-
-// One client: its shared connection, push channel and callback, counting reloads.
-struct Client
-{
-    DataSnapConnection bagc;
-    TDSClientCallbackChannelManager channel;
-    TGeriBildirim callback;
-    int reloads = 0;
-    int signals_ = 0;
-    bool offUiThread = false;
-
-    explicit Client(const ConnectionSettings &s) : bagc(s)
-    {
-        callback.addReloadHook([this] {
-            ++reloads;
-            offUiThread |= QThread::currentThread() != qApp->thread();
-        });
-        QObject::connect(&callback, &TGeriBildirim::geriBildirimAlindi, [this] { ++signals_; });
-    }
-    bool start()
-    {
-        channel.copyFrom(bagc);
-        QString error;
-        const bool ok = channel.RegisterCallback(&callback, &error);
-        EXPECT_TRUE(ok) << error.toStdString();
-        return ok;
-    }
-};
-
-} // namespace
+using velkor::test::PushClient;
 
 TEST(PushChannel, TakesHostAndPortFromTheSharedConnection)
 {
@@ -63,12 +34,12 @@ TEST(PushChannel, TakesHostAndPortFromTheSharedConnection)
 
 TEST(PushChannel, APushReachesEveryClientAndReloadsOnTheUiThread)
 {
-    test::TestServer server;
+    test::ScriptedServer server;
     ASSERT_TRUE(server.started());
     dbx::CallbackHub hub;
     hub.install(server.engine().methods());
 
-    Client first(server.settings()), second(server.settings());
+    PushClient first(server.settings()), second(server.settings());
     ASSERT_TRUE(first.start());
     ASSERT_TRUE(second.start());
     ASSERT_TRUE(test::spinUntil([&] { return hub.channelCount(QStringLiteral("Kandrel")) == 2; }));
@@ -100,11 +71,8 @@ TEST(PushChannel, ServerDownRegistrationFailsWithAReason)
 {
     ConnectionSettings s;
     s.hostName = QStringLiteral("127.0.0.1");
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    s.port = QString::number(probe.serverPort());
-    probe.close();
-    Client c(s);
+    s.port = QString::number(test::unusedLoopbackPort());
+    PushClient c(s);
     c.channel.copyFrom(c.bagc);
     QString error;
     EXPECT_FALSE(c.channel.RegisterCallback(&c.callback, &error));

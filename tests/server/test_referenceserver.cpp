@@ -1,13 +1,14 @@
-// The client's catalogue against the reference server: every method the client calls is prepared
-// with exactly the parameter kinds and directions the client sends, and a few real calls come back
-// through the call object.
-#include "appserver/server.h"
+// The client's remote-method table against the reference server: every method the client calls is
+// prepared with exactly the parameter kinds and directions the client sends, and a few real calls
+// come back through the call object.
 #include "common/localtable.h"
 #include "common/recordingservices.h"
 #include "server/callshapes.h"
-#include "server/catalogue.h"
+#include "server/remotemethods.h"
 
 #include "dbx/clientsession.h"
+
+#include "tests/support/referenceserver.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +19,10 @@ class ReferenceServer : public ::testing::Test
 protected:
     void SetUp() override
     {
-        appserver::ServerOptions o;
-        o.demoProducts = 60;
-        server = std::make_unique<appserver::Server>(o);
-        QString error;
-        ASSERT_TRUE(server->start(&error)) << error.toStdString();
-        ConnectionSettings s;
-        s.hostName = QStringLiteral("127.0.0.1");
-        s.port = QString::number(server->dataSnapPort());
-        bagc = std::make_unique<DataSnapConnection>(s);
+        ASSERT_TRUE(server.start()) << server.error().toStdString();
+        bagc = std::make_unique<DataSnapConnection>(server.settings());
     }
-    std::unique_ptr<appserver::Server> server;
+    test::ReferenceServer server{test::ReferenceServerOptions().withProducts(60)};
     std::unique_ptr<DataSnapConnection> bagc;
     RecordingServices rec;
 };

@@ -1,6 +1,8 @@
 // The basket, the order, the open-order balances and the server's refusals, end to end through the
 // client's call object against the reference server.
-#include "test_remotefixture.h"
+#include "tablechecks.h"
+
+#include "tests/support/referenceserver.h"
 
 #include "common/numbers.h"
 
@@ -11,7 +13,7 @@ using namespace velkor::test;
 
 namespace {
 
-class RemoteBasket : public RemoteServer
+class RemoteBasket : public SharedReferenceServer
 {
 protected:
     // Product numbers of a search, for lines to put in a basket.

@@ -1,6 +1,8 @@
 // Every remote method the client calls, answered by the reference server through the client's call
 // object: one call with valid arguments each, and a check on the shape of what comes back.
-#include "test_remotefixture.h"
+#include "tablechecks.h"
+
+#include "tests/support/referenceserver.h"
 
 #include <QDate>
 #include <QSet>
@@ -465,7 +467,7 @@ const QList<MethodCase> &methodCases()
     return cases;
 }
 
-class RemoteCalls : public RemoteServer
+class RemoteCalls : public SharedReferenceServer
 {
 protected:
     Facts facts()
@@ -519,7 +521,7 @@ TEST_F(RemoteCalls, EveryCalledMethodGivesASoundAnswer)
     ASSERT_GT(f.stokno, 0);
     ASSERT_GT(f.documentNo, 0);
 
-    // The table names every method of the catalogue once.
+    // The cases name every method the client calls, each once.
     QSet<QString> covered;
     for (const MethodCase &m : methodCases()) {
         EXPECT_FALSE(covered.contains(QString::fromLatin1(m.method))) << m.method;

@@ -1,6 +1,8 @@
 // Many clients at once: each on its own connection and thread, all filling baskets at the same
 // moment. The server must keep every line, and answer within a bounded time.
-#include "test_remotefixture.h"
+#include "tablechecks.h"
+
+#include "tests/support/referenceserver.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -28,7 +30,7 @@ void waitAll(QList<QThread *> &threads)
 }
 } // namespace
 
-class RemoteConcurrency : public RemoteServer
+class RemoteConcurrency : public SharedReferenceServer
 {
 };
 

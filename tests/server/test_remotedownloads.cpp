@@ -1,6 +1,8 @@
 // Byte streams from the reference server through the call object: every one arrives with exactly
 // the length the server reports, and its content is what it claims to be.
-#include "test_remotefixture.h"
+#include "tablechecks.h"
+
+#include "tests/support/referenceserver.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -8,7 +10,7 @@
 using namespace velkor;
 using namespace velkor::test;
 
-class RemoteDownloads : public RemoteServer
+class RemoteDownloads : public SharedReferenceServer
 {
 };
 

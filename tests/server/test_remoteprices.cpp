@@ -1,6 +1,8 @@
 // The product search's prices as the stock grid and the product dialog read them: net and
 // VAT-inclusive prices and the discount text must agree with the list price and the rates.
-#include "test_remotefixture.h"
+#include "tablechecks.h"
+
+#include "tests/support/referenceserver.h"
 
 #include "common/numbers.h"
 
@@ -54,7 +56,7 @@ void expectConsistentPrices(const LocalTable &t, const QList<double> &customerRa
     }
 }
 
-class RemotePrices : public RemoteServer
+class RemotePrices : public SharedReferenceServer
 {
 };
 

@@ -1,10 +1,12 @@
 // The reference server's push reaching the client's push channels: from the server object itself
 // and from the command line's path (`velkor-appserver push`, over the admin channel).
-#include "appserver/server.h"
 #include "server/callbackchannelmanager.h"
 #include "server/connection.h"
 
-#include "eventloop.h"
+#include "tests/support/eventloop.h"
+#include "tests/support/referenceserver.h"
+
+#include "pushclient.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -13,48 +15,22 @@
 #include <atomic>
 
 using namespace velkor;
-
-namespace {
-
-// One client: its shared connection, its push channel and the callback, counting reloads.
-struct PushClient
-{
-    DataSnapConnection bagc;
-    TDSClientCallbackChannelManager channel;
-    TGeriBildirim callback;
-    int reloads = 0;
-    bool offUiThread = false;
-
-    explicit PushClient(const ConnectionSettings &s) : bagc(s)
-    {
-        callback.addReloadHook([this] {
-            ++reloads;
-            offUiThread |= QThread::currentThread() != qApp->thread();
-        });
-    }
-};
-
-} // namespace
+using velkor::test::PushClient;
 
 TEST(RemotePush, TheServersPushReachesEveryClientChannel)
 {
-    appserver::ServerOptions o;
-    o.demo = false; // pushes need no data
-    o.adminName = QStringLiteral("velkor-itest-push-%1").arg(QCoreApplication::applicationPid());
-    appserver::Server server(o);
-    QString error;
-    ASSERT_TRUE(server.start(&error)) << error.toStdString();
+    test::ReferenceServer reference(test::ReferenceServerOptions()
+                                        .withProducts(0) // pushes need no data
+                                        .withAdminChannel(QStringLiteral("velkor-itest-push-%1")
+                                                              .arg(QCoreApplication::applicationPid())));
+    ASSERT_TRUE(reference.start()) << reference.error().toStdString();
+    appserver::Server &server = reference.server();
     QStringList pushed;
     QObject::connect(&server, &appserver::Server::pushed, [&](const QString &m) { pushed << m; });
 
-    ConnectionSettings s;
-    s.hostName = QStringLiteral("127.0.0.1");
-    s.port = QString::number(server.dataSnapPort());
-    PushClient first(s), second(s);
-    for (PushClient *c : {&first, &second}) {
-        c->channel.copyFrom(c->bagc);
-        ASSERT_TRUE(c->channel.RegisterCallback(&c->callback, &error)) << error.toStdString();
-    }
+    PushClient first(reference.settings()), second(reference.settings());
+    ASSERT_TRUE(first.start());
+    ASSERT_TRUE(second.start());
     ASSERT_TRUE(test::spinUntil([&] { return server.pushListeners() == 2; }));
 
     // From the server object.
@@ -66,7 +42,7 @@ TEST(RemotePush, TheServersPushReachesEveryClientChannel)
     std::atomic<bool> done = false, ok = false;
     QString why;
     QThread *requester = QThread::create([&] {
-        ok = appserver::requestPush(o.adminName, QStringLiteral("duyuru"), &why);
+        ok = appserver::requestPush(reference.options().adminName, QStringLiteral("duyuru"), &why);
         done = true;
     });
     requester->start();

@@ -1,61 +1,7 @@
 #pragma once
-// A DataSnap server on loopback that answers catalogue methods with handlers the test gives,
-// registered with the catalogue's own parameter lists, and counts what it is asked.
-
-#include "server/catalogue.h"
-#include "server/connection.h"
-
-#include "dbx/server.h"
-#include "dbx/servercallcontext.h"
-
-#include <QHostAddress>
-#include <gtest/gtest.h>
-
-#include <atomic>
+// Kept for the tests that still include it from here; the server is tests/support/scriptedserver.h.
+#include "tests/support/scriptedserver.h"
 
 namespace velkor::test {
-
-class TestServer
-{
-public:
-    TestServer() { m_started = m_server.start(QHostAddress::LocalHost, 0, &m_error); }
-
-    bool started() const { return m_started; }
-    QString error() const { return m_error; }
-    dbx::Server &engine() { return m_server; }
-
-    // Registers a catalogue method; `handler` runs for every execute of it.
-    void serve(const QString &method, dbx::MethodHandler handler)
-    {
-        const MethodDesc *m = findServerMethod(method);
-        ASSERT_NE(m, nullptr) << method.toStdString();
-        QList<dbx::ParamDesc> params;
-        for (const ParamDesc &p : m->params)
-            params << (p.direction == ParamDirection::Out ? dbx::outParam(p.name, p.dbxType(), p.dbxSubType())
-                                                           : dbx::inParam(p.name, p.dbxType(), p.dbxSubType()));
-        if (m->result)
-            params << dbx::returnParam(m->result->dbxType(), m->result->dbxSubType());
-        m_server.registerMethod(m->commandText(), params, [this, handler](dbx::CallContext &ctx) {
-            ++executes;
-            handler(ctx);
-        });
-    }
-
-    ConnectionSettings settings() const
-    {
-        ConnectionSettings s;
-        s.hostName = QStringLiteral("127.0.0.1");
-        s.port = QString::number(m_server.port());
-        s.readTimeoutMs = 20000;
-        return s;
-    }
-
-    std::atomic<int> executes{0};
-
-private:
-    dbx::Server m_server;
-    bool m_started = false;
-    QString m_error;
-};
-
+using TestServer = ScriptedServer;
 } // namespace velkor::test

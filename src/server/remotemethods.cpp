@@ -1,4 +1,4 @@
-#include "server/catalogue.h"
+#include "server/remotemethods.h"
 
 #include "dbx/rowset.h"
 

@@ -1,4 +1,4 @@
-#include "server/catalogue.h"
+#include "server/remotemethods.h"
 
 #include "dbx/rowset.h"
 
@@ -38,7 +38,7 @@ QString signatureOf(const MethodDesc &m)
 
 } // namespace
 
-TEST(Catalogue, HoldsTheFiftyTwoCalledMethodsOnly)
+TEST(RemoteMethods, HoldsTheFiftyTwoCalledMethodsOnly)
 {
     const auto &all = serverMethods();
     EXPECT_EQ(all.size(), 52);
@@ -50,7 +50,7 @@ TEST(Catalogue, HoldsTheFiftyTwoCalledMethodsOnly)
         EXPECT_EQ(findServerMethod(QString::fromLatin1(uncalled)), nullptr) << uncalled;
 }
 
-TEST(Catalogue, SignaturesKeepOrderKindsAndDirections)
+TEST(RemoteMethods, SignaturesKeepOrderKindsAndDirections)
 {
     const struct
     {
@@ -92,7 +92,7 @@ TEST(Catalogue, SignaturesKeepOrderKindsAndDirections)
     EXPECT_EQ(mail->params.last().name, QStringLiteral("konu"));
 }
 
-TEST(Catalogue, CommandTextAndWireKinds)
+TEST(RemoteMethods, CommandTextAndWireKinds)
 {
     const MethodDesc *m = findServerMethod(QStringLiteral("RaporGetir"));
     ASSERT_NE(m, nullptr);
@@ -111,7 +111,7 @@ TEST(Catalogue, CommandTextAndWireKinds)
     EXPECT_EQ(findServerMethod(QStringLiteral("TeslimVer"))->result->dbxType(), dbx::Type::Table);
 }
 
-TEST(Catalogue, UnreadableDeclarationsAreRefused)
+TEST(RemoteMethods, UnreadableDeclarationsAreRefused)
 {
     for (const char *bad : {"", "Name(a Integer): string", "Name(a: Integr)", "Name(a b: Integer)", "1Name: string",
                             "Name(a: Integer): Strange Type"})

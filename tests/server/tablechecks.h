@@ -1,12 +1,8 @@
 #pragma once
-// The reference server in-process on loopback, reached only through the client's own call object
-// on a real connection. One server per test suite (the demo data take a moment to build); tests
-// that change data work on customers of their own so they do not disturb each other.
+// Reading the client's local tables in the tests against the reference server: the columns a
+// screen reads with their kinds, a refused call, one column or every value of a table.
 
-#include "appserver/server.h"
 #include "common/localtable.h"
-#include "server/connection.h"
-#include "server/servermethodsclient.h"
 
 #include "dbx/errors.h"
 
@@ -14,80 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 
 namespace velkor::test {
-
-class RemoteServer : public ::testing::Test
-{
-public:
-    static void SetUpTestSuite()
-    {
-        appserver::ServerOptions o;
-        o.demoProducts = 300;
-        s_server = new appserver::Server(o);
-        QString error;
-        s_started = s_server->start(&error);
-        s_error = error;
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_server;
-        s_server = nullptr;
-    }
-
-    static appserver::Server &server() { return *s_server; }
-
-    static ConnectionSettings settings()
-    {
-        ConnectionSettings s;
-        s.hostName = QStringLiteral("127.0.0.1");
-        s.port = QString::number(s_server->dataSnapPort());
-        s.readTimeoutMs = 30000;
-        return s;
-    }
-
-    // A call object on a fresh, open connection; both live until the test's end unless asked.
-    TServerMethods1Client &client()
-    {
-        auto c = std::make_unique<DataSnapConnection>(settings());
-        c->open();
-        m_clients.push_back(std::make_unique<TServerMethods1Client>(*c));
-        m_connections.push_back(std::move(c));
-        return *m_clients.back();
-    }
-
-    // The session record the login would get for a demo machine.
-    TSonucBilgisi login(const QString &machineId)
-    {
-        const std::optional<TSonucBilgisi> s = client().BuyukGetir(machineId);
-        EXPECT_TRUE(s.has_value() && s->Varmi()) << machineId.toStdString();
-        return s.value_or(TSonucBilgisi::Create());
-    }
-    TSonucBilgisi dealer() { return login(QStringLiteral("DEMO-BAYI-1")); }
-    // The representative who sees every customer, acting for `carino`.
-    TSonucBilgisi representative(int carino)
-    {
-        TSonucBilgisi s = login(QStringLiteral("DEMO-TEMSILCI-2"));
-        s.setCARINO(carino);
-        return s;
-    }
-
-protected:
-    void SetUp() override { ASSERT_TRUE(s_started) << s_error.toStdString(); }
-    void TearDown() override
-    {
-        m_clients.clear();
-        m_connections.clear();
-    }
-
-private:
-    static inline appserver::Server *s_server = nullptr;
-    static inline bool s_started = false;
-    static inline QString s_error;
-    std::vector<std::unique_ptr<DataSnapConnection>> m_connections;
-    std::vector<std::unique_ptr<TServerMethods1Client>> m_clients;
-};
 
 // Columns a screen reads, with how their values are kept (text, whole number, real, date...).
 struct ExpectedColumn

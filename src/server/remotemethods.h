@@ -1,7 +1,7 @@
 #pragma once
 // The remote methods of TServerMethods1 that the client calls: name, parameters in declaration
 // order with their kinds and directions, and the result. One table, written as the methods'
-// declarations (see catalogue.cpp), parsed once; the call object and the tests read it from here.
+// declarations (see remotemethods.cpp), parsed once; the call object and the tests read it from here.
 // A reference server may register exactly these descriptions.
 
 #include <QList>
@@ -53,12 +53,12 @@ struct MethodDesc
 inline constexpr const char *kServerClass = "TServerMethods1";
 inline constexpr const char *kServerMethodCommandType = "DataSnap.ServerMethod";
 
-// The whole catalogue, in the order of its declarations.
+// The whole table, in the order of its declarations.
 const QList<MethodDesc> &serverMethods();
 // One method by name; nullptr when the client does not call it.
 const MethodDesc *findServerMethod(const QString &name);
 
-// Parses one declaration in the form used by catalogue.cpp:
+// Parses one declaration in the form used by remotemethods.cpp:
 //   Name(a: Integer; out b: Int64; c, d: string): TStream
 // Throws std::invalid_argument on text it cannot read.
 MethodDesc parseMethodDeclaration(const QString &declaration);

@@ -166,8 +166,7 @@ TEST(EmbeddedServer, TheAdminChannelCanBeNamedAfterTheDataSnapPortChosenAtStart)
 {
     QTemporaryDir dir;
     ServerOptions o;
-    o.databasePath = dir.filePath("s.db");
-    QFile::copy(velkor::appserver::testing::demoTemplate(), o.databasePath);
+    o.databasePath = dir.filePath("s.db"); // an empty store is enough to start
     o.adminForPort = true;
     Server server(o);
     QString error;

@@ -370,7 +370,7 @@ TEST(ClientSession, BcdFormatOfAReaderSaysTextOrBinary)
     ASSERT_EQ(r.readers.size(), 2);
     EXPECT_TRUE(r.readers[0].bcdAsText);
     EXPECT_FALSE(r.readers[1].bcdAsText);
-    KeepRows text, binary;
+    RowCollector text, binary;
     EXPECT_EQ(s.readRows(r.readers[0], text), 2);
     EXPECT_EQ(s.readRows(r.readers[1], binary), 2);
     s.close();

@@ -339,7 +339,7 @@ TEST(DataPacket, FmtBcdDateTimeAndUnicodeColumnsByteForByte)
     };
     EXPECT_EQ(encodeDataPacket({price, when, name}, rows).toHex(' '), p.b.toHex(' '));
 
-    TableSink sink;
+    RowCollector sink;
     decodeDataPacket(p.b, sink);
     ASSERT_EQ(sink.columns.size(), 3);
     EXPECT_EQ(sink.columns[0].type, Type::Bcd);
@@ -376,7 +376,7 @@ TEST(DataPacket, UnicodeLengthPrefixGrowsAtTwoHundredFiftyFiveBytes)
         const qsizetype record = qFromLittleEndian<quint16>(packet.constData() + 22);
         const QByteArray length = packet.mid(record + 2, c.prefix);
         EXPECT_EQ(length, c.prefix == 1 ? Bytes().u8(2 * c.characters).b : Bytes().u16(2 * c.characters).b);
-        TableSink sink;
+        RowCollector sink;
         decodeDataPacket(packet, sink);
         EXPECT_EQ(sink.columns[0].size, c.characters);
         EXPECT_EQ(sink.rows[0][0], QVariant(value));
@@ -405,7 +405,7 @@ TEST(DataPacket, DataOffsetOnlyWhenTheMetadataEndsBelowSixtyFourKilobytes)
             EXPECT_EQ(offset, packet.size() - 1 - 3 - 2 * columns);
         else
             EXPECT_EQ(offset, 0);
-        TableSink sink;
+        RowCollector sink;
         decodeDataPacket(packet, sink); // the decoder walks the metadata either way
         ASSERT_EQ(sink.rows.size(), 1);
         EXPECT_EQ(sink.rows[0].last(), qint64(columns - 1));

@@ -1,10 +1,10 @@
 // Process entry of the ordering client: style, services, main window, event loop.
 
-#include "app/framepictures.h"
-#include "app/mainwindow.h"
-#include "app/serviceconfig.h"
-#include "app/startup.h"
-#include "app/startupdemo.h"
+#include "app/mainwindow/framepictures.h"
+#include "app/mainwindow/mainwindow.h"
+#include "app/startup/serviceconfig.h"
+#include "app/startup/startup.h"
+#include "app/startup/startupdemo.h"
 #include "common/displaylocale.h"
 #include "common/machineinfo.h"
 #include "ui/theme.h"

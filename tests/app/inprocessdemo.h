@@ -4,8 +4,8 @@
 // pointed at it. For tests that look into the server (its push listeners, its methods) or push
 // from it; the demo itself runs the server program (app/startupdemo.h).
 
-#include "app/serviceconfig.h"
-#include "app/startupdemo.h"
+#include "app/startup/serviceconfig.h"
+#include "app/startup/startupdemo.h"
 #include "appserver/demodata.h"
 #include "appserver/server.h"
 

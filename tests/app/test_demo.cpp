@@ -4,7 +4,7 @@
 
 #include "tests/app/test_startup_fixture.h"
 
-#include "app/startupdemo.h"
+#include "app/startup/startupdemo.h"
 #include "appserver/parentwatch.h"
 #include "ui/counttabwidget.h"
 #include "server/backgroundload.h"

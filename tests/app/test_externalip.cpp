@@ -1,5 +1,5 @@
-#include "app/externalip.h"
-#include "app/serviceconfig.h"
+#include "app/login/externalip.h"
+#include "app/startup/serviceconfig.h"
 
 #include "tests/app/test_externalip_responder.h"
 

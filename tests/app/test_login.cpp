@@ -1,10 +1,10 @@
 // The login dialog driven as a user drives it, against a loopback DataSnap server that answers
 // BuyukGetir with a record the test chooses, and a loopback IP-lookup responder.
 
-#include "app/login.h"
-#include "app/serviceconfig.h"
-#include "app/settingsfile.h"
-#include "app/update.h"
+#include "app/login/login.h"
+#include "app/startup/serviceconfig.h"
+#include "app/login/settingsfile.h"
+#include "app/update/update.h"
 #include "common/async.h"
 #include "common/recordingservices.h"
 #include "server/connection.h"

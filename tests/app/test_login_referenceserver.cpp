@@ -1,8 +1,8 @@
 // The login against the reference application server running in-process: its demo accounts,
 // machine registration, BuyukGetir over the wire and its ip.php.
 
-#include "app/login.h"
-#include "app/serviceconfig.h"
+#include "app/login/login.h"
+#include "app/startup/serviceconfig.h"
 #include "common/async.h"
 #include "common/recordingservices.h"
 #include "server/connection.h"

@@ -1,7 +1,7 @@
 #include "tests/app/test_startup_fixture.h"
 
-#include "app/pushreload.h"
-#include "app/startloads.h"
+#include "app/mainwindow/pushreload.h"
+#include "app/mainwindow/startloads.h"
 
 #include <QComboBox>
 #include <QLabel>

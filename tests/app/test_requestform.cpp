@@ -1,6 +1,6 @@
 // The request form: the address it opens for this machine, the window, and "Kapat".
 
-#include "app/requestform.h"
+#include "app/login/requestform.h"
 #include "common/machineinfo.h"
 #include "test_update_support.h"
 

@@ -1,5 +1,5 @@
-#include "app/settingsfile.h"
-#include "app/settingsfileformat.h"
+#include "app/login/settingsfile.h"
+#include "app/login/settingsfileformat.h"
 
 #include <QFile>
 #include <QStringEncoder>

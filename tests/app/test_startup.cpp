@@ -1,6 +1,6 @@
 #include "tests/app/test_startup_fixture.h"
 
-#include "app/startloads.h"
+#include "app/mainwindow/startloads.h"
 #include "common/linkcheck.h"
 #include "ui/counttabwidget.h"
 

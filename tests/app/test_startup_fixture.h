@@ -3,11 +3,11 @@
 // stands in for the dialog: it asks the server for this machine's account, as the dialog does
 // after a correct user name and password, and lets a representative choose a customer.
 
-#include "app/login.h"
-#include "app/loginhooks.h"
-#include "app/mainwindow.h"
-#include "app/serviceconfig.h"
-#include "app/startup.h"
+#include "app/login/login.h"
+#include "app/login/loginhooks.h"
+#include "app/mainwindow/mainwindow.h"
+#include "app/startup/serviceconfig.h"
+#include "app/startup/startup.h"
 #include "account/customerchoice.h"
 #include "appserver/server.h"
 #include "common/async.h"

@@ -1,8 +1,8 @@
 // The update window: its texts, the download on a thread of its own that runs once, the request
 // on the wire, progress, and every ending (setup started, or a message), each ending the process.
 
-#include "app/update.h"
-#include "app/updatesource.h"
+#include "app/update/update.h"
+#include "app/update/updatesource.h"
 #include "common/recordingservices.h"
 #include "test_update_support.h"
 

@@ -1,5 +1,5 @@
-#include "app/mainwindow.h"
-#include "app/usertype.h"
+#include "app/mainwindow/mainwindow.h"
+#include "app/mainwindow/usertype.h"
 
 #include "basket/basket.h"
 #include "catalogue/campaignproducts.h"

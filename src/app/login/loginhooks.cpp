@@ -1,9 +1,9 @@
-#include "app/loginhooks.h"
+#include "app/login/loginhooks.h"
 
 #include "account/customerchoice.h"
-#include "app/requestform.h"
-#include "app/serviceconfig.h"
-#include "app/update.h"
+#include "app/login/requestform.h"
+#include "app/startup/serviceconfig.h"
+#include "app/update/update.h"
 
 namespace velkor {
 

@@ -1,4 +1,4 @@
-#include "app/loginbackground.h"
+#include "app/login/loginbackground.h"
 
 #include "ui/theme.h"
 

@@ -1,4 +1,4 @@
-#include "app/requestform.h"
+#include "app/login/requestform.h"
 
 #include "common/machineinfo.h"
 #include "common/urlcoding.h"

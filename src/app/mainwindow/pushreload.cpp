@@ -1,7 +1,7 @@
-#include "app/pushreload.h"
+#include "app/mainwindow/pushreload.h"
 
-#include "app/mainwindow.h"
-#include "app/startloads.h"
+#include "app/mainwindow/mainwindow.h"
+#include "app/mainwindow/startloads.h"
 
 namespace velkor {
 

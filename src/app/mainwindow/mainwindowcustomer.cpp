@@ -1,6 +1,6 @@
 // The main window's customer switch for representatives ("Başka Cari Seç").
 
-#include "app/mainwindow.h"
+#include "app/mainwindow/mainwindow.h"
 
 #include "account/customerchoice.h"
 #include "basket/basket.h"

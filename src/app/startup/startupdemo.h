@@ -6,7 +6,7 @@
 // process: it is told this process's id and ends on its own when the client ends in any way
 // (closed, ended at once through the services, crashed or killed).
 
-#include "app/serviceconfig.h"
+#include "app/startup/serviceconfig.h"
 
 #include <QString>
 #include <QStringList>

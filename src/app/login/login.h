@@ -6,8 +6,8 @@
 // choice. It ends with the OK result only after a successful login; every other way out ends the
 // process (through the services seam) or leaves the dialog without OK.
 
-#include "app/externalip.h"
-#include "app/loginhooks.h"
+#include "app/login/externalip.h"
+#include "app/login/loginhooks.h"
 #include "common/machinefacts.h"
 #include "server/connectionsettings.h"
 #include "server/records/tsonucbilgisi.h"

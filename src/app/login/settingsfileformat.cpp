@@ -1,4 +1,4 @@
-#include "app/settingsfileformat.h"
+#include "app/login/settingsfileformat.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>

@@ -1,6 +1,6 @@
-#include "app/settingsfile.h"
+#include "app/login/settingsfile.h"
 
-#include "app/settingsfileformat.h"
+#include "app/login/settingsfileformat.h"
 #include "common/folders.h"
 
 #include <QDir>

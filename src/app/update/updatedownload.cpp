@@ -1,6 +1,6 @@
-#include "app/updatedownload.h"
+#include "app/update/updatedownload.h"
 
-#include "app/updatedecoder.h"
+#include "app/update/updatedecoder.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

@@ -1,4 +1,4 @@
-#include "app/usertype.h"
+#include "app/mainwindow/usertype.h"
 
 #include "basket/basketcolumns.h"
 #include "catalogue/campaigncolumns.h"

@@ -1,6 +1,6 @@
-#include "app/startup.h"
+#include "app/startup/startup.h"
 
-#include "app/mainwindow.h"
+#include "app/mainwindow/mainwindow.h"
 #include "common/services.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "app/startloads.h"
+#include "app/mainwindow/startloads.h"
 
-#include "app/mainwindow.h"
+#include "app/mainwindow/mainwindow.h"
 #include "common/async.h"
 #include "server/backgroundload.h"
 #include "server/remotestream.h"

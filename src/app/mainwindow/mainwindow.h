@@ -4,8 +4,8 @@
 // shared connection) for the life of the process, places the screens in the tabs and registers
 // their start-load and push-reload steps; each screen owns its own tables and grids.
 
-#include "app/startloads.h"
-#include "app/usertype.h"
+#include "app/mainwindow/startloads.h"
+#include "app/mainwindow/usertype.h"
 #include "server/callbackchannelmanager.h"
 #include "server/session.h"
 

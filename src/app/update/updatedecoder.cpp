@@ -1,4 +1,4 @@
-#include "app/updatedecoder.h"
+#include "app/update/updatedecoder.h"
 
 #include <zlib.h>
 

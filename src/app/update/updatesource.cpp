@@ -1,4 +1,4 @@
-#include "app/updatesource.h"
+#include "app/update/updatesource.h"
 
 #include <QDir>
 

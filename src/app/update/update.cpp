@@ -1,8 +1,8 @@
-#include "app/update.h"
+#include "app/update/update.h"
 
-#include "app/updatedownload.h"
-#include "app/serviceconfig.h"
-#include "app/updatesource.h"
+#include "app/update/updatedownload.h"
+#include "app/startup/serviceconfig.h"
+#include "app/update/updatesource.h"
 #include "common/folders.h"
 #include "common/messages.h"
 #include "common/numbers.h"

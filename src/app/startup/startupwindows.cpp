@@ -1,10 +1,10 @@
 // The windows the start-up hands over to: the login dialog, and what the login itself opens
 // (update window, request form, customer choice).
 
-#include "app/startup.h"
+#include "app/startup/startup.h"
 
-#include "app/login.h"
-#include "app/loginhooks.h"
+#include "app/login/login.h"
+#include "app/login/loginhooks.h"
 
 namespace velkor {
 

@@ -1,7 +1,7 @@
-#include "app/mainwindow.h"
+#include "app/mainwindow/mainwindow.h"
 
-#include "app/framepictures.h"
-#include "app/serviceconfig.h"
+#include "app/mainwindow/framepictures.h"
+#include "app/startup/serviceconfig.h"
 #include "common/machineinfo.h"
 #include "common/messages.h"
 #include "ui/applicationtitle.h"

@@ -1,4 +1,4 @@
-#include "app/framepictures.h"
+#include "app/mainwindow/framepictures.h"
 
 #include "ui/theme.h"
 

@@ -1,4 +1,4 @@
-#include "app/startupdemo.h"
+#include "app/startup/startupdemo.h"
 
 #include <QCoreApplication>
 #include <QDir>

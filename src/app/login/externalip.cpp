@@ -1,6 +1,6 @@
-#include "app/externalip.h"
+#include "app/login/externalip.h"
 
-#include "app/serviceconfig.h"
+#include "app/startup/serviceconfig.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

@@ -11,7 +11,7 @@
 #include "dbx/json.h"
 #include "dbx/marshal.h"
 #include "dbx/servererror.h"
-#include "tests/server/testserver.h"
+#include "tests/support/scriptedserver.h"
 
 #include <QLabel>
 #include <QAction>
@@ -87,7 +87,7 @@ protected:
     }
 
     RecordingServices services;
-    test::TestServer server;
+    test::ScriptedServer server;
     DataSnapConnection bagc;
     TSonucBilgisi bilgim = TSonucBilgisi::Create();
     QMutex mutex;

@@ -5,7 +5,7 @@
 
 #include "account/customerdetailgroup.h"
 #include "appserver/demodata.h"
-#include "appserver/server.h"
+#include "tests/support/referenceserver.h"
 #include "common/recordingservices.h"
 #include "server/connection.h"
 #include "ui/gridheader.h"
@@ -23,41 +23,22 @@
 namespace velkor {
 namespace {
 
-class ReferenceServerTest : public ::testing::Test
+class ReferenceServerTest : public test::SharedReferenceServer
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        appserver::ServerOptions o;
-        o.demoProducts = 200;
-        s_server = new appserver::Server(o);
-        QString error;
-        if (!s_server->start(&error)) {
-            delete s_server;
-            s_server = nullptr;
-            FAIL() << error.toStdString();
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_server;
-        s_server = nullptr;
-    }
+    static void SetUpTestSuite() { startShared(test::ReferenceServerOptions().withProducts(200)); }
 
     void SetUp() override
     {
-        ASSERT_NE(s_server, nullptr);
-        ConnectionSettings cs;
-        cs.hostName = QStringLiteral("127.0.0.1");
-        cs.port = QString::number(s_server->dataSnapPort());
-        bagc.setSettings(cs);
+        SharedReferenceServer::SetUp();
+        bagc.setSettings(settings());
     }
 
     // The session record of a demo representative as the login leaves it.
     static TSonucBilgisi representative(appserver::DemoAccount account)
     {
         const appserver::TSonucBilgisi s =
-            s_server->methods().BuyukGetir(account == appserver::DemoAccount::Representative
+            reference().methods().BuyukGetir(account == appserver::DemoAccount::Representative
                                                ? QStringLiteral("DEMO-TEMSILCI-1")
                                                : QStringLiteral("DEMO-TEMSILCI-2"));
         TSonucBilgisi b = TSonucBilgisi::Create();
@@ -87,12 +68,10 @@ protected:
         return out;
     }
 
-    static appserver::Server *s_server;
     RecordingServices services;
     DataSnapConnection bagc;
 };
 
-appserver::Server *ReferenceServerTest::s_server = nullptr;
 
 TEST_F(ReferenceServerTest, SearchFindsTheRepresentativesCustomersWithTheILetterRule)
 {
@@ -120,7 +99,7 @@ TEST_F(ReferenceServerTest, SearchFindsTheRepresentativesCustomersWithTheILetter
     // All of this representative's customers, and only theirs.
     w.sBitBtn2->click();
     ASSERT_TRUE(test::waitIdle(w));
-    const appserver::RowSet all = s_server->methods().CariAra(serverSide(bilgim), QString());
+    const appserver::RowSet all = reference().methods().CariAra(serverSide(bilgim), QString());
     ASSERT_GT(all.rows.size(), 2);
     EXPECT_EQ(test::listed(w, "CARINO"), column(all, "CARINO"));
     QStringList representatives = test::listed(w, "SATICISI");
@@ -138,8 +117,8 @@ TEST_F(ReferenceServerTest, StatusListsShowTheirCustomersAndTheButtonsTheirCount
     ASSERT_TRUE(test::waitIdle(w));
 
     const appserver::TSonucBilgisi who = serverSide(bilgim);
-    const int basket = s_server->methods().SepetSayisi(who);
-    const appserver::TTusSonuclari counts = s_server->methods().TusSonuclariVer(who);
+    const int basket = reference().methods().SepetSayisi(who);
+    const appserver::TTusSonuclari counts = reference().methods().TusSonuclariVer(who);
     ASSERT_GT(basket, 0);
     EXPECT_EQ(w.sepettus->text(), QString::number(basket));
     EXPECT_EQ(w.alinditus->text(), QString::number(counts.Alindi));
@@ -158,7 +137,7 @@ TEST_F(ReferenceServerTest, StatusListsShowTheirCustomersAndTheButtonsTheirCount
         SCOPED_TRACE(button->objectName().toStdString());
         button->click();
         ASSERT_TRUE(test::waitIdle(w));
-        const appserver::RowSet expected = s_server->methods().CariSepetVer(who, code);
+        const appserver::RowSet expected = reference().methods().CariSepetVer(who, code);
         EXPECT_EQ(test::listed(w, "CARINO"), column(expected, "CARINO"));
         EXPECT_EQ(w.cxGrid1()->footerText(0), QString::number(expected.rows.size()));
         EXPECT_EQ(w.GroupBox1->isHidden(), expected.rows.isEmpty());

@@ -5,7 +5,7 @@
 #include "common/localtable.h"
 #include "ui/gridview.h"
 
-#include "tests/server/eventloop.h"
+#include "tests/support/eventloop.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -16,7 +16,7 @@
 
 #include "tests/app/test_externalip_responder.h"
 #include "tests/common/fakemachinefacts.h"
-#include "tests/server/testserver.h"
+#include "tests/support/scriptedserver.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -156,7 +156,7 @@ protected:
     QTemporaryDir dir;
     test::FakeMachineFacts facts;
     RecordingServices services;
-    test::TestServer server;
+    test::ScriptedServer server;
     IpResponder ip{{B::Answer}};
     DataSnapConnection bagc{server.settings()};
     TSonucBilgisi sbilgi;

@@ -7,8 +7,7 @@
 #include "common/recordingservices.h"
 #include "server/connection.h"
 
-#include "appserver/demodata.h"
-#include "appserver/server.h"
+#include "tests/support/referenceserver.h"
 
 #include "tests/common/fakemachinefacts.h"
 
@@ -23,11 +22,8 @@ namespace as = velkor::appserver;
 
 TEST(LoginWithReferenceServer, DemoAccountsPassTheirGates)
 {
-    as::ServerOptions options;
-    options.demoProducts = 100;
-    as::Server server(options);
-    QString error;
-    ASSERT_TRUE(server.start(&error)) << error.toStdString();
+    test::ReferenceServer server(test::ReferenceServerOptions().withProducts(100));
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
 
     const ServiceConfig saved = serviceConfig();
     ServiceConfig c = saved;
@@ -55,7 +51,7 @@ TEST(LoginWithReferenceServer, DemoAccountsPassTheirGates)
     for (const auto &k : cases) {
         SCOPED_TRACE(k.machine);
         if (!k.unknown)
-            as::registerDemoMachine(server.store(), QString::fromLatin1(k.machine), k.account);
+            server.registerMachine(QString::fromLatin1(k.machine), k.account);
 
         QTemporaryDir dir;
         test::FakeMachineFacts facts;
@@ -64,7 +60,7 @@ TEST(LoginWithReferenceServer, DemoAccountsPassTheirGates)
         RecordingServices services;
         ConnectionSettings settings;
         settings.hostName = QStringLiteral("127.0.0.1");
-        settings.port = QString::number(server.dataSnapPort());
+        settings.port = server.settings().port;
         DataSnapConnection bagc(settings);
         TSonucBilgisi sbilgi;
 
@@ -73,7 +69,7 @@ TEST(LoginWithReferenceServer, DemoAccountsPassTheirGates)
         int choices = 0;
         {
             Tgirisform d(bagc, sbilgi, nullptr, facts);
-            d.disIp.url = QUrl(QStringLiteral("http://127.0.0.1:%1/ip.php").arg(server.httpPort()));
+            d.disIp.url = QUrl(server.webHost() + QStringLiteral("ip.php"));
             d.kancalar.YeniSurumIndir = [&](QWidget *, DataSnapConnection &, int v) { updates << v; };
             d.kancalar.IstekFormuAc = [&](QWidget *, const QString &, const TSonucBilgisi &) { ++forms; };
             d.kancalar.CariSecimiAc = [&](QWidget *, const DataSnapConnection &,

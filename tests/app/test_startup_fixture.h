@@ -21,7 +21,7 @@
 
 #include "tests/app/inprocessdemo.h"
 #include "tests/common/fakemachinefacts.h"
-#include "tests/server/eventloop.h"
+#include "tests/support/eventloop.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -5,10 +5,10 @@
 #include "common/messages.h"
 #include "common/recordingservices.h"
 #include "dbx/serverreader.h"
-#include "eventloop.h"
+#include "tests/support/eventloop.h"
 #include "server/connection.h"
 #include "server/servermethodsclient.h"
-#include "testserver.h"
+#include "tests/support/scriptedserver.h"
 
 #include <QSemaphore>
 #include <QTcpServer>
@@ -63,7 +63,7 @@ QString deadPort()
 TEST(BackgroundLoad, FillsAFreshTableOnACloneAndSaysOnceWhenTheServerIsGone)
 {
     RecordingServices rec;
-    test::TestServer server;
+    test::ScriptedServer server;
     ASSERT_TRUE(server.started());
     server.serve(QStringLiteral("OncekiSiparisler"), [](dbx::CallContext &ctx) {
         QList<QVariantList> rows;
@@ -122,7 +122,7 @@ TEST(BackgroundLoad, FillsAFreshTableOnACloneAndSaysOnceWhenTheServerIsGone)
 TEST(BackgroundLoad, AnErrorOfTheCallIsShownAfterTheScreenIsUsableAgain)
 {
     RecordingServices rec;
-    test::TestServer server;
+    test::ScriptedServer server;
     ASSERT_TRUE(server.started());
     DataSnapConnection bagc(server.settings());
     BackgroundLoad load;
@@ -158,7 +158,7 @@ TEST(BackgroundLoad, AnErrorOfTheCallIsShownAfterTheScreenIsUsableAgain)
 TEST(BackgroundLoad, RequestsDuringALoadRunOnceAfterItAndTheNewestWins)
 {
     RecordingServices rec;
-    test::TestServer server;
+    test::ScriptedServer server;
     ASSERT_TRUE(server.started());
     DataSnapConnection bagc(server.settings());
     BackgroundLoad load;
@@ -206,7 +206,7 @@ TEST(BackgroundLoad, RequestsDuringALoadRunOnceAfterItAndTheNewestWins)
 TEST(BackgroundLoad, AScreenClosedDuringItsLoadDropsTheResult)
 {
     RecordingServices rec;
-    test::TestServer server;
+    test::ScriptedServer server;
     ASSERT_TRUE(server.started());
     DataSnapConnection bagc(server.settings());
     QSemaphore release;

@@ -58,13 +58,24 @@ QString deadPort()
     return QString::number(probe.serverPort());
 }
 
-} // namespace
-
-TEST(BackgroundLoad, FillsAFreshTableOnACloneAndSaysOnceWhenTheServerIsGone)
+// A server for the link check (and what a test scripts), the shared connection, the message seam.
+class BackgroundLoadTest : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.started());
+        bagc.setSettings(server.settings());
+    }
     RecordingServices rec;
     test::ScriptedServer server;
-    ASSERT_TRUE(server.started());
+    DataSnapConnection bagc;
+};
+
+} // namespace
+
+TEST_F(BackgroundLoadTest, FillsAFreshTableOnACloneAndSaysOnceWhenTheServerIsGone)
+{
     server.serve(QStringLiteral("OncekiSiparisler"), [](dbx::CallContext &ctx) {
         QList<QVariantList> rows;
         for (int i = 0; i < 25; ++i)
@@ -73,7 +84,6 @@ TEST(BackgroundLoad, FillsAFreshTableOnACloneAndSaysOnceWhenTheServerIsGone)
             QList<dbx::ColumnDesc>{{QStringLiteral("IDNO"), dbx::Type::Int32}, {QStringLiteral("TUTAR"), dbx::Type::Double}},
             rows));
     });
-    DataSnapConnection bagc(server.settings());
     int attempts = 0;
     BackgroundLoad load;
     load.setLinkPause([&](int) { ++attempts; });
@@ -119,12 +129,8 @@ TEST(BackgroundLoad, FillsAFreshTableOnACloneAndSaysOnceWhenTheServerIsGone)
     EXPECT_EQ(rec.messages.size(), 1);
 }
 
-TEST(BackgroundLoad, AnErrorOfTheCallIsShownAfterTheScreenIsUsableAgain)
+TEST_F(BackgroundLoadTest, AnErrorOfTheCallIsShownAfterTheScreenIsUsableAgain)
 {
-    RecordingServices rec;
-    test::ScriptedServer server;
-    ASSERT_TRUE(server.started());
-    DataSnapConnection bagc(server.settings());
     BackgroundLoad load;
     Screen screen(load);
     bool idleAtBox = false;
@@ -155,12 +161,8 @@ TEST(BackgroundLoad, AnErrorOfTheCallIsShownAfterTheScreenIsUsableAgain)
     EXPECT_EQ(errorMessage(handed), QStringLiteral("ikinci"));
 }
 
-TEST(BackgroundLoad, RequestsDuringALoadRunOnceAfterItAndTheNewestWins)
+TEST_F(BackgroundLoadTest, RequestsDuringALoadRunOnceAfterItAndTheNewestWins)
 {
-    RecordingServices rec;
-    test::ScriptedServer server;
-    ASSERT_TRUE(server.started());
-    DataSnapConnection bagc(server.settings());
     BackgroundLoad load;
     Screen screen(load);
     QSemaphore release;
@@ -203,12 +205,8 @@ TEST(BackgroundLoad, RequestsDuringALoadRunOnceAfterItAndTheNewestWins)
     EXPECT_EQ(screen.finished, QList<bool>{true});
 }
 
-TEST(BackgroundLoad, AScreenClosedDuringItsLoadDropsTheResult)
+TEST_F(BackgroundLoadTest, AScreenClosedDuringItsLoadDropsTheResult)
 {
-    RecordingServices rec;
-    test::ScriptedServer server;
-    ASSERT_TRUE(server.started());
-    DataSnapConnection bagc(server.settings());
     QSemaphore release;
     std::atomic<bool> ended{false};
     int deliveries = 0;

@@ -1,0 +1,62 @@
+#include "ui/tablescreen.h"
+
+#include "common/localtable.h"
+#include "ui/busyindicator.h"
+#include "ui/gridmodel.h"
+#include "ui/gridview.h"
+
+#include <gtest/gtest.h>
+
+using namespace velkor;
+
+namespace {
+
+std::shared_ptr<LocalTable> rows(int n)
+{
+    auto t = std::make_shared<LocalTable>(QStringLiteral("sepet"));
+    t->reset({{QStringLiteral("STOKNO"), dbx::Type::Int32}});
+    for (int i = 0; i < n; ++i)
+        t->appendRow({QVariant(qint64(i))});
+    return t;
+}
+
+} // namespace
+
+TEST(TableScreen, ShowsEachNewTableWithItsCountCaptionAndKeepsItsColumnsWhenEmptied)
+{
+    TableScreen screen(QStringLiteral("ssepet"), QStringLiteral("sepet"), QStringLiteral("cxGrid2"),
+                       {{.objectName = "cxGridDBTableView1STOKNO", .field = "STOKNO"}}, QStringLiteral("Sepet"));
+    EXPECT_EQ(screen.objectName(), QStringLiteral("ssepet"));
+    EXPECT_EQ(screen.grid()->objectName(), QStringLiteral("cxGrid2"));
+    EXPECT_FALSE(screen.table().isOpen());
+    QStringList captions;
+    QObject::connect(&screen, &TableScreen::captionChanged, [&](const QString &c) { captions << c; });
+
+    screen.showTable(rows(3));
+    screen.showTable(nullptr); // nothing to show: the table stays
+    screen.showTable(rows(0));
+    EXPECT_EQ(captions, (QStringList{"3=Sepet", "0=Sepet"}));
+
+    screen.showTable(rows(2));
+    screen.clearRows();
+    EXPECT_EQ(screen.table().rowCount(), 0);
+    EXPECT_EQ(screen.table().columnCount(), 1);
+    EXPECT_EQ(screen.grid()->gridModel()->rowCount(), 0);
+}
+
+TEST(TableScreen, WhileBusyTheGridIsDisabledAndTheIndicatorTurns)
+{
+    TableScreen screen(QStringLiteral("syeniler"), QStringLiteral("YENILER"), QStringLiteral("cxGrid6"), {},
+                       QStringLiteral("Yeni Stoklar"));
+    BusyIndicator spinner;
+    screen.setBusy(true); // no indicator yet: only the grid
+    EXPECT_FALSE(screen.grid()->isEnabled());
+    screen.setBusy(false);
+    screen.setBusyIndicator(&spinner);
+    screen.setBusy(true);
+    EXPECT_FALSE(screen.grid()->isEnabled());
+    EXPECT_TRUE(spinner.isRunning());
+    screen.setBusy(false);
+    EXPECT_TRUE(screen.grid()->isEnabled());
+    EXPECT_FALSE(spinner.isRunning());
+}

@@ -5,7 +5,14 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 
 build=${VELKOR_TEST_BUILD:-build/test}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKOR_WERROR=ON >/dev/null
+# A compiler cache, where the machine has one, makes a rebuild in a fresh clone cheap; paths inside
+# the checkout are hashed relative to it, so clones in other folders share the cache.
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  export CCACHE_BASEDIR=$PWD
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKOR_WERROR=ON "${launcher[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 # The embedded web view runs headless; as root its sandbox must be off.

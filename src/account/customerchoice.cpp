@@ -4,6 +4,7 @@
 #include "account/customerlistcolumns.h"
 #include "account/searchtext.h"
 
+#include "common/async.h"
 #include "common/localtable.h"
 #include "common/messages.h"
 #include "common/services.h"
@@ -232,8 +233,23 @@ int Tseccari::focusedRow() const
 BackgroundLoad *Tseccari::newLoad()
 {
     auto *load = new BackgroundLoad(this);
+    load->setLinkOpening(LinkOpening::Plain);
     connect(load, &BackgroundLoad::busyChanged, this, &Tseccari::busyChanged);
     return load;
+}
+
+std::function<void(const LoadOutcome &)> Tseccari::hataGosterici()
+{
+    return [this, askedAfter = m_gosterilenHata](const LoadOutcome &outcome) {
+        if (!outcome.error)
+            return;
+        const QString text = errorMessage(outcome.error);
+        if (text == m_sonHata && askedAfter < m_gosterilenHata)
+            return; // asked together with a call whose box already said it
+        m_sonHata = text;
+        ++m_gosterilenHata;
+        HataMesaji(text);
+    };
 }
 
 void Tseccari::busyChanged(bool nowBusy)
@@ -261,7 +277,8 @@ void Tseccari::setLinkPause(Pause pause)
 void Tseccari::listeYukle(std::function<void(TServerMethods1Client &, LocalTable &)> fill)
 {
     m_listeYukleme->requestTable(m_bag, QStringLiteral("CARILER"), std::move(fill),
-                                 [this](std::shared_ptr<LocalTable> table) { tabloyuGoster(std::move(table)); });
+                                 [this](std::shared_ptr<LocalTable> table) { tabloyuGoster(std::move(table)); },
+                                 hataGosterici());
 }
 
 void Tseccari::tabloyuGoster(std::shared_ptr<LocalTable> table)
@@ -279,7 +296,7 @@ void Tseccari::SepetSayisiYaz()
 {
     m_sepetSayisi->request<int>(
         m_bag, [bil = m_bilgim](TServerMethods1Client &client, int &n) { n = client.SepetSayisi(KopyaOlustur(bil)); },
-        [this](int &n) { sepettus->setText(n < 1 ? QString() : QString::number(n)); });
+        [this](int &n) { sepettus->setText(n < 1 ? QString() : QString::number(n)); }, hataGosterici());
 }
 
 void Tseccari::TusSonuclari()
@@ -299,7 +316,8 @@ void Tseccari::TusSonuclari()
             parcalihazirlandi->setText(QString::number(sonuc.ParcaliHazirlandi()));
             hazirlanditus->setText(QString::number(sonuc.Hazirlandi()));
             sevktus->setText(QString::number(sonuc.SevkEdildi()));
-        });
+        },
+        hataGosterici());
 }
 
 void Tseccari::CarileriAra()

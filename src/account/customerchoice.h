@@ -9,8 +9,10 @@
 //     w.TusSonuclari();
 //     if (w.exec() == QDialog::Accepted) session.setCustomer(*w.secilen());
 //
-// Server work runs in the background (BackgroundLoad), each call on a private clone of `bag`;
-// when the link cannot be opened the connection box is shown. The window stays usable meanwhile;
+// Server work runs in the background (BackgroundLoad), each call on a private clone of `bag`
+// opened plainly (no link check, no retry): when the server cannot be reached or a call raises,
+// the error's own text is shown in the error box — once for calls that were asked together, such
+// as the counts on opening. The window stays usable meanwhile;
 // a newer list request wins over an older one still on its way. `bag` is only read (its
 // settings). A call that fails shows its error's text in the error box and leaves the list as it
 // was. The counts on the buttons are those of the moment the window opened.
@@ -38,6 +40,7 @@ class QPushButton;
 namespace velkor {
 
 class BackgroundLoad;
+struct LoadOutcome;
 class BusyIndicator;
 class CariBilgileriGrubu;
 class DataSnapConnection;
@@ -119,6 +122,8 @@ private:
     void listeYukle(std::function<void(TServerMethods1Client &, LocalTable &)> fill);
     BackgroundLoad *newLoad();
     void busyChanged(bool busy);
+    // Shows a call's error; the same text for a call asked before the last box is not repeated.
+    std::function<void(const LoadOutcome &)> hataGosterici();
     void tabloyuGoster(std::shared_ptr<LocalTable> table);
     void CarileriAra();
     void CariSepetGetir(int code);
@@ -137,6 +142,8 @@ private:
     BackgroundLoad *m_sepetSayisi = nullptr;
     BackgroundLoad *m_tusSonuclari = nullptr;
     int m_busyLoads = 0;
+    int m_gosterilenHata = 0; // error boxes shown so far
+    QString m_sonHata;
     bool m_sized = false;
 
 public:

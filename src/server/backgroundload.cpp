@@ -52,10 +52,18 @@ void BackgroundLoad::run(Job job)
     auto fetch = job.fetch;
     auto link = job.link;
     const Pause pause = m_pause;
+    const bool plain = m_linkOpening == LinkOpening::Plain;
     QPointer<BackgroundLoad> self(this);
-    RunAsync([outcome, fetch, link, pause] {
+    RunAsync([outcome, fetch, link, pause, plain] {
         try {
-            outcome->linkFailed = !ClonedCall(*link, LinkMessage::Quiet, fetch, pause);
+            if (plain) {
+                detail::CloseAtEnd closeAtEnd{*link};
+                link->open();
+                TServerMethods1Client client(*link);
+                fetch(client);
+            } else {
+                outcome->linkFailed = !ClonedCall(*link, LinkMessage::Quiet, fetch, pause);
+            }
         } catch (...) {
             outcome->error = std::current_exception();
         }

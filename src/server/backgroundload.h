@@ -14,7 +14,8 @@
 //  - request() runs on the UI thread. The shared connection is cloned there, and whatever the
 //    call needs from the session record is copied there (into the fetch's captures); the worker
 //    sees only the clone and the copies, never a widget, `bagc` or the record itself.
-//  - A pool worker checks the link on the clone (quietly), makes the call into a fresh result
+//  - A pool worker checks the link on the clone (quietly; or, for a screen whose calls open the
+//    link plainly, opens it once and lets an unreachable server raise), makes the call into a fresh result
 //    (requestTable: a fresh local table, numbers given the money pattern there), and closes the
 //    clone.
 //  - Back on the UI thread the result is handed to `deliver`. Nothing is delivered when the link
@@ -47,6 +48,12 @@ class DataSnapConnection;
 class LocalTable;
 class TServerMethods1Client;
 
+// How the worker opens its clone.
+enum class LinkOpening {
+    Checked, // the link check: up to 11 attempts, a failure is "the link failed"
+    Plain,   // one plain open; an unreachable server is an error of the call (its own text)
+};
+
 enum class LinkFailure {
     ErrorBox, // the connection box after the load
     Silent,   // nothing shown (the caller reacts through `after`/`finished`)
@@ -71,6 +78,7 @@ public:
     explicit BackgroundLoad(QObject *parent = nullptr);
     ~BackgroundLoad() override;
 
+    void setLinkOpening(LinkOpening mode) { m_linkOpening = mode; }
     void setLinkFailure(LinkFailure mode) { m_linkFailure = mode; }
     // The pause between link-check attempts (tests shorten it).
     void setLinkPause(Pause pause) { m_pause = std::move(pause); }
@@ -119,6 +127,7 @@ private:
     void run(Job job);
     void done(Job job, LoadOutcome outcome);
 
+    LinkOpening m_linkOpening = LinkOpening::Checked;
     LinkFailure m_linkFailure = LinkFailure::ErrorBox;
     Pause m_pause = defaultPause;
     bool m_running = false;

@@ -20,6 +20,7 @@
 #include <QScopeGuard>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QToolButton>
 
@@ -288,17 +289,35 @@ TEST_F(CustomerChoiceTest, AFailedCallShowsItsErrorAndKeepsTheList)
     EXPECT_EQ(w->focusedRow(), 1);
     EXPECT_FALSE(w->GroupBox1->isHidden());
 
-    // The server cannot be reached at all: the connection box, once, and the list stays.
+    // The server cannot be reached at all: one plain attempt, the error's own text once, and the
+    // list stays.
     QTcpServer probe;
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
     const quint16 closedPort = probe.serverPort();
     probe.close();
     bagc.setPort(QString::number(closedPort));
+    QElapsedTimer clock;
+    clock.start();
     w->alinditus->click();
     ASSERT_TRUE(test::waitIdle(*w, 30000));
+    EXPECT_LT(clock.elapsed(), 4000) << "no link-check retries";
     ASSERT_EQ(services.messages.size(), 2);
-    EXPECT_EQ(services.messages[1].text, kLinkFailedText);
+    EXPECT_EQ(services.messages[1].type, int(Msg::Error));
+    EXPECT_NE(services.messages[1].text, kLinkFailedText);
+    EXPECT_FALSE(services.messages[1].text.isEmpty());
     EXPECT_EQ(w->CARILER().rowCount(), 2);
+
+    // Opening with the server down: both counts fail, the box comes once.
+    services.messages.clear();
+    auto again = window();
+    again->SepetSayisiYaz();
+    again->TusSonuclari();
+    ASSERT_TRUE(test::waitIdle(*again, 30000));
+    EXPECT_EQ(services.messages.size(), 1);
+    // A later request that fails says so again.
+    again->sBitBtn2->click();
+    ASSERT_TRUE(test::waitIdle(*again, 30000));
+    EXPECT_EQ(services.messages.size(), 2);
 }
 
 TEST_F(CustomerChoiceTest, AListRequestedWhileAnotherIsOnItsWayRunsAfterItAndWins)

@@ -87,13 +87,7 @@ class DemoTest : public StartupTest
 protected:
     void startServerProgram(const QString &who, const QString &machineId = BilgisayarIdAl())
     {
-        const std::optional<DemoUser> user = findDemoUser(who);
-        ASSERT_TRUE(user);
-        QString error;
-        ASSERT_TRUE(run.start(*user, machineId, serviceConfig(), &error)) << error.toStdString();
-        saved = serviceConfig();
-        setServiceConfig(run.config());
-        configChanged = true;
+        startWith(run, who, machineId);
     }
 
     DemoRun run{kServerProgram};

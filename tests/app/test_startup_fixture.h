@@ -132,14 +132,19 @@ struct TypedLogin
 class StartupTest : public ::testing::Test
 {
 protected:
-    void startDemo(const QString &who, const QString &machineId = BilgisayarIdAl())
+    void startDemo(const QString &who, const QString &machineId = BilgisayarIdAl()) { startWith(demo, who, machineId); }
+
+    // Starts a demo server with `runner` (in process, or the server program) for the demo user
+    // `who` and points the configuration at it until the test ends.
+    template<class Runner>
+    void startWith(Runner &runner, const QString &who, const QString &machineId)
     {
         const std::optional<DemoUser> user = findDemoUser(who);
         ASSERT_TRUE(user);
         QString error;
-        ASSERT_TRUE(demo.start(*user, machineId, serviceConfig(), &error)) << error.toStdString();
+        ASSERT_TRUE(runner.start(*user, machineId, serviceConfig(), &error)) << error.toStdString();
         saved = serviceConfig();
-        setServiceConfig(demo.config());
+        setServiceConfig(runner.config());
         configChanged = true;
     }
 

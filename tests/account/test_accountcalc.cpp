@@ -15,9 +15,10 @@ namespace {
 
 // A statement of BORC/ALACAK pairs (nullopt: an empty value), with BAKIYE and D as the server
 // sends them (stale values the client must overwrite).
-LocalTable statement(const QList<std::pair<std::optional<double>, std::optional<double>>> &lines)
+std::shared_ptr<LocalTable> statement(const QList<std::pair<std::optional<double>, std::optional<double>>> &lines)
 {
-    LocalTable t(QStringLiteral("EKSTRE"));
+    auto table = std::make_shared<LocalTable>(QStringLiteral("EKSTRE"));
+    LocalTable &t = *table;
     t.define({{QStringLiteral("TURADI"), FieldType::WideString, 50},
               {QStringLiteral("BORC"), FieldType::Float},
               {QStringLiteral("ALACAK"), FieldType::Float},
@@ -26,7 +27,7 @@ LocalTable statement(const QList<std::pair<std::optional<double>, std::optional<
     for (const auto &[borc, alacak] : lines)
         t.appendRow({QStringLiteral("Fatura"), borc ? QVariant(*borc) : QVariant(), alacak ? QVariant(*alacak) : QVariant(),
                      999.0, QStringLiteral("X")});
-    return t;
+    return table;
 }
 
 QList<double> balances(const LocalTable &t)
@@ -47,7 +48,8 @@ QStringList sides(const LocalTable &t)
 
 TEST(EkstreBakiyeHesapla, CarriesTheBalanceWithItsSide)
 {
-    LocalTable t = statement({{100.0, 0.0}, {0.0, 250.0}, {150.0, 0.0}});
+    const auto tTable = statement({{100.0, 0.0}, {0.0, 250.0}, {150.0, 0.0}});
+    LocalTable &t = *tTable;
     ASSERT_TRUE(EkstreBakiyeHesapla(t));
     EXPECT_EQ(balances(t), (QList<double>{100.0, -150.0, 0.0}));
     EXPECT_EQ(sides(t), (QStringList{"B", "A", " "}));
@@ -57,7 +59,8 @@ TEST(EkstreBakiyeHesapla, CarriesTheBalanceWithItsSide)
 TEST(EkstreBakiyeHesapla, KeepsFullPrecisionAndCountsEmptyAmountsAsZero)
 {
     // Rounding each step to two decimals would give 0.00, 0.01, 0.01.
-    LocalTable t = statement({{0.004, 0.0}, {0.004, std::nullopt}, {std::nullopt, std::nullopt}, {0.004, 0.0}});
+    const auto tTable = statement({{0.004, 0.0}, {0.004, std::nullopt}, {std::nullopt, std::nullopt}, {0.004, 0.0}});
+    LocalTable &t = *tTable;
     ASSERT_TRUE(EkstreBakiyeHesapla(t));
     const QList<double> b = balances(t);
     EXPECT_DOUBLE_EQ(b[0], 0.004);
@@ -69,12 +72,14 @@ TEST(EkstreBakiyeHesapla, KeepsFullPrecisionAndCountsEmptyAmountsAsZero)
 
 TEST(EkstreBakiyeHesapla, RecomputesFromZeroAndLeavesOtherTablesAlone)
 {
-    LocalTable t = statement({{10.0, 0.0}});
+    const auto tTable = statement({{10.0, 0.0}});
+    LocalTable &t = *tTable;
     ASSERT_TRUE(EkstreBakiyeHesapla(t));
     ASSERT_TRUE(EkstreBakiyeHesapla(t));
     EXPECT_EQ(balances(t), QList<double>{10.0});
 
-    LocalTable empty = statement({});
+    const auto emptyTable = statement({});
+    LocalTable &empty = *emptyTable;
     EXPECT_TRUE(EkstreBakiyeHesapla(empty));
 
     LocalTable closed;
@@ -112,13 +117,14 @@ TEST(HareketTuruBul, MatchesCollectionsExactlyAndInvoicesBySubstring)
         EXPECT_EQ(HareketTuruBul(QString::fromUtf8(c.name)), c.expected) << c.name;
 }
 
-LocalTable orderLines(const QList<std::pair<std::optional<double>, std::optional<double>>> &lines)
+std::shared_ptr<LocalTable> orderLines(const QList<std::pair<std::optional<double>, std::optional<double>>> &lines)
 {
-    LocalTable t(QStringLiteral("sepet"));
+    auto table = std::make_shared<LocalTable>(QStringLiteral("sepet"));
+    LocalTable &t = *table;
     t.define({{QStringLiteral("TUTAR"), FieldType::Float}, {QStringLiteral("INDIRIMTUTAR"), FieldType::Float}});
     for (const auto &[tutar, indirim] : lines)
         t.appendRow({tutar ? QVariant(*tutar) : QVariant(), indirim ? QVariant(*indirim) : QVariant()});
-    return t;
+    return table;
 }
 
 TEST(SiparisToplamlari, RoundsAfterEveryLineAndTaxesTheNetAtTwentyPercent)
@@ -126,7 +132,7 @@ TEST(SiparisToplamlari, RoundsAfterEveryLineAndTaxesTheNetAtTwentyPercent)
     const struct
     {
         const char *what;
-        LocalTable lines;
+        std::shared_ptr<LocalTable> lines;
         double toplam, indirim, ara, vergi, genel;
     } cases[] = {
         {"three lines of 0.125", orderLines({{0.125, 0.0}, {0.125, 0.0}, {0.125, 0.0}}), 0.39, 0.0, 0.39, 0.08, 0.47},
@@ -136,7 +142,7 @@ TEST(SiparisToplamlari, RoundsAfterEveryLineAndTaxesTheNetAtTwentyPercent)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const SiparisToplamlari s = SiparisToplamlariHesapla(c.lines);
+        const SiparisToplamlari s = SiparisToplamlariHesapla(*c.lines);
         EXPECT_DOUBLE_EQ(s.toplam, c.toplam);
         EXPECT_DOUBLE_EQ(s.indirim, c.indirim);
         EXPECT_DOUBLE_EQ(s.ara, c.ara);

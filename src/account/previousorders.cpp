@@ -69,7 +69,11 @@ void PreviousOrdersScreen::soncekiShow()
         [carino = m_session.record().CARINO()](TServerMethods1Client &c, LocalTable &t) {
             c.OncekiSiparisler(carino, t);
         },
-        [this](std::shared_ptr<LocalTable> t) { showTable(std::move(t)); });
+        [this, carino = m_session.record().CARINO()](std::shared_ptr<LocalTable> t) {
+            // Rows of a customer the session no longer acts for are not shown.
+            if (carino == m_session.record().CARINO())
+                showTable(std::move(t));
+        });
 }
 
 void PreviousOrdersScreen::tableShown()

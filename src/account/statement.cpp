@@ -65,7 +65,11 @@ void StatementScreen::sccariekstreShow()
             // The fresh table is still the worker's own: the balance walk stays off the UI thread.
             EkstreBakiyeHesapla(t);
         },
-        [this](std::shared_ptr<LocalTable> t) { showTable(std::move(t)); });
+        [this, carino = m_session.record().CARINO()](std::shared_ptr<LocalTable> t) {
+            // Rows of a customer the session no longer acts for are not shown.
+            if (carino == m_session.record().CARINO())
+                showTable(std::move(t));
+        });
 }
 
 void StatementScreen::H1Click()

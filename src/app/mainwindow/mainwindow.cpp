@@ -9,6 +9,8 @@
 #include "ui/counttabwidget.h"
 #include "ui/elidedlabel.h"
 #include "ui/gridview.h"
+#include "account/previousorders.h"
+#include "account/statement.h"
 #include "basket/basket.h"
 #include "catalogue/campaignproducts.h"
 #include "catalogue/newproducts.h"
@@ -330,8 +332,12 @@ void TForm1::buildPages()
 
     place(sstoklistesi, QStringLiteral("Stok Listesi"), TabGlyph::Stok);
     place(ssepet, QStringLiteral("Sepet"), TabGlyph::Sepet);
-    sonceki = page("sonceki", QStringLiteral("Önceki Siparişler"), TabGlyph::Onceki);
-    sccariekstre = page("sccariekstre", QStringLiteral("Cari Ekstre"), TabGlyph::Ekstre);
+    sonceki = new PreviousOrdersScreen(session, sPageControl1);
+    sonceki->setBusyIndicator(gifoncekiler);
+    place(sonceki, QStringLiteral("Önceki Siparişler"), TabGlyph::Onceki);
+    sccariekstre = new StatementScreen(session, sPageControl1);
+    sccariekstre->setBusyIndicator(gifekstre);
+    place(sccariekstre, QStringLiteral("Cari Ekstre"), TabGlyph::Ekstre);
     place(syeniler, QStringLiteral("Yeni Stoklar"), TabGlyph::Yeni);
     place(skampanyali, QStringLiteral("Kampanyalı Stoklar"), TabGlyph::Kampanya);
     sTabSheetduyuru = page("sTabSheetduyuru", QStringLiteral("Duyurular"), TabGlyph::Duyuru);

@@ -30,6 +30,8 @@ class BusyIndicator;
 class CampaignProductsScreen;
 class CountTabWidget;
 class NewProductsScreen;
+class PreviousOrdersScreen;
+class StatementScreen;
 class StockListScreen;
 
 inline constexpr const char *kMainWindowCaption = "Velkor Otomotiv B2B Programı";
@@ -129,8 +131,8 @@ public:
     // The tabs; each screen is its own widget.
     StockListScreen *sstoklistesi = nullptr;
     BasketScreen *ssepet = nullptr;
-    QWidget *sonceki = nullptr;
-    QWidget *sccariekstre = nullptr;
+    PreviousOrdersScreen *sonceki = nullptr;
+    StatementScreen *sccariekstre = nullptr;
     NewProductsScreen *syeniler = nullptr;
     CampaignProductsScreen *skampanyali = nullptr;
     QWidget *sTabSheetduyuru = nullptr;

@@ -3,6 +3,8 @@
 #include "app/mainwindow/mainwindow.h"
 
 #include "account/customerchoice.h"
+#include "account/previousorders.h"
+#include "account/statement.h"
 #include "basket/basket.h"
 #include "catalogue/stocklist.h"
 #include "ui/counttabwidget.h"
@@ -23,8 +25,10 @@ void TForm1::BaskaCariSec()
     // The header shows the (possibly new) customer, and that customer's basket.
     AnaBilgiAl();
     ssepet->SepetAl();
-    // The stock list belonged to the previous customer.
+    // The stock list, the previous orders and the statement belonged to the previous customer.
     sstoklistesi->clearRows();
+    sonceki->clearRows();
+    sccariekstre->clearRows();
     sPageControl1->setTabCaption(sstoklistesi, QStringLiteral("0=Stok Listesi"));
     sPageControl1->setCurrentWidget(sstoklistesi);
     araedit->selectAll();

@@ -1,0 +1,198 @@
+#include "account/collectionwindow.h"
+
+#include "account/collectioncolumns.h"
+#include "account/excelsave.h"
+
+#include "common/async.h"
+#include "common/folders.h"
+#include "common/localtable.h"
+#include "common/messages.h"
+#include "common/services.h"
+#include "common/tablehelpers.h"
+#include "server/callshapes.h"
+#include "server/connection.h"
+#include "server/servermethodsclient.h"
+#include "ui/gridview.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+namespace velkor {
+
+Tayrinti_tahsilat::Tayrinti_tahsilat(QWidget *parent)
+    : QDialog(parent)
+    , m_tah(std::make_shared<LocalTable>(QStringLiteral("TAH")))
+{
+    setObjectName(QStringLiteral("Tayrinti_tahsilat"));
+    setWindowTitle(QStringLiteral("Evrak Ayrıntı"));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+    resize(1000, 420);
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(8, 8, 8, 8);
+    cxGrid2 = new GridView(this);
+    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
+    cxGrid2->setColumns(TahsilatKolonlari());
+    cxGrid2->setFooterShown(true);
+    cxGrid2->setTable(m_tah.get());
+    root->addWidget(cxGrid2, 1);
+
+    auto *buttons = new QHBoxLayout;
+    belgeyaz = new QPushButton(QStringLiteral("PDF Al"), this);
+    belgeyaz->setObjectName(QStringLiteral("belgeyaz"));
+    belgeyaz->setVisible(false);
+    Kapat = new QPushButton(QStringLiteral("Kapat"), this);
+    Kapat->setObjectName(QStringLiteral("Kapat"));
+    Button2 = new QPushButton(QStringLiteral("Excel Kaydet"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    buttons->addWidget(belgeyaz);
+    buttons->addStretch(1);
+    for (QPushButton *b : {belgeyaz, Button2, Kapat}) {
+        b->setAutoDefault(false);
+        b->setMinimumSize(120, 34);
+    }
+    buttons->addWidget(Button2);
+    buttons->addWidget(Kapat);
+    root->addLayout(buttons);
+
+    connect(belgeyaz, &QPushButton::clicked, this, &Tayrinti_tahsilat::belgeyazClick);
+    connect(Kapat, &QPushButton::clicked, this, &Tayrinti_tahsilat::KapatClick);
+    connect(Button2, &QPushButton::clicked, this, &Tayrinti_tahsilat::Button2Click);
+}
+
+Tayrinti_tahsilat::~Tayrinti_tahsilat()
+{
+    // The grid goes before the table it shows.
+    delete cxGrid2;
+    cxGrid2 = nullptr;
+}
+
+void Tayrinti_tahsilat::setTAH(std::shared_ptr<LocalTable> table)
+{
+    if (!table)
+        return;
+    std::shared_ptr<LocalTable> old = std::exchange(m_tah, std::move(table));
+    cxGrid2->setTable(m_tah.get());
+    cxGrid2->bestFit();
+}
+
+void Tayrinti_tahsilat::setSirano(int n)
+{
+    sirano = n;
+    belgeyaz->setVisible(n > 0);
+}
+
+QString Tayrinti_tahsilat::belgeKlasoru() const
+{
+    return m_belgeKlasoru.isNull() ? BelgelerKlasoru() : m_belgeKlasoru;
+}
+
+QString Tayrinti_tahsilat::makbuzYolu(int n) const
+{
+    const QString ad = QStringLiteral("sanalposodeme%1.pdf").arg(n);
+    const QString klasor = belgeKlasoru();
+    return klasor.isEmpty() ? ad : QDir(klasor).filePath(ad);
+}
+
+void Tayrinti_tahsilat::EnIyile()
+{
+    SayiAlanlariniBicimle(*m_tah);
+}
+
+void Tayrinti_tahsilat::belgeyazClick()
+{
+    if (!con || sirano <= 0)
+        return;
+    const QString path = makbuzYolu(sirano);
+    // An older receipt of the same number never stands in for this one: it goes first, and only
+    // a file this request wrote is opened.
+    if (QFile::exists(path))
+        QFile::remove(path);
+
+    try {
+        con->open();
+    } catch (...) {
+        HataMesaji(errorMessage(std::current_exception()));
+        return;
+    }
+    const auto closeAtEnd = qScopeGuard([this] { con->close(); });
+
+    std::optional<QByteArray> makbuz;
+    try {
+        TServerMethods1Client client(*con);
+        // Read in 1024-byte chunks; used only when exactly the announced length arrived.
+        makbuz = client.SAnalPosPdfVer(sirano).bytes();
+    } catch (...) {
+        // A failed transfer writes nothing and says nothing.
+        makbuz.reset();
+    }
+    if (!makbuz)
+        return;
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*makbuz) != makbuz->size() || !file.commit()) {
+        HataMesaji(QStringLiteral("Dosya yazılamadı: %1").arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    services().openWithSystem(path);
+}
+
+void Tayrinti_tahsilat::KapatClick()
+{
+    close();
+}
+
+void Tayrinti_tahsilat::Button2Click()
+{
+    GridExcelKaydet(*cxGrid2);
+}
+
+bool TahsilatAl(DataSnapConnection &bagc, LocalTable &tah, int idno, int &n, const Pause &pause)
+{
+    return GuardedCall(
+        bagc,
+        [&](TServerMethods1Client &c) {
+            tah.disableControls();
+            try {
+                c.Tahsilat(idno, tah);
+            } catch (...) {
+                tah.enableControls();
+                throw;
+            }
+            tah.enableControls();
+            n = c.SanalposSiranoVer(idno);
+        },
+        pause);
+}
+
+std::unique_ptr<Tayrinti_tahsilat> TahsilatHazirla(DataSnapConnection &bagc, int idno, QWidget *owner,
+                                                   const Pause &pause)
+{
+    int n = 0;
+    auto w = std::make_unique<Tayrinti_tahsilat>(owner);
+    try {
+        auto tah = std::make_shared<LocalTable>(QStringLiteral("TAH"));
+        if (TahsilatAl(bagc, *tah, idno, n, pause))
+            w->setTAH(std::move(tah));
+    } catch (...) {
+        HataMesaji(errorMessage(std::current_exception()));
+        return nullptr;
+    }
+    w->EnIyile();
+    w->setSirano(n);
+    w->con = &bagc;
+    return w;
+}
+
+void TahsilatGoster(DataSnapConnection &bagc, int idno, QWidget *owner, const Pause &pause)
+{
+    if (std::unique_ptr<Tayrinti_tahsilat> w = TahsilatHazirla(bagc, idno, owner, pause))
+        w->exec();
+}
+
+} // namespace velkor

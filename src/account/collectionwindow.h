@@ -1,0 +1,76 @@
+#pragma once
+// The collection window "Evrak Ayrıntı": the lines of one collection or payment document from the
+// account statement, and for a card payment through the virtual point of sale the receipt as a
+// PDF file ("PDF Al").
+//
+//     TahsilatGoster(bagc, idno, owner);
+
+#include "common/linkcheck.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+
+class QPushButton;
+
+namespace velkor {
+
+class DataSnapConnection;
+class GridView;
+class LocalTable;
+
+class Tayrinti_tahsilat : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit Tayrinti_tahsilat(QWidget *parent = nullptr);
+    ~Tayrinti_tahsilat() override;
+
+    // The document's lines (empty and closed until loaded).
+    LocalTable &TAH() const { return *m_tah; }
+    void setTAH(std::shared_ptr<LocalTable> table);
+
+    // The connection of the receipt download (the main connection).
+    DataSnapConnection *con = nullptr;
+    // The virtual-POS record number; 0 or less: no card receipt.
+    int sirano = 0;
+    // Shows "PDF Al" for a record number above 0 and keeps the number.
+    void setSirano(int n);
+
+    // The folder the receipt is written to; the user's documents folder unless set.
+    QString belgeKlasoru() const;
+    void setBelgeKlasoru(const QString &folder) { m_belgeKlasoru = folder; }
+    // Where the receipt of record `n` is written.
+    QString makbuzYolu(int n) const;
+
+    void EnIyile();
+    // Fetches the receipt and opens it with the system's PDF viewer. The old file of the same
+    // number goes first; a receipt that does not arrive whole writes nothing and opens nothing.
+    void belgeyazClick();
+    void KapatClick();
+    void Button2Click();
+
+    GridView *cxGrid2 = nullptr;
+    QPushButton *belgeyaz = nullptr;
+    QPushButton *Kapat = nullptr;
+    QPushButton *Button2 = nullptr;
+
+private:
+    std::shared_ptr<LocalTable> m_tah;
+    QString m_belgeKlasoru;
+};
+
+// Loads the document's lines into `tah` and its virtual-POS record number into `n` in one guarded
+// action (link check with its box; false, `n` untouched, when the link failed). An error of a call
+// itself is thrown.
+bool TahsilatAl(DataSnapConnection &bagc, LocalTable &tah, int idno, int &n, const Pause &pause = defaultPause);
+
+// Builds the window of document `idno`. A call that raises shows its text in the error box and
+// gives no window; a failed link leaves the window empty without "PDF Al".
+std::unique_ptr<Tayrinti_tahsilat> TahsilatHazirla(DataSnapConnection &bagc, int idno, QWidget *owner,
+                                                   const Pause &pause = defaultPause);
+// TahsilatHazirla, then the window modally.
+void TahsilatGoster(DataSnapConnection &bagc, int idno, QWidget *owner, const Pause &pause = defaultPause);
+
+} // namespace velkor

@@ -1,0 +1,25 @@
+#include "account/excelsave.h"
+
+#include "common/messages.h"
+#include "common/services.h"
+#include "ui/gridexport.h"
+#include "ui/gridview.h"
+
+namespace velkor {
+
+QString GridExcelKaydet(const GridView &grid)
+{
+    const QString chosen =
+        services().saveFileName(QStringLiteral("Excel Kaydet"), QString(), QStringLiteral("Excel (*.xls*)"));
+    if (chosen.isEmpty())
+        return {};
+    const QString path = xlsxFileName(chosen);
+    QString error;
+    if (!grid.exportToExcel(path, &error)) {
+        HataMesaji(error.isEmpty() ? QStringLiteral("Excel dosyası yazılamadı: %1").arg(path) : error);
+        return {};
+    }
+    return path;
+}
+
+} // namespace velkor

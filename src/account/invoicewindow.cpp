@@ -1,0 +1,235 @@
+#include "account/invoicewindow.h"
+
+#include "account/excelsave.h"
+#include "account/invoicecolumns.h"
+
+#include "common/async.h"
+#include "common/localtable.h"
+#include "common/messages.h"
+#include "common/numbers.h"
+#include "common/tablehelpers.h"
+#include "server/callshapes.h"
+#include "ui/gridview.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace velkor {
+
+namespace {
+
+QLabel *valueLabel(const char *name, QWidget *parent)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    QFont bold = l->font();
+    bold.setBold(true);
+    l->setFont(bold);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+}
+
+// Fills `table` with `load` while its controls are disabled; money pattern on its numbers.
+template<class F>
+void tabloyaYukle(LocalTable &table, F &&load)
+{
+    table.disableControls();
+    try {
+        load();
+    } catch (...) {
+        table.enableControls();
+        throw;
+    }
+    SayiAlanlariniBicimle(table);
+    table.enableControls();
+}
+
+} // namespace
+
+Tayrinti_fatura::Tayrinti_fatura(QWidget *parent)
+    : QDialog(parent)
+    , m_fatura(std::make_shared<LocalTable>(QStringLiteral("fatura")))
+    , m_alt(std::make_shared<LocalTable>(QStringLiteral("alt")))
+{
+    setObjectName(QStringLiteral("Tayrinti_fatura"));
+    setWindowTitle(QStringLiteral("Evrak Ayrıntısı"));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(8, 8, 8, 8);
+
+    cxGrid2 = new GridView(this);
+    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
+    cxGrid2->setColumns(FaturaKolonlari());
+    cxGrid2->setFooterItems({{QStringLiteral("OEMNO"), FooterItem::Count},
+                             {QStringLiteral("STOKHAR_MIKTAR"), FooterItem::Sum}});
+    cxGrid2->setTable(m_fatura.get());
+    root->addWidget(cxGrid2, 1);
+
+    auto *bottom = new QHBoxLayout;
+    auto *evrak = new QGroupBox(QStringLiteral("Evrak Bilgileri"), this);
+    auto *evrakSatirlari = new QFormLayout(evrak);
+    _tarih = valueLabel("_tarih", evrak);
+    _evrakcinsi = valueLabel("_evrakcinsi", evrak);
+    _saticiadi = valueLabel("_saticiadi", evrak);
+    _evrakno = valueLabel("_evrakno", evrak);
+    _vadegun = valueLabel("_vadegun", evrak);
+    evrakSatirlari->addRow(QStringLiteral("Tarih:"), _tarih);
+    evrakSatirlari->addRow(QStringLiteral("Evrak Cinsi:"), _evrakcinsi);
+    evrakSatirlari->addRow(QStringLiteral("Temsilci:"), _saticiadi);
+    evrakSatirlari->addRow(QStringLiteral("Evrak No:"), _evrakno);
+    evrakSatirlari->addRow(QStringLiteral("Vade (Gün):"), _vadegun);
+    bottom->addWidget(evrak, 1);
+
+    auto *toplamlar = new QGroupBox(QStringLiteral("Tutar"), this);
+    auto *toplamSatirlari = new QFormLayout(toplamlar);
+    aratoplaml = valueLabel("aratoplaml", toplamlar);
+    indiriml = valueLabel("indiriml", toplamlar);
+    nettutarl = valueLabel("nettutarl", toplamlar);
+    vergil = valueLabel("vergil", toplamlar);
+    geneltoplaml = valueLabel("geneltoplaml", toplamlar);
+    for (QLabel *l : {aratoplaml, indiriml, nettutarl, vergil, geneltoplaml})
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    toplamSatirlari->addRow(QStringLiteral("Toplam:"), aratoplaml);
+    toplamSatirlari->addRow(QStringLiteral("İndirim Toplam:"), indiriml);
+    toplamSatirlari->addRow(QStringLiteral("Ara Toplam:"), nettutarl);
+    toplamSatirlari->addRow(QStringLiteral("Vergi:"), vergil);
+    toplamSatirlari->addRow(QStringLiteral("Genel Toplam:"), geneltoplaml);
+    toplamlar->setMinimumWidth(260);
+    bottom->addWidget(toplamlar);
+
+    auto *buttons = new QVBoxLayout;
+    Kapat = new QPushButton(QStringLiteral("Kapat"), this);
+    Kapat->setObjectName(QStringLiteral("Kapat"));
+    Button2 = new QPushButton(QStringLiteral("Excel Kaydet"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    for (QPushButton *b : {Kapat, Button2}) {
+        b->setAutoDefault(false);
+        b->setMinimumSize(120, 34);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch(1);
+    bottom->addLayout(buttons);
+    root->addLayout(bottom);
+
+    connect(Kapat, &QPushButton::clicked, this, &Tayrinti_fatura::KapatClick);
+    connect(Button2, &QPushButton::clicked, this, &Tayrinti_fatura::Button2Click);
+}
+
+Tayrinti_fatura::~Tayrinti_fatura()
+{
+    // The grid goes before the table it shows.
+    delete cxGrid2;
+    cxGrid2 = nullptr;
+}
+
+void Tayrinti_fatura::setFatura(std::shared_ptr<LocalTable> table)
+{
+    if (!table)
+        return;
+    std::shared_ptr<LocalTable> old = std::exchange(m_fatura, std::move(table));
+    cxGrid2->setTable(m_fatura.get());
+    // After loading the table stands on its last line, which the header facts are read from.
+    m_fatura->last();
+}
+
+void Tayrinti_fatura::setAlt(std::shared_ptr<LocalTable> table)
+{
+    if (table)
+        m_alt = std::move(table);
+}
+
+void Tayrinti_fatura::EnIyile()
+{
+    cxGrid2->bestFit();
+    BilgileriYaz();
+}
+
+void Tayrinti_fatura::BilgileriYaz()
+{
+    // The totals are the server's; an empty totals row reads as zeros.
+    const LocalTable &a = *m_alt;
+    const QString para = QString::fromLatin1(kMoneyPattern);
+    aratoplaml->setText(formatNumber(a.fieldReal(QStringLiteral("TOPLAM")), para));
+    indiriml->setText(formatNumber(a.fieldReal(QStringLiteral("TOPLAMINDIRIM")), para));
+    nettutarl->setText(formatNumber(a.fieldReal(QStringLiteral("MATRAH")), para));
+    geneltoplaml->setText(formatNumber(a.fieldReal(QStringLiteral("KDVDAHIL")), para));
+    vergil->setText(formatNumber(a.fieldReal(QStringLiteral("KDVTUTAR")), para));
+
+    const LocalTable &f = *m_fatura;
+    auto metin = [&f](const char *field) {
+        const int row = f.currentRow();
+        const int column = f.fieldIndex(QLatin1String(field));
+        return row < 0 || column < 0 ? QString() : f.displayText(row, column);
+    };
+    _tarih->setText(metin("STOKHAR_HAREKETTARIHI"));
+    _evrakcinsi->setText(metin("STOKHAR_HAREKETTIPI2"));
+    _saticiadi->setText(metin("SATICIADI"));
+    _evrakno->setText(metin("EVRAKNO"));
+    _vadegun->setText(metin("STOKHAR_VADE"));
+
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (s) {
+        const QRect r = s->geometry();
+        const int h = r.height() - 150;
+        setGeometry(r.x() + 40, r.y() + (r.height() - h) / 2, r.width() - 80, h);
+    }
+    SayiAlanlariniBicimle(*m_fatura);
+}
+
+void Tayrinti_fatura::KapatClick()
+{
+    close();
+}
+
+void Tayrinti_fatura::Button2Click()
+{
+    GridExcelKaydet(*cxGrid2);
+}
+
+bool FaturaAl(DataSnapConnection &bagc, int carino, LocalTable &fatura, int idno, const Pause &pause)
+{
+    return GuardedCall(
+        bagc,
+        [&](TServerMethods1Client &c) { tabloyaYukle(fatura, [&] { c.FaturaGetir(carino, idno, fatura); }); },
+        pause);
+}
+
+bool FaturaAltAl(DataSnapConnection &bagc, LocalTable &alt, int idno, const Pause &pause)
+{
+    return GuardedCall(
+        bagc, [&](TServerMethods1Client &c) { tabloyaYukle(alt, [&] { c.FaturaAltGetir(idno, alt); }); }, pause);
+}
+
+std::unique_ptr<Tayrinti_fatura> FaturaHazirla(DataSnapConnection &bagc, int carino, int idno, QWidget *owner,
+                                               const Pause &pause)
+{
+    auto w = std::make_unique<Tayrinti_fatura>(owner);
+    try {
+        auto fatura = std::make_shared<LocalTable>(QStringLiteral("fatura"));
+        if (FaturaAl(bagc, carino, *fatura, idno, pause))
+            w->setFatura(std::move(fatura));
+        auto alt = std::make_shared<LocalTable>(QStringLiteral("alt"));
+        if (FaturaAltAl(bagc, *alt, idno, pause))
+            w->setAlt(std::move(alt));
+    } catch (...) {
+        HataMesaji(errorMessage(std::current_exception()));
+        return nullptr;
+    }
+    w->EnIyile();
+    return w;
+}
+
+void FaturaGoster(DataSnapConnection &bagc, int carino, int idno, QWidget *owner, const Pause &pause)
+{
+    if (std::unique_ptr<Tayrinti_fatura> w = FaturaHazirla(bagc, carino, idno, owner, pause))
+        w->exec();
+}
+
+} // namespace velkor

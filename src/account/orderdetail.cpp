@@ -1,0 +1,269 @@
+#include "account/orderdetail.h"
+
+#include "account/excelsave.h"
+#include "account/orderdetailcolumns.h"
+
+#include "common/async.h"
+#include "common/localtable.h"
+#include "common/messages.h"
+#include "common/numbers.h"
+#include "common/ordertotals.h"
+#include "common/tablehelpers.h"
+#include "server/callshapes.h"
+#include "ui/gridview.h"
+
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace velkor {
+
+namespace {
+
+QLabel *valueLabel(const char *name, QWidget *parent)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    QFont bold = l->font();
+    bold.setBold(true);
+    l->setFont(bold);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+}
+
+QPlainTextEdit *memo(const char *name, QWidget *parent)
+{
+    auto *m = new QPlainTextEdit(parent);
+    m->setObjectName(QLatin1String(name));
+    m->setReadOnly(true);
+    return m;
+}
+
+// Memo lines as the memo keeps them: line breaks of any kind, no empty line after a final break.
+QStringList memoLines(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QString AlaninNotu(const TSiparisDipAyrinti &dip)
+{
+    QStringList lines = memoLines(dip.BizimMesaj());
+    if (!dip.SaticiNotu().trimmed().isEmpty())
+        lines << QString(22, QLatin1Char('-')) << QStringLiteral("Satıcı Notu:") << dip.SaticiNotu();
+    return lines.join(QLatin1Char('\n'));
+}
+
+Tayrinti_siparis::Tayrinti_siparis(QWidget *parent)
+    : QDialog(parent)
+    , asagi(TSiparisDipAyrinti::Create())
+    , m_sepet(std::make_shared<LocalTable>(QStringLiteral("sepet")))
+{
+    setObjectName(QStringLiteral("Tayrinti_siparis"));
+    setWindowTitle(QStringLiteral("Sipariş Ayrıntısı"));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(8, 8, 8, 8);
+
+    cxGrid2 = new GridView(this);
+    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
+    cxGrid2->setColumns(SiparisAyrintiKolonlari());
+    cxGrid2->setFooterItems({{QStringLiteral("VERILISTARIHI"), FooterItem::Count},
+                             {QStringLiteral("MIKTAR"), FooterItem::Sum},
+                             {QStringLiteral("KALAN"), FooterItem::Sum}});
+    cxGrid2->setTable(m_sepet.get());
+    cxGrid2->installEventFilter(this);
+    root->addWidget(cxGrid2, 1);
+
+    auto *bottom = new QHBoxLayout;
+    auto *bilgiler = new QGroupBox(QStringLiteral("Sipariş Bilgileri"), this);
+    auto *bilgiSatirlari = new QHBoxLayout(bilgiler);
+    auto *etiketler = new QFormLayout;
+    _sipdurun = valueLabel("_sipdurun", bilgiler);
+    _teslimcinsi = valueLabel("_teslimcinsi", bilgiler);
+    _kargocinsi = valueLabel("_kargocinsi", bilgiler);
+    _kargo = valueLabel("_kargo", bilgiler);
+    _veren = valueLabel("_veren", bilgiler);
+    etiketler->addRow(QStringLiteral("Sipariş Durumu:"), _sipdurun);
+    etiketler->addRow(QStringLiteral("Teslim Cinsi:"), _teslimcinsi);
+    etiketler->addRow(QStringLiteral("Kargo Cinsi:"), _kargocinsi);
+    etiketler->addRow(QStringLiteral("Kargo:"), _kargo);
+    etiketler->addRow(QStringLiteral("Veren:"), _veren);
+    bilgiSatirlari->addLayout(etiketler, 2);
+    auto *sizinGrup = new QGroupBox(QStringLiteral("Mesajınız:"), bilgiler);
+    (new QVBoxLayout(sizinGrup))->addWidget(_sizin = memo("_sizin", sizinGrup));
+    auto *bizimGrup = new QGroupBox(QStringLiteral("Siparişi Alanın Notu:"), bilgiler);
+    (new QVBoxLayout(bizimGrup))->addWidget(_bizim = memo("_bizim", bizimGrup));
+    bilgiSatirlari->addWidget(sizinGrup, 3);
+    bilgiSatirlari->addWidget(bizimGrup, 3);
+    bottom->addWidget(bilgiler, 1);
+
+    auto *tutar = new QGroupBox(QStringLiteral("Tutar"), this);
+    auto *tutarlar = new QFormLayout(tutar);
+    aratoplaml = valueLabel("aratoplaml", tutar);
+    indiriml = valueLabel("indiriml", tutar);
+    nettutarl = valueLabel("nettutarl", tutar);
+    vergil = valueLabel("vergil", tutar);
+    geneltoplaml = valueLabel("geneltoplaml", tutar);
+    for (QLabel *l : {aratoplaml, indiriml, nettutarl, vergil, geneltoplaml})
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    tutarlar->addRow(QStringLiteral("Toplam:"), aratoplaml);
+    tutarlar->addRow(QStringLiteral("İndirim Toplam:"), indiriml);
+    tutarlar->addRow(QStringLiteral("Ara Toplam:"), nettutarl);
+    tutarlar->addRow(QStringLiteral("Vergi:"), vergil);
+    tutarlar->addRow(QStringLiteral("Genel Toplam:"), geneltoplaml);
+    tutar->setMinimumWidth(260);
+    bottom->addWidget(tutar);
+
+    auto *buttons = new QVBoxLayout;
+    Button1 = new QPushButton(QStringLiteral("Kapat"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = new QPushButton(QStringLiteral("Excel Kaydet"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    for (QPushButton *b : {Button1, Button2}) {
+        b->setAutoDefault(false);
+        b->setMinimumSize(120, 34);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch(1);
+    bottom->addLayout(buttons);
+    root->addLayout(bottom);
+
+    connect(Button1, &QPushButton::clicked, this, &Tayrinti_siparis::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &Tayrinti_siparis::Button2Click);
+}
+
+Tayrinti_siparis::~Tayrinti_siparis()
+{
+    // The grid goes before the table it shows.
+    delete cxGrid2;
+    cxGrid2 = nullptr;
+}
+
+void Tayrinti_siparis::setSepet(std::shared_ptr<LocalTable> table)
+{
+    if (!table)
+        return;
+    std::shared_ptr<LocalTable> old = std::exchange(m_sepet, std::move(table));
+    cxGrid2->setTable(m_sepet.get());
+    KolonlariOranla();
+}
+
+void Tayrinti_siparis::SepetHesapla()
+{
+    const SiparisToplamlari t = SiparisToplamlariHesapla(*m_sepet);
+    const QString para = QString::fromLatin1(kMoneyPattern);
+    aratoplaml->setText(formatNumber(t.toplam, para));
+    indiriml->setText(formatNumber(t.indirim, para));
+    vergil->setText(formatNumber(t.vergi, para));
+    nettutarl->setText(formatNumber(t.ara, para));
+    geneltoplaml->setText(formatNumber(t.genel, QString::fromLatin1(kMoneyPatternTwoDigits)));
+    DipYaz();
+}
+
+void Tayrinti_siparis::DipYaz()
+{
+    _sipdurun->setText(asagi.Durumu());
+    _teslimcinsi->setText(asagi.TeslimCinsi());
+    _kargocinsi->setText(asagi.KargoCinsi());
+    _kargo->setText(asagi.Kargo());
+    _veren->setText(asagi.Veren());
+    _sizin->setPlainText(asagi.SizinMesaj());
+    _bizim->setPlainText(AlaninNotu(asagi));
+
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (s) {
+        const QRect r = s->geometry();
+        const int h = r.height() - 150;
+        setGeometry(r.x() + 50, r.y() + (r.height() - h) / 2, r.width() - 100, h);
+    }
+}
+
+void Tayrinti_siparis::KolonlariOranla()
+{
+    cxGrid2->applyWeightedLayout(30);
+}
+
+void Tayrinti_siparis::Button1Click()
+{
+    close();
+}
+
+void Tayrinti_siparis::Button2Click()
+{
+    GridExcelKaydet(*cxGrid2);
+}
+
+bool Tayrinti_siparis::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == cxGrid2 && event->type() == QEvent::Resize)
+        KolonlariOranla();
+    return QDialog::eventFilter(watched, event);
+}
+
+bool SiparisAyrintiAl(DataSnapConnection &bagc, int carino, LocalTable &sepet, int idno, const Pause &pause)
+{
+    return GuardedCall(
+        bagc,
+        [&](TServerMethods1Client &c) {
+            sepet.disableControls();
+            try {
+                c.SiparisAyrintisi2(carino, idno, sepet);
+            } catch (...) {
+                sepet.enableControls();
+                throw;
+            }
+            SayiAlanlariniBicimle(sepet);
+            sepet.enableControls();
+        },
+        pause);
+}
+
+bool SiparisDipAl(DataSnapConnection &bagc, TSiparisDipAyrinti &dip, int idno, const Pause &pause)
+{
+    return GuardedCall(
+        bagc,
+        [&](TServerMethods1Client &c) {
+            // The first argument is always 0 here: the order id alone names the order.
+            if (std::optional<TSiparisDipAyrinti> d = c.SiparisAytintisiDip(0, idno))
+                dip.Kopyala(*d);
+        },
+        pause);
+}
+
+std::unique_ptr<Tayrinti_siparis> SiparisAyrintisiHazirla(DataSnapConnection &bagc, int carino, int idno,
+                                                         QWidget *owner, const Pause &pause)
+{
+    auto w = std::make_unique<Tayrinti_siparis>(owner);
+    try {
+        auto sepet = std::make_shared<LocalTable>(QStringLiteral("sepet"));
+        if (SiparisAyrintiAl(bagc, carino, *sepet, idno, pause))
+            w->setSepet(std::move(sepet));
+        SiparisDipAl(bagc, w->asagi, idno, pause);
+    } catch (...) {
+        HataMesaji(errorMessage(std::current_exception()));
+        return nullptr;
+    }
+    w->SepetHesapla();
+    return w;
+}
+
+void SiparisGoster(DataSnapConnection &bagc, int carino, int idno, QWidget *owner, const Pause &pause)
+{
+    if (std::unique_ptr<Tayrinti_siparis> w = SiparisAyrintisiHazirla(bagc, carino, idno, owner, pause))
+        w->exec();
+}
+
+} // namespace velkor

@@ -1,0 +1,91 @@
+#pragma once
+// The order detail window "Sipariş Ayrıntısı": the lines of one order, the totals the client
+// computes from them and the order's footer (status, delivery and cargo, who gave it, the notes).
+//
+// Opening, as the previous orders tab does it:
+//     SiparisGoster(bagc, sbilgi.CARINO(), idno, owner);
+// The two loads run on the shared connection with the link check and its box (the window is
+// modal, so nothing else uses the connection meanwhile).
+
+#include "common/linkcheck.h"
+#include "server/records/tsiparisdipayrinti.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace velkor {
+
+class DataSnapConnection;
+class GridView;
+class LocalTable;
+
+class Tayrinti_siparis : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit Tayrinti_siparis(QWidget *parent = nullptr);
+    ~Tayrinti_siparis() override;
+
+    // The order's lines (empty and closed until loaded).
+    LocalTable &sepet() const { return *m_sepet; }
+    void setSepet(std::shared_ptr<LocalTable> table);
+    // The order's footer.
+    TSiparisDipAyrinti asagi;
+
+    // Totals of the lines into the "Tutar" group, then DipYaz.
+    void SepetHesapla();
+    // The footer record into its labels and memos; sizes the window to the screen.
+    void DipYaz();
+    // Shares the grid's width among the shown columns by their weights.
+    void KolonlariOranla();
+    void Button1Click();
+    void Button2Click();
+
+    GridView *cxGrid2 = nullptr;
+    QLabel *_sipdurun = nullptr;
+    QLabel *_teslimcinsi = nullptr;
+    QLabel *_kargocinsi = nullptr;
+    QLabel *_kargo = nullptr;
+    QLabel *_veren = nullptr;
+    QPlainTextEdit *_sizin = nullptr;
+    QPlainTextEdit *_bizim = nullptr;
+    QLabel *aratoplaml = nullptr;
+    QLabel *indiriml = nullptr;
+    QLabel *nettutarl = nullptr;
+    QLabel *vergil = nullptr;
+    QLabel *geneltoplaml = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::shared_ptr<LocalTable> m_sepet;
+};
+
+// The text of the "Siparişi Alanın Notu" memo: our note, and when the seller's note is more than
+// blanks, a line of 22 hyphens, "Satıcı Notu:" and the seller's note as written.
+QString AlaninNotu(const TSiparisDipAyrinti &dip);
+
+// Loads the order's lines into `sepet` (link check with its box; false when the link failed).
+// An error of the call itself is thrown.
+bool SiparisAyrintiAl(DataSnapConnection &bagc, int carino, LocalTable &sepet, int idno,
+                      const Pause &pause = defaultPause);
+// Loads the order's footer into `dip` (the same way; an empty answer leaves `dip` empty).
+bool SiparisDipAl(DataSnapConnection &bagc, TSiparisDipAyrinti &dip, int idno, const Pause &pause = defaultPause);
+
+// Builds the window of order `idno` with its lines, footer and totals. When a call raises an
+// error, its text is shown in the error box and there is no window. A failed link leaves that
+// part empty (the box has been shown) and the window still opens.
+std::unique_ptr<Tayrinti_siparis> SiparisAyrintisiHazirla(DataSnapConnection &bagc, int carino, int idno,
+                                                         QWidget *owner, const Pause &pause = defaultPause);
+// SiparisAyrintisiHazirla, then the window modally.
+void SiparisGoster(DataSnapConnection &bagc, int carino, int idno, QWidget *owner, const Pause &pause = defaultPause);
+
+} // namespace velkor

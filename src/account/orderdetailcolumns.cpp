@@ -1,0 +1,65 @@
+#include "account/orderdetailcolumns.h"
+
+namespace velkor {
+
+GridColumns SiparisAyrintiKolonlari()
+{
+    // The hidden columns never offered carry the fields the totals and other windows read.
+    return {
+        {.objectName = "cxGridDBTableView1VERILISTARIHI", .field = "VERILISTARIHI", .caption = "Sipariş Tarihi", .weight = 1},
+        {.objectName = "cxGridDBTableView1BARKOD", .field = "BARKOD", .caption = "Barkod", .weight = 2},
+        {.objectName = "cxGridDBTableView1FINISHKOD", .field = "FINISHKOD", .caption = "FinishKod", .weight = 2},
+        {.objectName = "cxGridDBTableView1OEMNO", .field = "OEMNO", .caption = "OEMNo", .weight = 2},
+        {.objectName = "cxGridDBTableView1STOKADI", .field = "STOKADI", .caption = "Stok Açıklama", .weight = 3},
+        {.objectName = "cxGridDBTableView1MIKTAR", .field = "MIKTAR", .caption = "Miktar", .weight = 1, .alignment = kNumberAlignment},
+        {.objectName = "cxGridDBTableView1BIRIMFIYAT", .field = "BIRIMFIYAT", .caption = "Birim Fiyat", .weight = 1, .alignment = kNumberAlignment},
+        {.objectName = "cxGridDBTableView1TUTAR", .field = "TUTAR", .caption = "Tutar", .weight = 1, .alignment = kNumberAlignment},
+        {.objectName = "cxGridDBTableView1INDIRIMYAZI", .field = "INDIRIMYAZI", .caption = "İn.Oranı%", .weight = 2, .alignment = Qt::AlignCenter},
+        {.objectName = "cxGridDBTableView1NETBIRIMFIYAT", .field = "NETBIRIMFIYAT", .caption = "Net Fiyat", .weight = 1, .alignment = kNumberAlignment},
+        {.objectName = "cxGridDBTableView1KDV", .field = "KDV", .weight = 1, .alignment = kNumberAlignment},
+        {.objectName = "cxGridDBTableView1VERGITUTARI", .field = "VERGITUTARI", .caption = "Vergi Tutarı", .weight = 1, .alignment = kNumberAlignment},
+        {.objectName = "cxGridDBTableView1NETTUTAR", .field = "NETTUTAR", .caption = "Net Tutar", .weight = 1, .alignment = kNumberAlignment},
+        {.objectName = "cxGridDBTableView1VEREN", .field = "VEREN", .caption = "Veren", .weight = 1},
+        {.objectName = "cxGridDBTableView1TESLIMEDILEN", .field = "TESLIMEDILEN", .caption = "Teslim Edilen", .weight = 1, .alignment = kNumberAlignment},
+        {.objectName = "cxGridDBTableView1KALAN", .field = "KALAN", .caption = "Kalan Bakiye", .weight = 1, .alignment = kNumberAlignment},
+        {.objectName = "cxGridDBTableView1SIPARISNO", .field = "SIPARISNO", .caption = "Sipariş No", .shown = false, .weight = 0},
+        {.objectName = "cxGridDBTableView1TARIH", .field = "TARIH", .caption = "Tarih", .shown = false, .weight = 1},
+        {.objectName = "cxGridDBTableView1INDIRIMORANI1", .field = "INDIRIMORANI1", .caption = "İn.Oranı%", .shown = false, .weight = 1},
+        {.objectName = "cxGridDBTableView1INDIRIMORANI2", .field = "INDIRIMORANI2", .shown = false, .weight = 1},
+        {.objectName = "cxGridDBTableView1INDIRIMORANI3", .field = "INDIRIMORANI3", .shown = false, .weight = 1},
+        {.objectName = "cxGridDBTableView1INDIRIMORANI4", .field = "INDIRIMORANI4", .shown = false, .weight = 1},
+        {.objectName = "cxGridDBTableView1KUR", .field = "KUR", .caption = "Kur", .shown = false, .weight = 1},
+        {.objectName = "cxGridDBTableView1SAAT", .field = "SAAT", .caption = "Saat", .shown = false, .weight = 1},
+        {.objectName = "cxGridDBTableView1ACIKLAMA", .field = "ACIKLAMA", .caption = "Açıklama", .shown = false, .weight = 1},
+        {.objectName = "cxGridDBTableView1OEM1", .field = "OEM1", .shown = false, .weight = 1},
+        {.objectName = "cxGridDBTableView1OEM2", .field = "OEM2", .shown = false, .weight = 1},
+        {.objectName = "cxGridDBTableView1OEM3", .field = "OEM3", .shown = false, .weight = 1},
+        {.objectName = "cxGridDBTableView1OEM4", .field = "OEM4", .shown = false, .weight = 1},
+        {.objectName = "cxGridDBTableView1DIGERADI", .field = "DIGERADI", .shown = false, .weight = 1},
+        {.objectName = "cxGridDBTableView1DPKOD", .field = "DPKOD", .shown = false, .weight = 1},
+        {.objectName = "cxGridDBTableView1MARKA", .field = "MARKA", .caption = "Marka", .shown = false, .weight = 1},
+        {.objectName = "cxGridDBTableView1MODEL", .field = "MODEL", .caption = "Model", .shown = false, .weight = 1},
+        {.objectName = "cxGridDBTableView1ANAGRUP", .field = "ANAGRUP", .caption = "Ana Grup", .shown = false, .weight = 1},
+        {.objectName = "cxGridDBTableView1OZELKOD", .field = "OZELKOD", .caption = "Özel Kod", .shown = false, .weight = 1},
+        {.objectName = "cxGridDBTableView1PKOD", .field = "PKOD", .shown = false, .weight = 1},
+        {.objectName = "cxGridDBTableView1SIRANO", .field = "SIRANO", .shown = false, .offered = false},
+        {.objectName = "cxGridDBTableView1CARINO", .field = "CARINO", .shown = false, .offered = false},
+        {.objectName = "cxGridDBTableView1AKTAR", .field = "AKTAR", .shown = false, .offered = false},
+        {.objectName = "cxGridDBTableView1STOKNO", .field = "STOKNO", .shown = false, .offered = false},
+        {.objectName = "cxGridDBTableView1INDIRIMTUTAR", .field = "INDIRIMTUTAR", .caption = "İndirim Tutar", .shown = false, .offered = false},
+        {.objectName = "cxGridDBTableView1KURTL", .field = "KURTL", .shown = false, .offered = false},
+        {.objectName = "cxGridDBTableView1VERENIDNO", .field = "VERENIDNO", .shown = false, .offered = false},
+        {.objectName = "cxGridDBTableView1TESLIMID", .field = "TESLIMID", .shown = false, .offered = false},
+        {.objectName = "cxGridDBTableView1KARGOID", .field = "KARGOID", .shown = false, .offered = false},
+        {.objectName = "cxGridDBTableView1IDNO", .field = "IDNO", .shown = false, .offered = false},
+        {.objectName = "cxGridDBTableView1VERENSIRANO", .field = "VERENSIRANO", .shown = false, .offered = false},
+        {.objectName = "cxGridDBTableView1CARIKOD", .field = "CARIKOD", .caption = "Cari Kod", .shown = false, .offered = false},
+        {.objectName = "cxGridDBTableView1CARIADI", .field = "CARIADI", .caption = "Cari Adı", .shown = false, .offered = false},
+        {.objectName = "cxGridDBTableView1STOK_STOKNO", .field = "STOK_STOKNO", .shown = false, .offered = false},
+        {.objectName = "cxGridDBTableView1URETICIKODU", .field = "URETICIKODU", .shown = false, .offered = false},
+        {.objectName = "cxGridDBTableView1TESLIM", .field = "TESLIM", .shown = false, .offered = false},
+        {.objectName = "cxGridDBTableView1KARGO", .field = "KARGO", .shown = false, .offered = false},
+    };
+}
+
+} // namespace velkor

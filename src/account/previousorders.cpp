@@ -1,0 +1,102 @@
+#include "account/previousorders.h"
+
+#include "account/orderdetail.h"
+#include "account/previousorderscolumns.h"
+
+#include "common/localtable.h"
+#include "server/backgroundload.h"
+#include "server/servermethodsclient.h"
+#include "server/session.h"
+#include "ui/gridview.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QShowEvent>
+
+namespace velkor {
+
+PreviousOrdersScreen::PreviousOrdersScreen(Session &session, QWidget *parent)
+    // No title: a load leaves the tab's caption as it is.
+    : TableScreen(QStringLiteral("sonceki"), QStringLiteral("ONCEKILER"), QStringLiteral("cxGrid3"),
+                  OncekiSiparisKolonlari(), QString(), parent)
+    , m_session(session)
+    , m_oncekilerYukleme(new BackgroundLoad(this))
+{
+    // The columns are fitted to their content after each load.
+    setWeightedLayout(false);
+    GridView *g = grid();
+    g->setFooterShown(true);
+    g->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    poponceki = new QMenu(this);
+    poponceki->setObjectName(QStringLiteral("poponceki"));
+    S1 = poponceki->addAction(QStringLiteral("Siparişi İncele"));
+    S1->setObjectName(QStringLiteral("S1"));
+    m_ayrac1 = poponceki->addSeparator();
+    SipariBakiyeleriniz1 = poponceki->addAction(QStringLiteral("Sipariş Bakiyeleriniz"));
+    SipariBakiyeleriniz1->setObjectName(QStringLiteral("SipariBakiyeleriniz1"));
+    m_ayrac2 = poponceki->addSeparator();
+    T1 = poponceki->addAction(QStringLiteral("Tüm Siparişler"));
+    T1->setObjectName(QStringLiteral("T1"));
+    for (QAction *a : {m_ayrac1, SipariBakiyeleriniz1, m_ayrac2, T1})
+        a->setVisible(false);
+
+    connect(g, &QWidget::customContextMenuRequested, this,
+            [this, g](const QPoint &pos) { poponceki->popup(g->viewport()->mapToGlobal(pos)); });
+    connect(S1, &QAction::triggered, this, &PreviousOrdersScreen::S1Click);
+    connect(g, &GridView::rowDoubleClicked, this, &PreviousOrdersScreen::cxGridDBTableView2DblClick);
+    connect(m_oncekilerYukleme, &BackgroundLoad::busyChanged, this, &TableScreen::setBusy);
+}
+
+void PreviousOrdersScreen::setLinkPause(Pause pause)
+{
+    m_pause = pause;
+    m_oncekilerYukleme->setLinkPause(std::move(pause));
+}
+
+void PreviousOrdersScreen::showEvent(QShowEvent *event)
+{
+    TableScreen::showEvent(event);
+    // A window coming back from the task bar is no new show of the tab.
+    if (!event->spontaneous())
+        soncekiShow();
+}
+
+void PreviousOrdersScreen::soncekiShow()
+{
+    m_oncekilerYukleme->requestTable(
+        m_session.bagc, QStringLiteral("ONCEKILER"),
+        [carino = m_session.record().CARINO()](TServerMethods1Client &c, LocalTable &t) {
+            c.OncekiSiparisler(carino, t);
+        },
+        [this, carino = m_session.record().CARINO()](std::shared_ptr<LocalTable> t) {
+            // Rows of a customer the session no longer acts for are not shown.
+            if (carino == m_session.record().CARINO())
+                showTable(std::move(t));
+        });
+}
+
+void PreviousOrdersScreen::tableShown()
+{
+    GridView *g = grid();
+    g->bestFit();
+    g->setColumnWidth(QStringLiteral("VERENINNOTU"), 200);
+    g->setColumnWidth(QStringLiteral("ALANNOTU"), 200);
+}
+
+void PreviousOrdersScreen::S1Click()
+{
+    const int row = grid()->focusedTableRow();
+    const LocalTable &t = table();
+    if (row < 0 || row >= t.rowCount())
+        return;
+    const int idno = int(t.intValue(row, t.fieldIndex(QStringLiteral("IDNO"))));
+    SiparisGoster(m_session.bagc, m_session.record().CARINO(), idno, window(), m_pause);
+}
+
+void PreviousOrdersScreen::cxGridDBTableView2DblClick()
+{
+    S1Click();
+}
+
+} // namespace velkor

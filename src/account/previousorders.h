@@ -1,0 +1,52 @@
+#pragma once
+// The previous orders tab "Önceki Siparişler": the orders the session customer placed, reloaded
+// on every show; "Siparişi İncele" or a double-click opens an order's detail window.
+//
+// A show while a load runs is remembered and loaded after it, so one load at a time writes the
+// list.
+
+#include "common/linkcheck.h"
+#include "ui/tablescreen.h"
+
+class QAction;
+class QMenu;
+
+namespace velkor {
+
+class BackgroundLoad;
+class Session;
+
+class PreviousOrdersScreen : public TableScreen
+{
+    Q_OBJECT
+public:
+    explicit PreviousOrdersScreen(Session &session, QWidget *parent = nullptr);
+
+    // The tab's show: reloads the orders of the session customer.
+    void soncekiShow();
+    // "Siparişi İncele": the detail window of the focused order.
+    void S1Click();
+    void cxGridDBTableView2DblClick();
+
+    BackgroundLoad &oncekilerYukleme() const { return *m_oncekilerYukleme; }
+    void setLinkPause(Pause pause);
+
+    QMenu *poponceki = nullptr;
+    QAction *S1 = nullptr;
+    // "Sipariş Bakiyeleriniz" and "Tüm Siparişler": hidden until their windows are installed.
+    QAction *SipariBakiyeleriniz1 = nullptr;
+    QAction *T1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void tableShown() override;
+
+private:
+    Session &m_session;
+    BackgroundLoad *m_oncekilerYukleme;
+    QAction *m_ayrac1 = nullptr;
+    QAction *m_ayrac2 = nullptr;
+    Pause m_pause = defaultPause;
+};
+
+} // namespace velkor

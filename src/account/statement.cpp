@@ -1,0 +1,100 @@
+#include "account/statement.h"
+
+#include "account/collectionwindow.h"
+#include "account/invoicewindow.h"
+#include "account/statementcolumns.h"
+
+#include "common/localtable.h"
+#include "common/statementbalance.h"
+#include "server/backgroundload.h"
+#include "server/servermethodsclient.h"
+#include "server/session.h"
+#include "ui/gridview.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QShowEvent>
+
+namespace velkor {
+
+StatementScreen::StatementScreen(Session &session, QWidget *parent)
+    // No title: a load leaves the tab's caption as it is.
+    : TableScreen(QStringLiteral("sccariekstre"), QStringLiteral("EKSTRE"), QStringLiteral("cxGrid5"),
+                  EkstreKolonlari(), QString(), parent)
+    , m_session(session)
+    , m_ekstreYukleme(new BackgroundLoad(this))
+{
+    GridView *g = grid();
+    // The running balance follows the server's order of the lines: the grid never re-sorts.
+    g->setSortingEnabled(false);
+    g->setFooterItems({{QStringLiteral("BORC"), FooterItem::Sum}, {QStringLiteral("ALACAK"), FooterItem::Sum}});
+    g->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    popekstre = new QMenu(this);
+    popekstre->setObjectName(QStringLiteral("popekstre"));
+    H1 = popekstre->addAction(QStringLiteral("Hareket İncele"));
+    H1->setObjectName(QStringLiteral("H1"));
+
+    connect(g, &QWidget::customContextMenuRequested, this,
+            [this, g](const QPoint &pos) { popekstre->popup(g->viewport()->mapToGlobal(pos)); });
+    connect(H1, &QAction::triggered, this, &StatementScreen::H1Click);
+    connect(g, &GridView::rowDoubleClicked, this, &StatementScreen::cxGridDBTableView4DblClick);
+    connect(m_ekstreYukleme, &BackgroundLoad::busyChanged, this, &TableScreen::setBusy);
+}
+
+void StatementScreen::setLinkPause(Pause pause)
+{
+    m_pause = pause;
+    m_ekstreYukleme->setLinkPause(std::move(pause));
+}
+
+void StatementScreen::showEvent(QShowEvent *event)
+{
+    TableScreen::showEvent(event);
+    // A window coming back from the task bar is no new show of the tab.
+    if (!event->spontaneous())
+        sccariekstreShow();
+}
+
+void StatementScreen::sccariekstreShow()
+{
+    m_ekstreYukleme->requestTable(
+        m_session.bagc, QStringLiteral("EKSTRE"),
+        [carino = m_session.record().CARINO()](TServerMethods1Client &c, LocalTable &t) {
+            c.CariEkstreVer(carino, t);
+            // The fresh table is still the worker's own: the balance walk stays off the UI thread.
+            EkstreBakiyeHesapla(t);
+        },
+        [this, carino = m_session.record().CARINO()](std::shared_ptr<LocalTable> t) {
+            // Rows of a customer the session no longer acts for are not shown.
+            if (carino == m_session.record().CARINO())
+                showTable(std::move(t));
+        });
+}
+
+void StatementScreen::H1Click()
+{
+    const int row = grid()->focusedTableRow();
+    const LocalTable &t = table();
+    if (row < 0 || row >= t.rowCount())
+        return;
+    const QString turAdi = t.textValue(row, t.fieldIndex(QStringLiteral("TURADI")));
+    const int idno = int(t.intValue(row, t.fieldIndex(QStringLiteral("IDNO"))));
+    switch (HareketTuruBul(turAdi)) {
+    case FaturaTuru:
+        FaturaGoster(m_session.bagc, m_session.record().CARINO(), idno, window(), m_pause);
+        break;
+    case TahsilatTuru:
+        TahsilatGoster(m_session.bagc, idno, window(), m_pause);
+        break;
+    default:
+        break;
+    }
+}
+
+void StatementScreen::cxGridDBTableView4DblClick()
+{
+    H1Click();
+}
+
+} // namespace velkor

@@ -14,6 +14,7 @@
 #include "catalogue/newproducts.h"
 #include "catalogue/stocklist.h"
 #include "notices/announcements.h"
+#include "notices/documents.h"
 #include "notices/gifresim.h"
 #include "notices/marquee.h"
 #include "ui/statusicons.h"
@@ -347,7 +348,9 @@ void TForm1::buildPages()
     place(sTabSheetduyuru, QStringLiteral("Duyurular"), TabGlyph::Duyuru);
     sTabbakiyeler = page("sTabbakiyeler", QStringLiteral("Bakiyeler"), TabGlyph::Bakiye);
     ss = page("ss", QStringLiteral("Sanal Pos"), TabGlyph::SanalPos);
-    tabdosya = page("tabdosya", QStringLiteral("Dosyalar"), TabGlyph::Dosya);
+    tabdosya = new DocumentsScreen(bagc, sPageControl1);
+    tabdosya->setBusyIndicator(gifdosyalar);
+    place(tabdosya, QStringLiteral("Dosyalar"), TabGlyph::Dosya);
 }
 
 void TForm1::buildLegend()

@@ -30,6 +30,7 @@ class BasketScreen;
 class BusyIndicator;
 class CampaignProductsScreen;
 class CountTabWidget;
+class DocumentsScreen;
 class NewProductsScreen;
 class StockListScreen;
 class TGifResim;
@@ -139,7 +140,7 @@ public:
     AnnouncementsScreen *sTabSheetduyuru = nullptr;
     QWidget *sTabbakiyeler = nullptr;
     QWidget *ss = nullptr;
-    QWidget *tabdosya = nullptr;
+    DocumentsScreen *tabdosya = nullptr;
 
     QFrame *Panel3 = nullptr;
     QFrame *Panel5 = nullptr;

@@ -15,6 +15,10 @@
 #include "catalogue/campaignproducts.h"
 #include "catalogue/newproducts.h"
 #include "catalogue/stocklist.h"
+#include "notices/announcements.h"
+#include "notices/documents.h"
+#include "notices/gifresim.h"
+#include "notices/marquee.h"
 #include "ui/statusicons.h"
 
 #include <QAction>
@@ -85,7 +89,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), sbilgi(session.record()),
     central->setStyleSheet(QStringLiteral(
         "QWidget { font-family: Tahoma, 'DejaVu Sans', sans-serif; font-size: 13px; font-weight: bold; }"
         "QLineEdit#araedit { font-size: 20px; }"
-        "QLabel#kayanyazi { font-family: Arial, 'Liberation Sans', 'DejaVu Sans'; font-size: 24px; font-weight: normal; }"));
+        "#kayanyazi { font-family: Arial, 'Liberation Sans', 'DejaVu Sans'; font-size: 24px; font-weight: normal; }"));
     auto *column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -93,8 +97,9 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), sbilgi(session.record()),
 
     buildHeader();
     column->addWidget(Panel1);
-    RxGIFAnimator2 = label(QStringLiteral("RxGIFAnimator2"), QString(), central);
-    RxGIFAnimator2->setAlignment(Qt::AlignCenter);
+    RxGIFAnimator2 = new TGifResim(central);
+    RxGIFAnimator2->setObjectName(QStringLiteral("RxGIFAnimator2"));
+    RxGIFAnimator2->Center = true;
     RxGIFAnimator2->setFixedHeight(0); // no picture yet
     // A wide picture must not widen the window; the strip shows what fits.
     RxGIFAnimator2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -174,9 +179,13 @@ void TForm1::buildHeader()
     grid->setColumnStretch(1, 1);
     row->addWidget(who, 1, Qt::AlignVCenter);
 
-    GifResim1 = label(QStringLiteral("GifResim1"), QString(), Panel1);
+    GifResim1 = new TGifResim(Panel1);
+    GifResim1->setObjectName(QStringLiteral("GifResim1"));
     GifResim1->setFixedSize(519, 123);
-    GifResim1->setPixmap(drawBuiltInBanner(QSize(519, 123)));
+    GifResim1->Stretch = GifResim1->Proportional = true;
+    GifResim1->setTransparent(true);
+    GifResim1->setPicture(drawBuiltInBanner(QSize(519, 123)).toImage());
+    GifResim1->setAnimate(true);
     row->addWidget(GifResim1);
 
     Genelmenu = new QMenu(this);
@@ -340,10 +349,14 @@ void TForm1::buildPages()
     place(sccariekstre, QStringLiteral("Cari Ekstre"), TabGlyph::Ekstre);
     place(syeniler, QStringLiteral("Yeni Stoklar"), TabGlyph::Yeni);
     place(skampanyali, QStringLiteral("Kampanyalı Stoklar"), TabGlyph::Kampanya);
-    sTabSheetduyuru = page("sTabSheetduyuru", QStringLiteral("Duyurular"), TabGlyph::Duyuru);
+    sTabSheetduyuru = new AnnouncementsScreen(bagc, sPageControl1);
+    sTabSheetduyuru->setBusyIndicator(gifduyuru);
+    place(sTabSheetduyuru, QStringLiteral("Duyurular"), TabGlyph::Duyuru);
     sTabbakiyeler = page("sTabbakiyeler", QStringLiteral("Bakiyeler"), TabGlyph::Bakiye);
     ss = page("ss", QStringLiteral("Sanal Pos"), TabGlyph::SanalPos);
-    tabdosya = page("tabdosya", QStringLiteral("Dosyalar"), TabGlyph::Dosya);
+    tabdosya = new DocumentsScreen(bagc, sPageControl1);
+    tabdosya->setBusyIndicator(gifdosyalar);
+    place(tabdosya, QStringLiteral("Dosyalar"), TabGlyph::Dosya);
 }
 
 void TForm1::buildLegend()
@@ -370,11 +383,13 @@ void TForm1::buildBottomStrip()
     auto *col = new QVBoxLayout(Panel5);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    RealTimeMarquee1 = label(QStringLiteral("RealTimeMarquee1"), QString(), Panel5);
+    RealTimeMarquee1 = new TMarquee(Panel5);
+    RealTimeMarquee1->setObjectName(QStringLiteral("RealTimeMarquee1"));
     RealTimeMarquee1->hide();
     RealTimeMarquee1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     col->addWidget(RealTimeMarquee1);
-    kayanyazi = label(QStringLiteral("kayanyazi"), QString(), Panel5);
+    kayanyazi = new TMarquee(Panel5);
+    kayanyazi->setObjectName(QStringLiteral("kayanyazi"));
     kayanyazi->setFixedHeight(40);
     // A long text must not widen the window.
     kayanyazi->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);

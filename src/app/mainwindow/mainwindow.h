@@ -25,14 +25,18 @@ class QPushButton;
 
 namespace velkor {
 
+class AnnouncementsScreen;
 class BasketScreen;
 class BusyIndicator;
 class CampaignProductsScreen;
 class CountTabWidget;
+class DocumentsScreen;
 class NewProductsScreen;
 class PreviousOrdersScreen;
 class StatementScreen;
 class StockListScreen;
+class TGifResim;
+class TMarquee;
 
 inline constexpr const char *kMainWindowCaption = "Velkor Otomotiv B2B Programı";
 inline constexpr const char *kApplicationTitle = "Velkor Otomotiv B2B";
@@ -100,7 +104,7 @@ public:
     QLabel *kullanicilbl = nullptr;
     QLabel *cariadilbl = nullptr;
     QLabel *saticilbl = nullptr;
-    QLabel *GifResim1 = nullptr;
+    TGifResim *GifResim1 = nullptr;
     QToolButton *Button3 = nullptr;
     QMenu *Genelmenu = nullptr;
     QAction *M1 = nullptr;
@@ -109,7 +113,7 @@ public:
     QAction *G1 = nullptr;
     QAction *R1 = nullptr;
 
-    QLabel *RxGIFAnimator2 = nullptr;
+    TGifResim *RxGIFAnimator2 = nullptr;
 
     QFrame *Panel2 = nullptr;
     QLabel *Image2 = nullptr;
@@ -135,15 +139,15 @@ public:
     StatementScreen *sccariekstre = nullptr;
     NewProductsScreen *syeniler = nullptr;
     CampaignProductsScreen *skampanyali = nullptr;
-    QWidget *sTabSheetduyuru = nullptr;
+    AnnouncementsScreen *sTabSheetduyuru = nullptr;
     QWidget *sTabbakiyeler = nullptr;
     QWidget *ss = nullptr;
-    QWidget *tabdosya = nullptr;
+    DocumentsScreen *tabdosya = nullptr;
 
     QFrame *Panel3 = nullptr;
     QFrame *Panel5 = nullptr;
-    QLabel *kayanyazi = nullptr;
-    QLabel *RealTimeMarquee1 = nullptr;
+    TMarquee *kayanyazi = nullptr;
+    TMarquee *RealTimeMarquee1 = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -2,6 +2,13 @@
 
 #include "app/mainwindow/mainwindow.h"
 #include "common/async.h"
+#include "basket/basket.h"
+#include "catalogue/campaignproducts.h"
+#include "catalogue/newproducts.h"
+#include "notices/announcements.h"
+#include "notices/balloons.h"
+#include "notices/banners.h"
+#include "notices/openingadverts.h"
 #include "server/backgroundload.h"
 #include "server/remotestream.h"
 #include "server/servermethodsclient.h"
@@ -10,7 +17,8 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <QPixmap>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QPointer>
 #include <QSignalBlocker>
 
@@ -180,115 +188,7 @@ BackgroundLoad::After endStep(StepDone done)
     return [done = std::move(done)](const LoadOutcome &outcome) { done(outcome.error); };
 }
 
-// Fetches one banner picture; an error of the call itself is swallowed (no picture then).
-void bannerStep(TForm1 &w, const char *name, RemoteStream (TServerMethods1Client::*method)(),
-                std::function<void(const QByteArray &)> show, StepDone done)
-{
-    stepLoad(w, name).request<std::optional<QByteArray>>(
-        w.bagc,
-        [method](TServerMethods1Client &c, std::optional<QByteArray> &bytes) {
-            try {
-                bytes = (c.*method)().bytes();
-            } catch (...) {
-                bytes.reset();
-            }
-        },
-        [show = std::move(show)](std::optional<QByteArray> &bytes) {
-            if (bytes)
-                show(*bytes);
-        },
-        endStep(std::move(done)));
-}
-
 } // namespace
-
-void KayanYaziAl(TForm1 &w, StepDone done)
-{
-    stepLoad(w, kKayanYaziAl)
-        .request<QString>(
-            w.bagc, [](TServerMethods1Client &c, QString &text) { text = c.KayanYaziGetir(); },
-            [&w](QString &text) { w.kayanyazi->setText(text); }, endStep(std::move(done)));
-}
-
-void BannerREsimAl(TForm1 &w, StepDone done)
-{
-    bannerStep(
-        w, kBannerREsimAl, &TServerMethods1Client::BannerResimVer,
-        [&w](const QByteArray &bytes) {
-            QPixmap picture;
-            if (picture.loadFromData(bytes)) // otherwise the banner keeps its picture
-                w.GifResim1->setPixmap(
-                    picture.scaled(w.GifResim1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        },
-        std::move(done));
-}
-
-void BannerREsimAlUst(TForm1 &w, StepDone done)
-{
-    bannerStep(
-        w, kBannerREsimAlUst, &TServerMethods1Client::BannerResimVer2,
-        [&w](const QByteArray &bytes) {
-            QPixmap picture;
-            if (picture.loadFromData(bytes)) {
-                w.RxGIFAnimator2->setPixmap(picture);
-                w.RxGIFAnimator2->setFixedHeight(picture.height());
-            } else {
-                w.RxGIFAnimator2->clear();
-                w.RxGIFAnimator2->setFixedHeight(0);
-            }
-        },
-        std::move(done));
-}
-
-void BannerREsimAlAlt(TForm1 &w, StepDone done)
-{
-    bannerStep(
-        w, kBannerREsimAlAlt, &TServerMethods1Client::BannerResimVer3,
-        [&w](const QByteArray &bytes) {
-            QPixmap picture;
-            if (bytes.size() <= 10 || !picture.loadFromData(bytes))
-                return;
-            w.RealTimeMarquee1->setPixmap(picture);
-            w.RealTimeMarquee1->setFixedHeight(picture.height());
-            w.RealTimeMarquee1->show();
-            w.Panel5->setFixedHeight(picture.height() + 40);
-        },
-        std::move(done));
-}
-
-void AcilisReklamAdetAl(TForm1 &w, StepDone done)
-{
-    w._acilisadet = 0;
-    stepLoad(w, kAcilisReklamAdetAl)
-        .request<int>(
-            w.bagc,
-            [](TServerMethods1Client &c, int &count) {
-                // An error of the call leaves no adverts.
-                try {
-                    count = c.AcilisReklamAdet();
-                } catch (...) {
-                    count = 0;
-                }
-            },
-            [&w](int &count) {
-                w._acilisadet = count;
-                w.sPageControl1->setTabCaption(w.sTabSheetduyuru, QString::number(count) + QStringLiteral("=Duyurular"));
-            },
-            endStep(std::move(done)));
-}
-
-void BalonYaz(TForm1 &w, StepDone done)
-{
-    // The balloons themselves belong to the announcements screen; here the server is asked so
-    // that the step keeps its place and its failure rules in the sequence.
-    stepLoad(w, kBalonYaz)
-        .requestTable(
-            w.bagc, QStringLiteral("balon"),
-            [bilgi = w.session.copy()](TServerMethods1Client &c, LocalTable &balloons) {
-                c.BalonGetir(KopyaOlustur(bilgi), balloons);
-            },
-            {}, endStep(std::move(done)));
-}
 
 QStringList departmentEntries(const QString &serverText)
 {
@@ -322,19 +222,48 @@ void DepartmanDoldur(TForm1 &w, StepDone done)
             endStep(std::move(done)));
 }
 
+SearchKeyActions searchKeyActions(TForm1 &w)
+{
+    return {.kampanya = [&w] { w.sPageControl1->setCurrentWidget(w.skampanyali); },
+            .yeni = [&w] { w.sPageControl1->setCurrentWidget(w.syeniler); },
+            .ara = [&w](const QString &text) {
+                w.araedit->setText(text);
+                w.SpeedButton2->click();
+            }};
+}
+
 void addStandardStartLoads(TForm1 &w)
 {
+    w.sTabSheetduyuru->setSearchKeyActions(searchKeyActions(w));
+    w.AcilisReklamGoster = [](TForm1 &f) {
+        AcilisReklamGoster(f._acilisadet, &f, f.bagc, f.session.copy(), searchKeyActions(f));
+    };
     StartLoads &loads = w.baslangicYuklemeleri;
     loads.add(QLatin1String(kAnaBilgiAl), std::function<void()>([&w] { w.AnaBilgiAl(); }));
-    loads.add(QLatin1String(kKayanYaziAl), StartStep([&w](StepDone done) { KayanYaziAl(w, std::move(done)); }));
-    loads.add(QLatin1String(kBannerREsimAl), StartStep([&w](StepDone done) { BannerREsimAl(w, std::move(done)); }));
-    loads.add(QLatin1String(kBannerREsimAlUst),
-              StartStep([&w](StepDone done) { BannerREsimAlUst(w, std::move(done)); }));
-    loads.add(QLatin1String(kBannerREsimAlAlt),
-              StartStep([&w](StepDone done) { BannerREsimAlAlt(w, std::move(done)); }));
-    loads.add(QLatin1String(kAcilisReklamAdetAl),
-              StartStep([&w](StepDone done) { AcilisReklamAdetAl(w, std::move(done)); }));
-    loads.add(QLatin1String(kBalonYaz), StartStep([&w](StepDone done) { BalonYaz(w, std::move(done)); }));
+    // The banners and the scrolling text (notices/banners.h).
+    auto *banners = new BannerLoads({w.GifResim1, w.RxGIFAnimator2, w.Panel5, w.RealTimeMarquee1, w.kayanyazi}, &w);
+    banners->setObjectName(QStringLiteral("afisler"));
+    auto bannerStep = [&w, banners](void (BannerLoads::*loader)(const DataSnapConnection &, LoadDone)) {
+        return StartStep([&w, banners, loader](StepDone done) {
+            banners->setLinkPause(w.baslangicYuklemeleri.linkPause);
+            (banners->*loader)(w.bagc, std::move(done));
+        });
+    };
+    loads.add(QLatin1String(kKayanYaziAl), bannerStep(&BannerLoads::KayanYaziAl));
+    loads.add(QLatin1String(kBannerREsimAl), bannerStep(&BannerLoads::BannerREsimAl));
+    loads.add(QLatin1String(kBannerREsimAlUst), bannerStep(&BannerLoads::BannerREsimAlUst));
+    loads.add(QLatin1String(kBannerREsimAlAlt), bannerStep(&BannerLoads::BannerREsimAlAlt));
+    // The advert count and the balloons (notices/openingadverts.h, notices/balloons.h).
+    loads.add(QLatin1String(kAcilisReklamAdetAl), StartStep([&w](StepDone done) {
+                  BackgroundLoad &load = stepLoad(w, kAcilisReklamAdetAl);
+                  AcilisReklamAdetAl(load, w.bagc, w._acilisadet, w.sPageControl1, w.sTabSheetduyuru, std::move(done));
+              }));
+    auto *balloons = new Balloons({w.sPageControl1, {w.ssepet, w.syeniler, w.skampanyali, w.sTabSheetduyuru, w.sTabbakiyeler}}, &w);
+    balloons->setObjectName(QStringLiteral("balonlar"));
+    loads.add(QLatin1String(kBalonYaz), StartStep([&w, balloons](StepDone done) {
+                  balloons->setLinkPause(w.baslangicYuklemeleri.linkPause);
+                  balloons->BalonYaz(w.bagc, w.session.copy(), std::move(done));
+              }));
     loads.add(QLatin1String(kDepartmanDoldur),
               StartStep([&w](StepDone done) { DepartmanDoldur(w, std::move(done)); }));
 }

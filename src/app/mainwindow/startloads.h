@@ -14,6 +14,7 @@
 // continuation still runs, then the error is shown in the error box.
 
 #include "common/linkcheck.h"
+#include "notices/searchkey.h"
 
 #include <QList>
 #include <QObject>
@@ -84,17 +85,15 @@ private:
     std::shared_ptr<Run> m_remembered;
 };
 
+// What an announcement's or an advert's search key does on the main window.
+SearchKeyActions searchKeyActions(TForm1 &window);
+
 // The standard steps of the main window, in start-up order.
 void addStandardStartLoads(TForm1 &window);
 
-// The standard steps themselves: each asks the server in the background (on a clone of `bagc`,
+// The standard steps of the main window itself (the banners, the scrolling text, the adverts and
+// the balloons are the notices' own, see addStandardStartLoads): each asks the server in the background (on a clone of `bagc`,
 // with a copy of the session record) and changes the window's controls on the UI thread.
-void KayanYaziAl(TForm1 &window, StepDone done);
-void BannerREsimAl(TForm1 &window, StepDone done);
-void BannerREsimAlUst(TForm1 &window, StepDone done);
-void BannerREsimAlAlt(TForm1 &window, StepDone done);
-void AcilisReklamAdetAl(TForm1 &window, StepDone done);
-void BalonYaz(TForm1 &window, StepDone done);
 void DepartmanDoldur(TForm1 &window, StepDone done);
 
 // The department list as `comdepartman` shows it: the server's "|"-separated names in order

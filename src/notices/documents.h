@@ -1,0 +1,74 @@
+#pragma once
+// The "Dosyalar" tab: the documents the distributor publishes, loaded once per run (a failed load
+// is tried again on the next show). The row's "İndir" button asks, then downloads the document in
+// the background, fills the row's progress bar chunk by chunk (1024 bytes each, the window stays
+// usable), saves it on the desktop and opens it with the system. One download at a time; while it
+// runs neither another download nor the list load starts.
+//
+// The server names the file. The name is reduced to a plain file name inside the desktop folder
+// (common/documentfiles.h): a name with folders, "..", or a device name never writes elsewhere.
+// A stream shorter than its reported length, or a length of 0, saves nothing and says nothing.
+
+#include "common/linkcheck.h"
+#include "ui/tablescreen.h"
+
+#include <QByteArray>
+
+#include <functional>
+
+class QTimer;
+
+namespace velkor {
+
+class BackgroundLoad;
+class DataSnapConnection;
+
+class DocumentsScreen : public TableScreen
+{
+    Q_OBJECT
+public:
+    explicit DocumentsScreen(const DataSnapConnection &bagc, QWidget *parent = nullptr);
+    ~DocumentsScreen() override;
+
+    void setLinkPause(Pause pause);
+
+    void tabdosyaShow();
+    // The row's download button: asks, then downloads.
+    void cxGridDBTableViewdosyalarBUTTONPropertiesButtonClick(int tableRow);
+    void BelgeyiIndir(int sirano);
+
+    bool indirmeYapiliyor() const { return m_indiriliyor; }
+    bool isLoading() const;
+    bool isLoaded() const { return m_loaded; }
+    // Where downloads are saved (the desktop by default; tests give a folder of their own).
+    std::function<QString()> klasor;
+    // The file the last download saved; empty when none.
+    QString sonKaydedilen() const { return m_saved; }
+
+signals:
+    void indirmeBitti();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void ilerlemeYaz(int sirano, int percent);
+    void parcaKopyala();
+    void indirmeBitir(const QString &error);
+
+    const DataSnapConnection &m_bagc;
+    BackgroundLoad *m_list;
+    BackgroundLoad *m_download;
+    bool m_loaded = false;
+    bool m_indiriliyor = false;
+    QString m_saved;
+    // The download being copied.
+    int m_sirano = 0;
+    QString m_adi;
+    QByteArray m_stream;
+    qint64 m_size = 0;
+    QByteArray m_buffer;
+    QTimer *m_chunks = nullptr;
+};
+
+} // namespace velkor

@@ -30,6 +30,7 @@ class BusyIndicator;
 class CampaignProductsScreen;
 class CountTabWidget;
 class NewProductsScreen;
+class SepetSatirlari;
 class StockListScreen;
 
 inline constexpr const char *kMainWindowCaption = "Velkor Otomotiv B2B Programı";
@@ -90,7 +91,8 @@ public:
     StartLoads baslangicYuklemeleri;
     int _acilisadet = 0;
     bool _indirmeyapiliyormu = false;
-    double FSepetTutar = 0.0;
+    // The grand total of the ticked basket lines (kept by the basket tab).
+    double FSepetTutar() const;
 
     // ---- controls (object names as the screens refer to them)
     QFrame *Panel1 = nullptr;
@@ -129,6 +131,8 @@ public:
     // The tabs; each screen is its own widget.
     StockListScreen *sstoklistesi = nullptr;
     BasketScreen *ssepet = nullptr;
+    // Adding products to the basket and changing its lines (the quantity dialog).
+    SepetSatirlari *sepetSatirlari = nullptr;
     QWidget *sonceki = nullptr;
     QWidget *sccariekstre = nullptr;
     NewProductsScreen *syeniler = nullptr;

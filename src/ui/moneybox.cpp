@@ -18,6 +18,21 @@ void MoneyBox::setValue(double value)
     refresh();
 }
 
+double MoneyBox::value() const
+{
+    if (isReadOnly())
+        return m_value;
+    bool ok = false;
+    const double typed = m_locale.toDouble(text().trimmed(), &ok);
+    return ok ? typed : 0.0;
+}
+
+void MoneyBox::setEditable(bool editable)
+{
+    setReadOnly(!editable);
+    setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
+}
+
 void MoneyBox::setPattern(const QString &pattern)
 {
     m_pattern = pattern;

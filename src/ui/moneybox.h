@@ -14,7 +14,10 @@ public:
     explicit MoneyBox(QWidget *parent = nullptr);
 
     void setValue(double value);
-    double value() const { return m_value; }
+    // The amount shown; in an editable box, the amount typed (0 when the text is not a number).
+    double value() const;
+    // An editable box takes the focus and lets the user type an amount in the locale's form.
+    void setEditable(bool editable);
     void setPattern(const QString &pattern);
     QString pattern() const { return m_pattern; }
     void setNumberLocale(const QLocale &locale);

@@ -12,6 +12,7 @@
 #include "account/previousorders.h"
 #include "account/statement.h"
 #include "basket/basket.h"
+#include "catalogue/basketlines.h"
 #include "catalogue/campaignproducts.h"
 #include "catalogue/newproducts.h"
 #include "catalogue/stocklist.h"
@@ -339,6 +340,24 @@ void TForm1::buildPages()
     skampanyali = new CampaignProductsScreen(sPageControl1);
     skampanyali->setBusyIndicator(gifkampanyali);
 
+    sepetSatirlari = new SepetSatirlari(session, *ssepet, this);
+    sepetSatirlari->setResimSunucusu(QUrl(serviceConfig().webHost));
+    ssepet->SepetSatiriDegistir = [this](qint64 sirano) { sepetSatirlari->SepetSatiriDegistir(sirano); };
+    ssepet->AramayaDon = [this] {
+        if (araedit->isEnabled()) {
+            araedit->selectAll();
+            araedit->setFocus();
+        }
+    };
+    // A double-click on a product: its basket line when it is in the basket, else the add dialog.
+    auto listeGirisi = [this](TableScreen *liste, UrunKaynagi kaynak) {
+        connect(liste->grid(), &GridView::rowDoubleClicked, this, [this, liste, kaynak](int row) {
+            ListedenSepete(*sepetSatirlari, *ssepet, kaynak, *liste, row);
+        });
+    };
+    listeGirisi(syeniler, UrunKaynagi::Yeni);
+    listeGirisi(skampanyali, UrunKaynagi::Kampanyali);
+
     place(sstoklistesi, QStringLiteral("Stok Listesi"), TabGlyph::Stok);
     place(ssepet, QStringLiteral("Sepet"), TabGlyph::Sepet);
     sonceki = new PreviousOrdersScreen(session, sPageControl1);
@@ -429,6 +448,11 @@ UserTypeControls TForm1::userTypeControls() const
 void TForm1::KullaniciTipineGoreAyarla()
 {
     applyUserType(sbilgi.MusteriTipi(), userTypeControls());
+}
+
+double TForm1::FSepetTutar() const
+{
+    return ssepet->FSepetTutar();
 }
 
 void TForm1::G1Click()

@@ -33,6 +33,7 @@ class CountTabWidget;
 class DocumentsScreen;
 class NewProductsScreen;
 class PreviousOrdersScreen;
+class SepetSatirlari;
 class StatementScreen;
 class StockListScreen;
 class TGifResim;
@@ -96,7 +97,8 @@ public:
     StartLoads baslangicYuklemeleri;
     int _acilisadet = 0;
     bool _indirmeyapiliyormu = false;
-    double FSepetTutar = 0.0;
+    // The grand total of the ticked basket lines (kept by the basket tab).
+    double FSepetTutar() const;
 
     // ---- controls (object names as the screens refer to them)
     QFrame *Panel1 = nullptr;
@@ -135,6 +137,8 @@ public:
     // The tabs; each screen is its own widget.
     StockListScreen *sstoklistesi = nullptr;
     BasketScreen *ssepet = nullptr;
+    // Adding products to the basket and changing its lines (the quantity dialog).
+    SepetSatirlari *sepetSatirlari = nullptr;
     PreviousOrdersScreen *sonceki = nullptr;
     StatementScreen *sccariekstre = nullptr;
     NewProductsScreen *syeniler = nullptr;

@@ -1,0 +1,108 @@
+#pragma once
+// The quantity dialog "Sepete Ekle" (Tstokayarinti): one product's codes and picture, the quantity
+// (and, for some users, the unit price), the discount, the VAT-inclusive unit price and the line
+// total as the user types. It answers OK ("Sipariş ekle", or Enter in the quantity) or cancel; its
+// openers (catalogue/basketlines.h) fill it and send what it answers.
+//
+// The picture is asked from the web host ("resimgoster.ashx?id=N") each time the dialog is
+// activated; an answer shorter than 1200 bytes, one that is no picture, or one that arrives after
+// the dialog has closed is dropped.
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+class QLabel;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QPushButton;
+
+namespace velkor {
+
+class MoneyBox;
+class QuantitySpinBox;
+
+// The amounts of the dialog for a unit price, a quantity, a VAT rate and four successive discounts.
+struct SatirTutarlari
+{
+    double indirim = 0;       // discount amount, not rounded
+    double net = 0;           // net line amount, rounded
+    double birimNet = 0;      // net unit price, rounded
+    double kdvDahilBirim = 0; // VAT-inclusive unit price, rounded
+    double genelTutar = 0;    // the line total, from the rounded VAT-inclusive unit price
+};
+SatirTutarlari satirTutarlariniHesapla(double fiyat, double miktar, double kdvoran, double ind1, double ind2,
+                                       double ind3, double ind4);
+
+// Pictures smaller than this are not pictures but the web host's "no picture" answers.
+inline constexpr int kEnKucukResim = 1200;
+
+class Tstokayarinti : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit Tstokayarinti(QWidget *parent = nullptr);
+    ~Tstokayarinti() override;
+
+    // Set by the openers.
+    double kdvoran = 0;
+    double ind1 = 0;
+    double ind2 = 0;
+    double ind3 = 0;
+    double ind4 = 0;
+    int _stokno = 0;
+
+    // The web host the picture comes from ("http://host/"); empty: no picture is asked for.
+    void setResimSunucusu(const QUrl &host) { m_resimSunucusu = host; }
+
+    // The quantity as typed; false when the text is not a whole number from 1 to 10000.
+    bool miktarOku(double &miktar) const;
+
+    // Recomputes the discount, the VAT-inclusive unit price and the total.
+    void TutarlariHesapla();
+    // Starts the picture download for _stokno.
+    void ResimGoster();
+    // Puts a picture into Image1; false (the picture stays) when the bytes are no picture.
+    bool resimYukle(const QByteArray &bytes);
+    bool resimVar() const { return m_resimVar; }
+
+    // Handlers, named after their controls.
+    void ParcaliTus1Click();
+    void ParcaliTus2Click();
+
+    // Controls, by their object names.
+    QLabel *barkod = nullptr;
+    QLabel *adi = nullptr;
+    QLabel *finishkod = nullptr;
+    QLabel *marka = nullptr;
+    QLabel *model = nullptr;
+    QLabel *Image1 = nullptr;
+    QuantitySpinBox *adet = nullptr;
+    MoneyBox *birimfiyat = nullptr;
+    QLabel *Label2 = nullptr;
+    MoneyBox *indtutar = nullptr;
+    QLabel *indirimoran = nullptr;
+    MoneyBox *kdvdahiltutar = nullptr;
+    MoneyBox *geneltutar = nullptr;
+    QPushButton *ParcaliTus1 = nullptr;
+    QPushButton *ParcaliTus2 = nullptr;
+
+signals:
+    // A picture request ended (loaded or dropped); for tests and the screenshot tool.
+    void resimIstegiBitti();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void done(int result) override;
+
+private:
+    void FormActivate();
+    QNetworkAccessManager *m_http = nullptr;
+    QPointer<QNetworkReply> m_istek;
+    QUrl m_resimSunucusu;
+    bool m_resimVar = false;
+};
+
+} // namespace velkor

@@ -1,5 +1,5 @@
 // velkor-appserver: the reference application server.
-//   velkor-appserver [--demo] [--port N] [--http-port N] [--db FILE] [--size N] [--listen-any]
+//   velkor-appserver [--demo] [--port N] [--http-port N] [--db FILE] [--size N] [--search-limit N] [--listen-any]
 //                    [--register-machine ID=USER]... [--parent-pid PID]
 //   velkor-appserver push [--port N] [message]
 // Once it serves, the server prints "velkor-appserver: ready datasnap=N http=M" on standard
@@ -107,6 +107,9 @@ int main(int argc, char **argv)
                       QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("size"), QStringLiteral("Demo catalogue size (default 2000, up to 200000)."),
                       QStringLiteral("N"), QStringLiteral("2000")});
+    parser.addOption({QStringLiteral("search-limit"),
+                      QStringLiteral("Most rows a product search answers with (default 1000; 0: no limit)."),
+                      QStringLiteral("N"), QStringLiteral("1000")});
     parser.addOption({QStringLiteral("listen-any"), QStringLiteral("Listen on every interface, not only loopback.")});
     parser.addOption({QStringLiteral("register-machine"),
                       QStringLiteral("Register the machine id ID for the user who logs in as USER before serving "
@@ -148,6 +151,11 @@ int main(int argc, char **argv)
     options.demoProducts = parser.value(QStringLiteral("size")).toInt(&ok);
     if (!ok || options.demoProducts < 1 || options.demoProducts > 200000) {
         std::fprintf(stderr, "velkor-appserver: --size must be 1 to 200000\n");
+        return 2;
+    }
+    options.searchLimit = parser.value(QStringLiteral("search-limit")).toInt(&ok);
+    if (!ok || options.searchLimit < 0) {
+        std::fprintf(stderr, "velkor-appserver: --search-limit must be 0 (no limit) or more\n");
         return 2;
     }
     QList<MachineRegistration> registrations;

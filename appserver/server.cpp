@@ -48,6 +48,7 @@ bool Server::start(QString *error)
             populateDemo(*m_store, demo);
         }
         m_methods = std::make_unique<ServerMethods>(*m_store);
+        m_methods->setSearchLimit(m_options.searchLimit);
     } catch (const ServerError &e) {
         return fail(e.message());
     }

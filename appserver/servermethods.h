@@ -21,6 +21,12 @@ class ServerMethods
 public:
     explicit ServerMethods(Store &store) : m_store(store) {}
 
+    // The most rows a product search answers with (0: no cap). The distributor's server stops
+    // at 1,000; a larger or no cap lets a client be measured against big results.
+    static constexpr int kDefaultSearchLimit = 1000;
+    void setSearchLimit(int rows) { m_searchLimit = rows < 0 ? kDefaultSearchLimit : rows; }
+    int searchLimit() const { return m_searchLimit; }
+
     // Login and session.
     TSonucBilgisi BuyukGetir(const QString &idsi);
 
@@ -110,6 +116,7 @@ public:
 
 private:
     Store &m_store;
+    int m_searchLimit = kDefaultSearchLimit;
 };
 
 } // namespace velkor::appserver

@@ -9,7 +9,7 @@
 namespace velkor::appserver {
 
 namespace {
-// A search that matches half the catalogue is cut here; the client shows what it gets.
+// A list that holds half the catalogue is cut here; the client shows what it gets.
 constexpr int kSearchRowLimit = 1000;
 } // namespace
 
@@ -64,7 +64,10 @@ RowSet ServerMethods::StokAraGetirTolvek(const QString &kod, const TSonucBilgisi
         sql += QStringLiteral("instr(p.arama, ?) > 0");
         args << words[i];
     }
-    sql += QStringLiteral(" ORDER BY p.marka, p.adi, p.stokno LIMIT %1").arg(kSearchRowLimit);
+    sql += QStringLiteral(" ORDER BY p.marka, p.adi, p.stokno");
+    // The search's own cap; the new and campaign lists keep theirs.
+    if (m_searchLimit > 0)
+        sql += QStringLiteral(" LIMIT %1").arg(m_searchLimit);
 
     RowSet rs;
     rs.columns = productColumns(false);

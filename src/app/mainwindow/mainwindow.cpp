@@ -239,15 +239,8 @@ void TForm1::buildSearchBar()
     araedit->setFont(big);
     araedit->setFixedWidth(360);
     araedit->setFixedHeight(29);
-    // The box shows capitals only.
-    connect(araedit, &QLineEdit::textEdited, araedit, [this](const QString &text) {
-        const QString upper = text.toUpper();
-        if (upper != text) {
-            const int cursor = araedit->cursorPosition();
-            araedit->setText(upper);
-            araedit->setCursorPosition(cursor);
-        }
-    });
+    // What the box lets through, Enter, "Ara", "Temizle" and the departments are the stock list's
+    // (StockListScreen::setSearchBar, in buildPages).
     row->addWidget(araedit);
 
     auto button = [this](const char *name, const QString &text) {
@@ -262,15 +255,6 @@ void TForm1::buildSearchBar()
     };
     SpeedButton2 = button("SpeedButton2", QStringLiteral("Ara"));
     SpeedButton1 = button("SpeedButton1", QStringLiteral("Temizle"));
-    // Clearing empties the box and puts the cursor back in it; not while a search runs (the box
-    // is disabled then).
-    connect(SpeedButton1, &QToolButton::clicked, araedit, [this] {
-        if (!araedit->isEnabled())
-            return;
-        araedit->clear();
-        araedit->selectAll();
-        araedit->setFocus();
-    });
     row->addWidget(SpeedButton2);
     row->addWidget(SpeedButton1);
 
@@ -332,8 +316,9 @@ void TForm1::buildPages()
         place(w, caption, glyph);
         return w;
     };
-    sstoklistesi = new StockListScreen(sPageControl1);
-    sstoklistesi->setBusyIndicator(gifstokara);
+    sstoklistesi = new StockListScreen(session, sPageControl1);
+    sstoklistesi->setSearchBar({araedit, SpeedButton2, SpeedButton1, comdepartman, gifstokara});
+    connect(sstoklistesi, &StockListScreen::pageRequested, this, [this] { sPageControl1->setCurrentWidget(sstoklistesi); });
     ssepet = new BasketScreen(session, sPageControl1);
     syeniler = new NewProductsScreen(sPageControl1);
     syeniler->setBusyIndicator(gifyeniler);
@@ -376,6 +361,19 @@ void TForm1::buildPages()
     tabdosya = new DocumentsScreen(bagc, sPageControl1);
     tabdosya->setBusyIndicator(gifdosyalar);
     place(tabdosya, QStringLiteral("Dosyalar"), TabGlyph::Dosya);
+    // "Sipariş Bakiyeleriniz" of the stock list's menu: the balances tab.
+    connect(sstoklistesi, &StockListScreen::balancesRequested, this,
+            [this] { sPageControl1->setCurrentWidget(sTabbakiyeler); });
+}
+
+void TForm1::SpeedButton2Click()
+{
+    sstoklistesi->SpeedButton2Click();
+}
+
+void TForm1::SpeedButton1Click()
+{
+    sstoklistesi->SpeedButton1Click();
 }
 
 void TForm1::buildLegend()

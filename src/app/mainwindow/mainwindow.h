@@ -82,6 +82,11 @@ public:
     // _acilisadet is 0). The adverts window installs its handler here.
     std::function<void(TForm1 &)> AcilisReklamGoster;
 
+    // The search bar's "Ara" (also for screens that search for a text they wrote into `araedit`)
+    // and "Temizle"; the stock list carries them out.
+    void SpeedButton2Click();
+    void SpeedButton1Click();
+
     // "Başka Cari Seç": choose another customer, then refresh header, basket and stock tab.
     void musteritusClick();
     void BaskaCariSec();

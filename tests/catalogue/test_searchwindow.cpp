@@ -1,0 +1,74 @@
+// The search bar of the main window with the stock list behind it, against the reference server:
+// a dealer types a part code and presses Enter. With VELKOR_SNAPSHOT_DIR set, the window is also
+// written there as stok-arama.png (1366x768) for a person to look at.
+#include "searchbar.h"
+
+#include "app/mainwindow/mainwindow.h"
+#include "basket/basket.h"
+#include "common/localtable.h"
+#include "common/recordingservices.h"
+#include "tests/support/referenceserver.h"
+#include "ui/counttabwidget.h"
+#include "ui/gridview.h"
+
+#include <QDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace velkor {
+namespace {
+
+class SearchWindow : public test::SharedReferenceServer
+{
+};
+
+TEST_F(SearchWindow, ADealerSearchesAPartCodeAndTheStockTabShowsIt)
+{
+    RecordingServices rec;
+    TForm1 w;
+    w.bagc.setSettings(settings());
+    w.session.record().Kopyala(dealer());
+    w.KullaniciTipineGoreAyarla();
+    w.AnaBilgiAl();
+    w.resize(1366, 768);
+    w.show();
+    // Another tab is in front: the search brings the stock list forward.
+    w.sPageControl1->setCurrentWidget(w.ssepet);
+
+    // A part code as the dealer reads it off a box: the first word of a product's code.
+    LocalTable all(QStringLiteral("all"));
+    client().StokAraGetirTolvek(QString(), dealer(), all);
+    ASSERT_GT(all.rowCount(), 0);
+    const QString code = all.textValue(0, all.fieldIndex(QStringLiteral("FINISHKOD")));
+
+    test::typeText(w.araedit, code.toLower());
+    EXPECT_EQ(w.araedit->text(), code);
+    test::pressEnter(w.araedit);
+    EXPECT_FALSE(w.araedit->isEnabled());
+    ASSERT_TRUE(test::spinUntil([&] { return w.araedit->isEnabled(); }, 30000));
+
+    const LocalTable &stok = w.sstoklistesi->table();
+    ASSERT_GE(stok.rowCount(), 1);
+    EXPECT_EQ(w.sPageControl1->currentWidget(), w.sstoklistesi);
+    const int tab = w.sPageControl1->indexOf(w.sstoklistesi);
+    EXPECT_EQ(w.sPageControl1->tabTitle(tab), QStringLiteral("Stok Listesi"));
+    EXPECT_EQ(w.sPageControl1->tabCount(tab), stok.rowCount());
+    EXPECT_EQ(w.sstoklistesi->grid()->model()->rowCount(), stok.rowCount());
+    EXPECT_TRUE(rec.messages.isEmpty());
+
+    if (const QByteArray dir = qgetenv("VELKOR_SNAPSHOT_DIR"); !dir.isEmpty()) {
+        test::spinFor(200);
+        QDir().mkpath(QString::fromLocal8Bit(dir));
+        w.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("stok-arama.png")));
+    }
+
+    // "Temizle" empties the list, the box and the count.
+    w.SpeedButton1->click();
+    EXPECT_EQ(stok.rowCount(), 0);
+    EXPECT_TRUE(w.araedit->text().isEmpty());
+    EXPECT_EQ(w.sPageControl1->tabCount(tab), 0);
+}
+
+} // namespace
+} // namespace velkor

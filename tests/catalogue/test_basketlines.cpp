@@ -187,3 +187,41 @@ TEST_F(BasketLinesTest, CampaignRowsNeverAllowEditingThePrice)
 
 } // namespace
 } // namespace velkor
+
+namespace velkor {
+namespace {
+
+// Pictures of the basket tab and the dialog at 1366x768, written only when VELKOR_SHOT_DIR names a
+// folder (for looking at them; nothing is compared).
+TEST_F(BasketLinesTest, ScreenshotsWhenAsked)
+{
+    const QString dir = qEnvironmentVariable("VELKOR_SHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "VELKOR_SHOT_DIR not set";
+    sunucu.satirlar << test::sepetSatiri(12, 0, 502, 2, 10, 20, 0, 3.6)
+                    << test::sepetSatiri(13, 1, 503, 5, 42.5, 212.5, 21.25, 38.25);
+    sepet->setScreenWidth(1366);
+    sepet->resize(1366, 768);
+    sepet->show();
+    ASSERT_TRUE(bekle());
+    sepet->grab().save(dir + QStringLiteral("/basket.png"));
+
+    Tstokayarinti d;
+    d.barkod->setText(QStringLiteral("BRK777"));
+    d.adi->setText(QStringLiteral("FREN BALATASI ÖN TAKIM"));
+    d.finishkod->setText(QStringLiteral("FK-777"));
+    d.marka->setText(QStringLiteral("MARKA"));
+    d.model->setText(QStringLiteral("MODEL"));
+    d.kdvoran = 20;
+    d.ind1 = 10;
+    d.ind2 = 5;
+    d.indirimoran->setText(QStringLiteral("İndirim: %10+5"));
+    d.birimfiyat->setValue(100);
+    d.adet->setValue(3);
+    d.show();
+    d.TutarlariHesapla();
+    d.grab().save(dir + QStringLiteral("/productdialog.png"));
+}
+
+} // namespace
+} // namespace velkor

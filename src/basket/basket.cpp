@@ -180,6 +180,9 @@ void BasketScreen::buildControls()
     buttons->addWidget(Button2);
     bottom->addLayout(buttons);
     layout->addWidget(Panel4);
+    // The grid takes the height; the strip and the totals keep theirs.
+    layout->setStretch(0, 1);
+    Panel4->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 
     SepetToplamHesapla();
 }

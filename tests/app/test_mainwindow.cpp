@@ -1,6 +1,8 @@
 #include "account/customerchoice.h"
 #include "app/mainwindow/framepictures.h"
 #include "app/mainwindow/mainwindow.h"
+#include "notices/gifresim.h"
+#include "notices/marquee.h"
 #include "app/startup/serviceconfig.h"
 #include "common/machinefacts.h"
 #include "common/recordingservices.h"

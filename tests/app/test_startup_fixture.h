@@ -6,6 +6,8 @@
 #include "app/login/login.h"
 #include "app/login/loginhooks.h"
 #include "app/mainwindow/mainwindow.h"
+#include "notices/gifresim.h"
+#include "notices/marquee.h"
 #include "app/startup/serviceconfig.h"
 #include "app/startup/startup.h"
 #include "account/customerchoice.h"

@@ -342,6 +342,9 @@ void TForm1::buildPages()
     };
     listeGirisi(syeniler, UrunKaynagi::Yeni);
     listeGirisi(skampanyali, UrunKaynagi::Kampanyali);
+    // The stock list asks itself (double-click or "Sepete Ekle").
+    connect(sstoklistesi, &StockListScreen::productRequested, this,
+            [this](int row) { ListedenSepete(*sepetSatirlari, *ssepet, UrunKaynagi::Stok, *sstoklistesi, row); });
 
     place(sstoklistesi, QStringLiteral("Stok Listesi"), TabGlyph::Stok);
     place(ssepet, QStringLiteral("Sepet"), TabGlyph::Sepet);

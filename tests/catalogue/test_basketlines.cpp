@@ -1,0 +1,227 @@
+// The quantity dialog's amounts, the openers' differences, the arguments of an add and an update
+// as the server receives them, and a double-click on a product already in the basket.
+
+#include "basket/basket.h"
+#include "catalogue/basketlines.h"
+#include "catalogue/productdialog.h"
+#include "common/recordingservices.h"
+#include "server/session.h"
+#include "ui/moneybox.h"
+#include "ui/quantityspinbox.h"
+#include "ui/tablescreen.h"
+
+#include "tests/basket/basketserver.h"
+#include "tests/support/eventloop.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace velkor {
+namespace {
+
+TEST(TutarlariHesapla, WorkedExamples)
+{
+    struct Case
+    {
+        double fiyat, miktar, kdv, d1, d2;
+        double indirim, kdvDahil, genel;
+    };
+    const Case cases[] = {
+        {100, 3, 20, 10, 5, 43.5, 102.60, 307.80}, // the total comes from the rounded VAT-inclusive price
+        {10, 3, 18, 0, 0, 0, 11.80, 35.40},
+        {10, 3, 18, -5, 0, 0, 11.80, 35.40}, // a rate below 0 is skipped
+        {10, 0, 18, 0, 0, 0, 0, 0},          // a quantity of 0 shows 0.00
+    };
+    for (const Case &c : cases) {
+        const SatirTutarlari t = satirTutarlariniHesapla(c.fiyat, c.miktar, c.kdv, c.d1, c.d2, 0, 0);
+        EXPECT_NEAR(t.indirim, c.indirim, 1e-9) << c.fiyat << " x " << c.miktar;
+        EXPECT_DOUBLE_EQ(t.kdvDahilBirim, c.kdvDahil);
+        EXPECT_DOUBLE_EQ(t.genelTutar, c.genel);
+    }
+
+    Tstokayarinti d;
+    d.kdvoran = 20;
+    d.ind1 = 10;
+    d.ind2 = 5;
+    d.birimfiyat->setValue(100);
+    d.adet->setValue(3);
+    d.TutarlariHesapla();
+    EXPECT_DOUBLE_EQ(d.kdvdahiltutar->value(), 102.60);
+    EXPECT_DOUBLE_EQ(d.geneltutar->value(), 307.80);
+    EXPECT_NEAR(d.indtutar->value(), 43.5, 1e-9);
+}
+
+// Records the arguments of SepetEkle2 and SepetGuncelle2 (ordinals 1..13) on top of the basket.
+struct Sunucu : test::SepetSunucusu
+{
+    QList<QVariantList> eklenen, guncellenen;
+    Sunucu()
+    {
+        auto kaydet = [this](QList<QVariantList> &hedef) {
+            return [this, &hedef](dbx::CallContext &ctx) {
+                QVariantList a;
+                for (int i = 1; i <= 13; ++i)
+                    a << ctx.value(i);
+                QMutexLocker lock(&mutex);
+                hedef << a;
+                ctx.setReturn(1);
+            };
+        };
+        server.serve(QStringLiteral("SepetEkle2"), kaydet(eklenen));
+        server.serve(QStringLiteral("SepetGuncelle2"), kaydet(guncellenen));
+    }
+};
+
+class BasketLinesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sunucu.server.started());
+        session.bagc.setSettings(sunucu.server.settings());
+        session.record().setCARINO(1001);
+        session.record().setSirano(77);
+        session.record().setMusteriTipi(1);
+        sunucu.satirlar = {test::sepetSatiri(11, 1, 501, 3, 100, 300, 43.5, 51.3)};
+        sepet = std::make_unique<BasketScreen>(session);
+        satirlar = std::make_unique<SepetSatirlari>(session, *sepet);
+        liste = std::make_unique<TableScreen>(QStringLiteral("s"), QStringLiteral("YENILER"), QStringLiteral("g"),
+                                              GridColumns{}, QString());
+        auto alan = [](const char *n, FieldType t) {
+            LocalField f;
+            f.name = QString::fromLatin1(n);
+            f.type = t;
+            return f;
+        };
+        liste->table().define({alan("STOK_STOKNO", FieldType::Integer), alan("BARKOD", FieldType::WideString),
+                               alan("ADI", FieldType::WideString), alan("KDV", FieldType::Integer),
+                               alan("FIYAT", FieldType::Float), alan("IND1", FieldType::Float),
+                               alan("IND2", FieldType::Float), alan("IND3", FieldType::Float),
+                               alan("IND4", FieldType::Float), alan("K", FieldType::Integer),
+                               alan("INDIRIMYAZI", FieldType::WideString)});
+        liste->table().appendRow(QVariantList{501, "BRK501", "PARCA 501", 20, 100.0, 10.0, 5.0, 0.0, 0.0, 0, "10+5"});
+        liste->table().appendRow(QVariantList{777, "BRK777", "PARCA 777", 18, 10.0, 10.0, 0.0, 2.0, 3.0, 1, "K"});
+        satirlar->dialogGoster = [this](Tstokayarinti &d) {
+            gosterilen.append({d.barkod->text(), d.Label2->text(), d.indirimoran->text(),
+                               QString::number(d.adet->value()), QString::number(d.birimfiyat->isReadOnly())});
+            d.adet->setValue(4);
+            d.birimfiyat->setText(QStringLiteral("12.5"));
+            return int(QDialog::Accepted);
+        };
+    }
+    bool bekle()
+    {
+        return test::spinUntil([&] { return !sepet->isBusy() && !satirlar->isBusy(); }, 15000);
+    }
+
+    Sunucu sunucu;
+    Session session;
+    RecordingServices services;
+    std::unique_ptr<BasketScreen> sepet;
+    std::unique_ptr<SepetSatirlari> satirlar;
+    std::unique_ptr<TableScreen> liste;
+    QList<QStringList> gosterilen;
+};
+
+TEST_F(BasketLinesTest, AProductNotInTheBasketIsAddedWithItsArgumentsInOrder)
+{
+    ListedenSepete(*satirlar, *sepet, UrunKaynagi::Yeni, *liste, 1);
+    ASSERT_TRUE(bekle());
+    ASSERT_EQ(gosterilen.size(), 1);
+    EXPECT_EQ(gosterilen.at(0), (QStringList{"BRK777", "Kampanyalı Fiyat:", "Kampanyalı K", "1", "0"}));
+    ASSERT_EQ(sunucu.eklenen.size(), 1);
+    const QVariantList a = sunucu.eklenen.at(0);
+    // carino, stokno, barkod, stokadi, miktar, kdv, fiyat, ind1, verenid, k, ind2, ind3, ind4
+    EXPECT_EQ(a.at(0).toInt(), 1001);
+    EXPECT_EQ(a.at(1).toInt(), 777);
+    EXPECT_EQ(a.at(2).toString(), QStringLiteral("BRK777"));
+    EXPECT_EQ(a.at(3).toString(), QStringLiteral("PARCA 777"));
+    EXPECT_DOUBLE_EQ(a.at(4).toDouble(), 4);
+    EXPECT_DOUBLE_EQ(a.at(5).toDouble(), 18);
+    EXPECT_DOUBLE_EQ(a.at(6).toDouble(), 12.5);
+    EXPECT_DOUBLE_EQ(a.at(7).toDouble(), 10);
+    EXPECT_EQ(a.at(8).toInt(), 77);
+    EXPECT_EQ(a.at(9).toInt(), 1);
+    EXPECT_DOUBLE_EQ(a.at(10).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(a.at(11).toDouble(), 2);
+    EXPECT_DOUBLE_EQ(a.at(12).toDouble(), 3);
+    EXPECT_TRUE(sunucu.guncellenen.isEmpty());
+}
+
+TEST_F(BasketLinesTest, AProductAlreadyInTheBasketChangesItsLine)
+{
+    ListedenSepete(*satirlar, *sepet, UrunKaynagi::Yeni, *liste, 0);
+    ASSERT_TRUE(bekle());
+    ASSERT_EQ(gosterilen.size(), 1);
+    // Filled from the basket line: its quantity, its discount text.
+    EXPECT_EQ(gosterilen.at(0), (QStringList{"BRK501", "Fiyat:", "İndirim: %10+5", "3", "0"}));
+    EXPECT_TRUE(sunucu.eklenen.isEmpty());
+    ASSERT_EQ(sunucu.guncellenen.size(), 1);
+    const QVariantList a = sunucu.guncellenen.at(0);
+    EXPECT_EQ(a.at(0).toInt(), 1001);
+    EXPECT_EQ(a.at(1).toInt(), 0);
+    EXPECT_EQ(a.at(2).toString(), QStringLiteral("BRK501"));
+    EXPECT_EQ(a.at(3).toString(), QStringLiteral("PARCA 501"));
+    EXPECT_DOUBLE_EQ(a.at(4).toDouble(), 4);
+    EXPECT_DOUBLE_EQ(a.at(5).toDouble(), 20);
+    EXPECT_DOUBLE_EQ(a.at(6).toDouble(), 12.5);
+    EXPECT_DOUBLE_EQ(a.at(7).toDouble(), 10);
+    EXPECT_EQ(a.at(8).toInt(), 77);
+    EXPECT_EQ(a.at(9).toInt(), 11) << "the line number";
+    EXPECT_DOUBLE_EQ(a.at(10).toDouble(), 5);
+}
+
+TEST_F(BasketLinesTest, CampaignRowsNeverAllowEditingThePrice)
+{
+    session.record().setMusteriTipi(2);
+    liste->table().setCurrentRow(1);
+    satirlar->KampanyaliSepeteEkle(liste->table(), 777);
+    ASSERT_TRUE(bekle());
+    ASSERT_EQ(gosterilen.size(), 1);
+    EXPECT_EQ(gosterilen.at(0).at(4), QStringLiteral("1")) << "read-only";
+    // The price sent is the row's, since the box could not be edited.
+    ASSERT_EQ(sunucu.eklenen.size(), 1);
+    EXPECT_DOUBLE_EQ(sunucu.eklenen.at(0).at(6).toDouble(), 10);
+}
+
+} // namespace
+} // namespace velkor
+
+namespace velkor {
+namespace {
+
+// Pictures of the basket tab and the dialog at 1366x768, written only when VELKOR_SHOT_DIR names a
+// folder (for looking at them; nothing is compared).
+TEST_F(BasketLinesTest, ScreenshotsWhenAsked)
+{
+    const QString dir = qEnvironmentVariable("VELKOR_SHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "VELKOR_SHOT_DIR not set";
+    sunucu.satirlar << test::sepetSatiri(12, 0, 502, 2, 10, 20, 0, 3.6)
+                    << test::sepetSatiri(13, 1, 503, 5, 42.5, 212.5, 21.25, 38.25);
+    sepet->setScreenWidth(1366);
+    sepet->resize(1366, 768);
+    sepet->show();
+    ASSERT_TRUE(bekle());
+    sepet->grab().save(dir + QStringLiteral("/basket.png"));
+
+    Tstokayarinti d;
+    d.barkod->setText(QStringLiteral("BRK777"));
+    d.adi->setText(QStringLiteral("FREN BALATASI ÖN TAKIM"));
+    d.finishkod->setText(QStringLiteral("FK-777"));
+    d.marka->setText(QStringLiteral("MARKA"));
+    d.model->setText(QStringLiteral("MODEL"));
+    d.kdvoran = 20;
+    d.ind1 = 10;
+    d.ind2 = 5;
+    d.indirimoran->setText(QStringLiteral("İndirim: %10+5"));
+    d.birimfiyat->setValue(100);
+    d.adet->setValue(3);
+    d.show();
+    d.TutarlariHesapla();
+    d.grab().save(dir + QStringLiteral("/productdialog.png"));
+}
+
+} // namespace
+} // namespace velkor

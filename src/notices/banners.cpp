@@ -153,7 +153,7 @@ void BannerLoads::BannerREsimAlAlt(const DataSnapConnection &bagc, LoadDone done
     bannerLoad(
         *m_bottom, bagc, &TServerMethods1Client::BannerResimVer3,
         [](BannerAnswer &a) {
-            if (a.bytes.size() <= 10)
+            if (a.bytes.size() <= 10 || !isReadablePicture(a.bytes, "bmp"))
                 return false;
             a.bitmap = QImage::fromData(a.bytes, "BMP");
             return !a.bitmap.isNull();

@@ -14,11 +14,13 @@ bool isReadablePicture(const QByteArray &bytes, const QByteArray &format)
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    reader.setDecideFormatFromContent(true);
-    if (!reader.canRead())
+    // The kind the bytes themselves show, not a name given for them.
+    const QByteArray actual = QImageReader::imageFormat(&buffer).toLower();
+    if (actual.isEmpty() || (!format.isEmpty() && actual != format.toLower()))
         return false;
-    if (!format.isEmpty() && reader.format().toLower() != format.toLower())
+    buffer.seek(0);
+    QImageReader reader(&buffer, actual);
+    if (!reader.canRead())
         return false;
     // A reader that accepts the header may still fail on the data; a large picture is not
     // decoded in full just to be checked twice, so a size limit guards the allocation.

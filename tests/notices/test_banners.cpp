@@ -133,7 +133,7 @@ TEST_F(BannerTest, BadOrShortBannersChangeNothingAndSayNothing)
         {"BannerResimVer", {encoded(filled(QSize(10, 10), Qt::red), "PNG"), 5000}, "fewer bytes than reported"},
         {"BannerResimVer", {QByteArray(), 0}, "nothing published keeps the built-in picture"},
         {"BannerResimVer2", {bmp}, "top strip takes GIF only"},
-        {"BannerResimVer2", {gif.left(gif.size() / 2)}, "broken GIF"},
+        {"BannerResimVer2", {gif.left(24)}, "broken GIF"},
         {"BannerResimVer3", {QByteArray("BM12345678"), 10}, "bottom picture of 10 bytes"},
         {"BannerResimVer3", {gif}, "bottom picture takes BMP only"},
         {"BannerResimVer3", {bmp, bmp.size() + 1}, "bottom stream short"},

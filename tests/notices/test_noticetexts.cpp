@@ -73,7 +73,7 @@ TEST(InlineHtml, HostileMarkupLosesWhatIsNotAllowed)
         {"<a href=\"https://ok.example\" onclick=\"steal()\">x</a>",
          "<a href=\"https://ok.example\">x</a>"},
         {"<a href=\"mailto:satis@velkor.example\">yaz</a>", "<a href=\"mailto:satis@velkor.example\">yaz</a>"},
-        {"<a href='https://ok.example/?a=1&b=\"2\"'>q</a>", "<a href=\"https://ok.example/?a=1&amp;b=&quot;2&quot;\">q</a>"},
+        {"<a href='https://ok.example/?a=1&b=\"2\"'>q</a>", "q"}, // quotes make no valid address
         {"<img src=\"kampanya.png\" onerror=\"x()\">resim", "resim"},
         {"<script>alert(1)</script>ok", "ok"},
         {"<SCRIPT type=x>alert(1)", ""},

@@ -12,6 +12,7 @@ namespace velkor {
 
 namespace {
 constexpr int kNarrowest = 24;
+constexpr int kKept = 80;
 }
 
 ColumnFill::ColumnFill(GridView *grid)
@@ -33,28 +34,45 @@ void ColumnFill::fitAndFill()
 
 void ColumnFill::fill()
 {
-    qint64 total = 0;
     QList<int> shown;
+    QList<int> base;
     for (int i = 0; i < m_grid->model()->columnCount(); ++i) {
         if (m_grid->isColumnHidden(i))
             continue;
         shown << i;
-        total += m_content.value(i, m_grid->QTableView::columnWidth(i));
+        base << std::max(kNarrowest, m_content.value(i, m_grid->QTableView::columnWidth(i)));
     }
     // The vertical header and a scroll bar take their share first.
     const int available = m_grid->width() -
-                          (m_grid->verticalHeader()->isVisible() ? m_grid->verticalHeader()->width() : 0) - 2 * m_grid->frameWidth() -
+                          (m_grid->verticalHeader()->isVisible() ? m_grid->verticalHeader()->width() : 0) -
+                          2 * m_grid->frameWidth() -
                           (m_grid->verticalScrollBar()->isVisible() ? m_grid->verticalScrollBar()->width() : 0) - 2;
-    if (total <= 0 || available <= 0)
+    if (shown.isEmpty() || available <= 0)
         return;
+
+    // Growing: every column in proportion. Shrinking: only what a column has above kKept pixels
+    // gives way (so amounts and short codes stay whole while long texts wrap), and below that all
+    // in proportion.
+    qint64 total = 0, kept = 0;
+    for (int w : base) {
+        total += w;
+        kept += std::min(w, kKept);
+    }
+    QList<int> widths;
+    for (int w : base) {
+        qint64 n;
+        if (available >= total || available <= kept)
+            n = qint64(w) * available / total;
+        else
+            n = std::min(w, kKept) + qint64(std::max(0, w - kKept)) * (available - kept) / (total - kept);
+        widths << int(n);
+    }
     int used = 0;
     for (int k = 0; k < shown.size(); ++k) {
-        const int i = shown.at(k);
-        const int base = m_content.value(i, m_grid->QTableView::columnWidth(i));
         // The last column takes what rounding left over.
-        const int w = k + 1 == shown.size() ? available - used : int(qint64(base) * available / total);
-        m_grid->QTableView::setColumnWidth(i, std::max(w, kNarrowest));
-        used += std::max(w, kNarrowest);
+        const int w = std::max(kNarrowest, k + 1 == shown.size() ? available - used : widths.at(k));
+        m_grid->QTableView::setColumnWidth(shown.at(k), w);
+        used += w;
     }
 }
 

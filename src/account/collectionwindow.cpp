@@ -1,6 +1,7 @@
 #include "account/collectionwindow.h"
 
 #include "account/collectioncolumns.h"
+#include "account/columnfill.h"
 #include "account/excelsave.h"
 
 #include "common/async.h"
@@ -40,6 +41,7 @@ Tayrinti_tahsilat::Tayrinti_tahsilat(QWidget *parent)
     cxGrid2->setColumns(TahsilatKolonlari());
     cxGrid2->setFooterShown(true);
     cxGrid2->setTable(m_tah.get());
+    m_doldur = new ColumnFill(cxGrid2);
     root->addWidget(cxGrid2, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -78,7 +80,6 @@ void Tayrinti_tahsilat::setTAH(std::shared_ptr<LocalTable> table)
         return;
     std::shared_ptr<LocalTable> old = std::exchange(m_tah, std::move(table));
     cxGrid2->setTable(m_tah.get());
-    cxGrid2->bestFit();
 }
 
 void Tayrinti_tahsilat::setSirano(int n)
@@ -102,6 +103,8 @@ QString Tayrinti_tahsilat::makbuzYolu(int n) const
 void Tayrinti_tahsilat::EnIyile()
 {
     SayiAlanlariniBicimle(*m_tah);
+    // Fitted to their content, the columns then fill the grid's width.
+    m_doldur->fitAndFill();
 }
 
 void Tayrinti_tahsilat::belgeyazClick()

@@ -16,6 +16,7 @@ class QPushButton;
 
 namespace velkor {
 
+class ColumnFill;
 class DataSnapConnection;
 class GridView;
 class LocalTable;
@@ -59,6 +60,7 @@ public:
 private:
     std::shared_ptr<LocalTable> m_tah;
     QString m_belgeKlasoru;
+    ColumnFill *m_doldur = nullptr;
 };
 
 // Loads the document's lines into `tah` and its virtual-POS record number into `n` in one guarded

@@ -1,5 +1,6 @@
 #include "account/invoicewindow.h"
 
+#include "account/columnfill.h"
 #include "account/excelsave.h"
 #include "account/invoicecolumns.h"
 
@@ -70,6 +71,7 @@ Tayrinti_fatura::Tayrinti_fatura(QWidget *parent)
     cxGrid2->setFooterItems({{QStringLiteral("OEMNO"), FooterItem::Count},
                              {QStringLiteral("STOKHAR_MIKTAR"), FooterItem::Sum}});
     cxGrid2->setTable(m_fatura.get());
+    m_doldur = new ColumnFill(cxGrid2);
     root->addWidget(cxGrid2, 1);
 
     auto *bottom = new QHBoxLayout;
@@ -147,7 +149,9 @@ void Tayrinti_fatura::setAlt(std::shared_ptr<LocalTable> table)
 
 void Tayrinti_fatura::EnIyile()
 {
-    cxGrid2->bestFit();
+    // Fitted to their content, the columns then fill the grid's width.
+    SayiAlanlariniBicimle(*m_fatura);
+    m_doldur->fitAndFill();
     BilgileriYaz();
 }
 

@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace velkor {
 
+class ColumnFill;
 class DataSnapConnection;
 class GridView;
 class LocalTable;
@@ -56,6 +57,7 @@ public:
 private:
     std::shared_ptr<LocalTable> m_fatura;
     std::shared_ptr<LocalTable> m_alt;
+    ColumnFill *m_doldur = nullptr;
 };
 
 // Loads the invoice lines / the totals row (link check with its box; false when the link failed).

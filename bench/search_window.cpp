@@ -38,6 +38,7 @@ struct WindowRun
 {
     double ms = 0;
     double longestGapMs = 0;
+    double longestGapEndsAtMs = 0; // when the longest gap ended, from Enter
     int rows = 0;
 };
 
@@ -52,6 +53,7 @@ double bareCall(const ConnectionSettings &cs, const TSonucBilgisi &record, const
     QElapsedTimer clock;
     clock.start();
     DataSnapConnection link(cs);
+    link.open();
     TServerMethods1Client client(link);
     LocalTable stok(QStringLiteral("stok"));
     client.StokAraGetirTolvek(text, KopyaOlustur(record), stok);
@@ -71,18 +73,23 @@ WindowRun windowSearch(TForm1 &w, const QString &text)
     QTimer heartbeat;
     heartbeat.setTimerType(Qt::PreciseTimer);
     heartbeat.setInterval(5);
-    QObject::connect(&heartbeat, &QTimer::timeout, &heartbeat, [&] {
-        run.longestGapMs = std::max(run.longestGapMs, beat.nsecsElapsed() / 1e6);
+    const auto mark = [&] {
+        const double gap = beat.nsecsElapsed() / 1e6;
+        if (gap > run.longestGapMs) {
+            run.longestGapMs = gap;
+            run.longestGapEndsAtMs = clock.nsecsElapsed() / 1e6;
+        }
         beat.restart();
-    });
+    };
+    QObject::connect(&heartbeat, &QTimer::timeout, &heartbeat, mark);
 
     const QMetaObject::Connection done =
         QObject::connect(w.sstoklistesi, &StockListScreen::searchFinished, &loop, [&](bool delivered) {
             // The grid shows the result once it has painted it.
             w.sstoklistesi->grid()->viewport()->repaint();
+            mark();
             run.ms = clock.nsecsElapsed() / 1e6;
             run.rows = delivered ? w.sstoklistesi->table().rowCount() : -1;
-            run.longestGapMs = std::max(run.longestGapMs, beat.nsecsElapsed() / 1e6);
             loop.quit();
         });
 
@@ -137,6 +144,7 @@ int main(int argc, char **argv)
     TSonucBilgisi dealer = TSonucBilgisi::Create();
     {
         DataSnapConnection link(cs);
+        link.open();
         TServerMethods1Client client(link);
         const std::optional<TSonucBilgisi> found = client.BuyukGetir(QStringLiteral("DEMO-BAYI-1"));
         if (!found || !found->Varmi()) {
@@ -161,8 +169,9 @@ int main(int argc, char **argv)
         window.push_back(run.ms);
         gaps.push_back(run.longestGapMs);
         windowRows = run.rows;
-        std::printf("round %d: bare call %.1f ms (%d rows), window %.1f ms (%d rows), longest UI gap %.1f ms\n",
-                    i + 1, bare.back(), bareRows, run.ms, run.rows, run.longestGapMs);
+        std::printf("round %d: bare call %.1f ms (%d rows), window %.1f ms (%d rows), longest UI gap %.1f ms "
+                    "(ending %.0f ms after Enter)\n",
+                    i + 1, bare.back(), bareRows, run.ms, run.rows, run.longestGapMs, run.longestGapEndsAtMs);
         std::fflush(stdout);
     }
     const double ratio = median(window) / median(bare);

@@ -3,7 +3,10 @@
 // the offscreen platform, and in one run, side by side:
 //   (a) Enter in the search box until the grid has painted the result, against the bare call
 //       object fetching the same result into a table;
-//   (b) the longest gap of a 5 ms heartbeat timer on the UI thread while the search runs.
+//   (b) the longest gap of a 5 ms heartbeat timer on the UI thread while the search runs, and how
+//       much of a gap the UI thread spent working (CPU time of the thread) rather than waiting for
+//       the system to run it, which on a busy machine tells the window's own stalls from the
+//       scheduler's.
 //
 //   search_window [--products N] [--rounds N] [--text T]
 //
@@ -27,6 +30,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <vector>
 
@@ -38,8 +42,20 @@ struct WindowRun
 {
     double ms = 0;
     double longestGapMs = 0;
+    double longestGapEndsAtMs = 0; // when the longest gap ended, from Enter
+    double longestGapCpuMs = 0;    // the UI thread's own work within the longest gap
+    double mostCpuInAGapMs = 0;    // the most the UI thread worked between two beats
+    double paintMs = 0;            // the first paint of the result
     int rows = 0;
 };
+
+// CPU time this thread has used: tells work on the UI thread from time the system gave others.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 double median(std::vector<double> v)
 {
@@ -52,6 +68,7 @@ double bareCall(const ConnectionSettings &cs, const TSonucBilgisi &record, const
     QElapsedTimer clock;
     clock.start();
     DataSnapConnection link(cs);
+    link.open();
     TServerMethods1Client client(link);
     LocalTable stok(QStringLiteral("stok"));
     client.StokAraGetirTolvek(text, KopyaOlustur(record), stok);
@@ -71,24 +88,38 @@ WindowRun windowSearch(TForm1 &w, const QString &text)
     QTimer heartbeat;
     heartbeat.setTimerType(Qt::PreciseTimer);
     heartbeat.setInterval(5);
-    QObject::connect(&heartbeat, &QTimer::timeout, &heartbeat, [&] {
-        run.longestGapMs = std::max(run.longestGapMs, beat.nsecsElapsed() / 1e6);
+    double cpuAtBeat = 0;
+    const auto mark = [&] {
+        const double gap = beat.nsecsElapsed() / 1e6;
+        const double cpu = threadCpuMs();
+        if (gap > run.longestGapMs) {
+            run.longestGapMs = gap;
+            run.longestGapEndsAtMs = clock.nsecsElapsed() / 1e6;
+            run.longestGapCpuMs = cpu - cpuAtBeat;
+        }
+        run.mostCpuInAGapMs = std::max(run.mostCpuInAGapMs, cpu - cpuAtBeat);
+        cpuAtBeat = cpu;
         beat.restart();
-    });
+    };
+    QObject::connect(&heartbeat, &QTimer::timeout, &heartbeat, mark);
 
     const QMetaObject::Connection done =
         QObject::connect(w.sstoklistesi, &StockListScreen::searchFinished, &loop, [&](bool delivered) {
             // The grid shows the result once it has painted it.
+            QElapsedTimer paint;
+            paint.start();
             w.sstoklistesi->grid()->viewport()->repaint();
+            run.paintMs = paint.nsecsElapsed() / 1e6;
+            mark();
             run.ms = clock.nsecsElapsed() / 1e6;
             run.rows = delivered ? w.sstoklistesi->table().rowCount() : -1;
-            run.longestGapMs = std::max(run.longestGapMs, beat.nsecsElapsed() / 1e6);
             loop.quit();
         });
 
     w.araedit->setText(text);
     QTimer::singleShot(0, &loop, [&] {
         beat.start();
+        cpuAtBeat = threadCpuMs();
         heartbeat.start();
         clock.start();
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
@@ -137,6 +168,7 @@ int main(int argc, char **argv)
     TSonucBilgisi dealer = TSonucBilgisi::Create();
     {
         DataSnapConnection link(cs);
+        link.open();
         TServerMethods1Client client(link);
         const std::optional<TSonucBilgisi> found = client.BuyukGetir(QStringLiteral("DEMO-BAYI-1"));
         if (!found || !found->Varmi()) {
@@ -153,7 +185,7 @@ int main(int argc, char **argv)
     w.show();
     QApplication::processEvents();
 
-    std::vector<double> bare, window, gaps;
+    std::vector<double> bare, window, gaps, cpuGaps;
     int bareRows = 0, windowRows = 0;
     for (int i = 0; i < rounds; ++i) {
         bare.push_back(bareCall(cs, dealer, text, &bareRows));
@@ -161,8 +193,12 @@ int main(int argc, char **argv)
         window.push_back(run.ms);
         gaps.push_back(run.longestGapMs);
         windowRows = run.rows;
-        std::printf("round %d: bare call %.1f ms (%d rows), window %.1f ms (%d rows), longest UI gap %.1f ms\n",
-                    i + 1, bare.back(), bareRows, run.ms, run.rows, run.longestGapMs);
+        cpuGaps.push_back(run.mostCpuInAGapMs);
+        std::printf("round %d: bare call %.1f ms (%d rows), window %.1f ms (%d rows), longest UI gap %.1f ms "
+                    "(ending %.0f ms after Enter, %.1f ms of it UI-thread work), most UI-thread work between "
+                    "two beats %.1f ms, first paint %.1f ms\n",
+                    i + 1, bare.back(), bareRows, run.ms, run.rows, run.longestGapMs, run.longestGapEndsAtMs,
+                    run.longestGapCpuMs, run.mostCpuInAGapMs, run.paintMs);
         std::fflush(stdout);
     }
     const double ratio = median(window) / median(bare);
@@ -170,7 +206,10 @@ int main(int argc, char **argv)
     std::printf("\nsearch \"%s\", %d rows\n", qPrintable(text), windowRows);
     std::printf("(a) Enter -> grid shows the result: %.1f ms, bare call: %.1f ms, ratio %.2f (target <= 3)\n",
                 median(window), median(bare), ratio);
-    std::printf("(b) longest gap of the 5 ms UI heartbeat: %.1f ms (target <= 16)\n", worstGap);
+    const double worstCpu = *std::max_element(cpuGaps.begin(), cpuGaps.end());
+    std::printf("(b) longest gap of the 5 ms UI heartbeat: %.1f ms (target <= 16); the most the UI thread itself "
+                "worked between two beats: %.1f ms (the rest of a gap is the system running other threads)\n",
+                worstGap, worstCpu);
     const bool ok = windowRows == bareRows && ratio <= 3.0 && worstGap <= 16.0;
     std::printf("%s\n", ok ? "targets met" : "TARGET MISSED");
     return ok ? 0 : 1;

@@ -6,9 +6,16 @@
 #include "ui/tabcaption.h"
 
 #include <QEvent>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace velkor {
+namespace {
+
+// Tables from this many rows on are freed off the UI thread.
+constexpr int kFreeOffThreadRows = 10000;
+
+} // namespace
 
 TableScreen::TableScreen(const QString &pageName, const QString &tableName, const QString &gridName,
                          const GridColumns &columns, const QString &title, QWidget *parent)
@@ -40,6 +47,10 @@ void TableScreen::showTable(std::shared_ptr<LocalTable> table)
         return;
     std::shared_ptr<LocalTable> old = std::exchange(m_table, std::move(table));
     m_grid->setTable(m_table.get());
+    // A big result takes a while to free (every text on its own): the grid has let it go, so a
+    // pool thread frees it and the window stays responsive.
+    if (old.use_count() == 1 && old->rowCount() >= kFreeOffThreadRows)
+        QThreadPool::globalInstance()->start([doomed = std::move(old)]() mutable { doomed.reset(); });
     if (m_weighted)
         m_grid->applyWeightedLayout(30);
     tableShown();

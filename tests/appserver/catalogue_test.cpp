@@ -163,3 +163,24 @@ TEST_F(CatalogueTest, MachineIdsAnswerTheirAccountOrAnUnknownRecord)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CatalogueTest, SearchAnswersAtMostItsLimitAndEverythingWithoutOne)
+{
+    const int products = store().scalar(QStringLiteral("SELECT count(*) FROM products")).toInt();
+    ASSERT_GT(products, 5);
+    // The distributor's cap by default.
+    EXPECT_EQ(methods().searchLimit(), 1000);
+    EXPECT_EQ(methods().StokAraGetirTolvek(QString(), dealer()).rowCount(), std::min(products, 1000));
+
+    ServerMethods capped(store());
+    capped.setSearchLimit(5);
+    EXPECT_EQ(capped.StokAraGetirTolvek(QString(), dealer()).rowCount(), 5);
+    capped.setSearchLimit(0);
+    EXPECT_EQ(capped.StokAraGetirTolvek(QString(), dealer()).rowCount(), products);
+    // The new-products list keeps its own cap whatever the search's is.
+    EXPECT_LE(capped.YenilerVer2(dealer().CARINO).rowCount(), 1000);
+}
+
+} // namespace

@@ -144,6 +144,8 @@ TEST(ServerProgram, RefusesWhatItCannotDoWithAClearMessage)
         {"registration without a user", {"--register-machine", "MAKINE-1"}, 2, "needs ID=USER"},
         {"registration with an empty id", {"--register-machine", "=BAYI1"}, 2, "needs ID=USER"},
         {"parent not a process id", {"--parent-pid", "abc"}, 2, "--parent-pid needs a process id"},
+        {"negative search limit", {"--search-limit", "-1"}, 2, "--search-limit must be 0"},
+        {"search limit not a number", {"--search-limit", "hepsi"}, 2, "--search-limit must be 0"},
         {"registration for an unknown user", smallDemoOnFreePorts() + QStringList{"--register-machine", "M-1=YOK"}, 2,
          "Kullanıcı bulunamadı: YOK"},
         {"push without a port", {"push", "--port", "0"}, 2, "push needs --port"},

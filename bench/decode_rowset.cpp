@@ -126,13 +126,12 @@ void decodeBlocks(const Fixture &f, velkor::LocalTable &table)
 {
     table.reset(f.columns);
     const qsizetype n = f.columns.size();
-    std::vector<QVariant> values(static_cast<size_t>(n));
     for (const QByteArray &block : f.blocks) {
         dbx::RowReader fields(block);
         while (!fields.atEnd()) {
             for (qsizetype c = 0; c < n; ++c)
-                values[size_t(c)] = dbx::decodeValue(f.columns[c].type, f.columns[c].subType, fields.next());
-            table.appendRow(values.data(), n);
+                dbx::decodeInto(table, int(c), f.columns[c].type, f.columns[c].subType, fields.nextView());
+            table.endRow();
         }
     }
 }

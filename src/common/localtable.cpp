@@ -116,6 +116,49 @@ const char *fieldTypeName(FieldType type)
     return "Unknown";
 }
 
+namespace {
+
+// One null flag per row, 64 to a word.
+class NullFlags
+{
+public:
+    size_t size() const { return m_size; }
+    void reserve(size_t n) { m_words.reserve((n + 63) / 64); }
+    bool operator[](size_t row) const { return (m_words[row / 64] >> (row % 64)) & 1u; }
+    void set(size_t row, bool null)
+    {
+        const quint64 bit = quint64(1) << (row % 64);
+        if (null)
+            m_words[row / 64] |= bit;
+        else
+            m_words[row / 64] &= ~bit;
+    }
+    void push_back(bool null)
+    {
+        if (m_size % 64 == 0)
+            m_words.push_back(0);
+        if (null)
+            m_words.back() |= quint64(1) << (m_size % 64);
+        ++m_size;
+    }
+    // Shrinking only: what a row that never ended left behind.
+    void resize(size_t n)
+    {
+        if (n >= m_size)
+            return;
+        m_words.resize((n + 63) / 64);
+        if (n % 64)
+            m_words.back() &= (quint64(1) << (n % 64)) - 1;
+        m_size = n;
+    }
+
+private:
+    std::vector<quint64> m_words;
+    size_t m_size = 0;
+};
+
+} // namespace
+
 // One column: its description, one typed vector (only the one of its storage kind is used) and
 // a null flag per row. Texts are kept back to back in one UTF-16 buffer per column, each row
 // pointing at its piece; a changed text is added at the end and the old piece left unused.
@@ -138,7 +181,7 @@ struct LocalTable::Column
     std::vector<QTime> times;
     std::vector<QDateTime> dateTimes;
     std::vector<QByteArray> bytes;
-    std::vector<bool> nulls;
+    NullFlags nulls;
 
     void reserve(size_t n)
     {
@@ -403,7 +446,7 @@ bool LocalTable::store(Column &c, const QVariant &v, qsizetype row)
     if (append)
         c.nulls.push_back(isNullNow);
     else
-        c.nulls[r] = isNullNow;
+        c.nulls.set(r, isNullNow);
     return ok;
 }
 

@@ -15,6 +15,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -124,13 +126,12 @@ void decodeBlocks(const Fixture &f, velkor::LocalTable &table)
 {
     table.reset(f.columns);
     const qsizetype n = f.columns.size();
-    std::vector<QVariant> values(static_cast<size_t>(n));
     for (const QByteArray &block : f.blocks) {
         dbx::RowReader fields(block);
         while (!fields.atEnd()) {
             for (qsizetype c = 0; c < n; ++c)
-                values[size_t(c)] = dbx::decodeValue(f.columns[c].type, f.columns[c].subType, fields.next());
-            table.appendRow(values.data(), n);
+                dbx::decodeInto(table, int(c), f.columns[c].type, f.columns[c].subType, fields.nextView());
+            table.endRow();
         }
     }
 }
@@ -224,6 +225,16 @@ int main(int argc, char **argv)
     std::printf("catalogue result: %d rows x %lld columns; reader blocks %.1f MB in %zu blocks, data packet %.1f MB\n",
                 kRows, static_cast<long long>(f.columns.size()), double(f.readerBytes) / 1e6, f.blocks.size(),
                 double(f.packet.size()) / 1e6);
+
+    // Heap held by the table once the whole result is loaded (glibc's count of bytes in use).
+    {
+        const size_t before = mallinfo2().uordblks;
+        velkor::LocalTable table;
+        decodeBlocks(f, table);
+        const size_t after = mallinfo2().uordblks;
+        std::printf("local table: %.0f bytes of memory per row (%d x %lld)\n", double(after - before) / kRows, kRows,
+                    static_cast<long long>(f.columns.size()));
+    }
 
     RateKeeper reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -487,7 +487,6 @@ void ClientSession::decodeBlock(Reader &reader, RowSink &sink)
     const qsizetype columns = reader.columns.size();
     if (columns == 0 && !reader.pending.isEmpty())
         throw ProtocolError(QStringLiteral("Row bytes for a reader without columns"));
-    m_rowBuffer.resize(columns);
     const QByteArray block = std::move(reader.pending);
     reader.pending.clear();
     reader.hasPending = false;
@@ -497,25 +496,31 @@ void ClientSession::decodeBlock(Reader &reader, RowSink &sink)
             if (fields.atEnd())
                 throw ProtocolError(QStringLiteral("A row block ends inside row %1").arg(reader.rowsRead + 1));
             const ColumnDesc &col = reader.columns[c];
-            RawField f = fields.next();
+            const FieldView f = fields.nextView();
             if (!reader.bcdAsText && (col.type == Type::Bcd || col.type == Type::Currency)) {
                 // Binary form: bit 40 is the sign here, not "more follows".
                 if (f.isNull()) {
-                    m_rowBuffer[c] = QVariant();
+                    sink.appendNull(int(c));
                 } else {
                     const QString text = decodeBinaryBcd(f);
-                    m_rowBuffer[c] = col.type == Type::Bcd ? QVariant(text) : QVariant(text.toDouble());
+                    if (col.type == Type::Bcd)
+                        sink.appendText(int(c), text);
+                    else
+                        sink.appendDouble(int(c), text.toDouble());
                 }
                 continue;
             }
             if (needsMoreBlob(f, col.type)) {
-                f.payload = fetchRest(reader.commandHandle, reader.rowsRead, int(c), false, reader.rowHandle, f.payload);
-                f.flag = false;
-                f.form = RawField::Form::Value;
+                RawField whole = f.toRawField();
+                whole.payload = fetchRest(reader.commandHandle, reader.rowsRead, int(c), false, reader.rowHandle, whole.payload);
+                whole.flag = false;
+                whole.form = RawField::Form::Value;
+                decodeInto(sink, int(c), col.type, col.subType, whole.view());
+                continue;
             }
-            m_rowBuffer[c] = decodeValue(col.type, col.subType, f);
+            decodeInto(sink, int(c), col.type, col.subType, f);
         }
-        sink.appendRow(m_rowBuffer.constData(), columns);
+        sink.endRow();
         ++reader.rowsRead;
     }
     if (reader.pendingLast)

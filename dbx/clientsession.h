@@ -187,7 +187,6 @@ private:
     CallbackHandler m_callbackHandler;
     std::atomic<bool> m_interrupted = false;
     int m_unansweredCloses = 0; // reader_close/command_close sent since the last reply
-    QList<QVariant> m_rowBuffer;
 };
 
 } // namespace dbx

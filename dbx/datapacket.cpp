@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <QVarLengthArray>
 #include <QtEndian>
 
 #include <cmath>
@@ -404,30 +405,40 @@ DataPacketInfo decodeDataPacket(const QByteArray &packet, RowSink &sink, const D
     c.need(qint64(rowCount) * (1 + flagBytes), "records");
     sink.reset(info.mapped);
     sink.reserve(rowCount);
-    std::vector<QVariant> values(static_cast<size_t>(columnCount));
     const QDate day1 = dateFromDayCount(1);
+    QVarLengthArray<char16_t, 256> text; // one text value at a time, handed to the sink as a view
+    auto single = [&](const uchar *p, qsizetype n) {
+        if (const void *nul = std::memchr(p, 0, size_t(n))) // C text ends at its NUL
+            n = static_cast<const uchar *>(nul) - p;
+        text.resize(n);
+        for (qsizetype k = 0; k < n; ++k)
+            text[k] = table[p[k]];
+        return QStringView(text.data(), text.size());
+    };
 
     for (quint32 r = 0; r < rowCount; ++r) {
         c.take(1, "record status");
         const uchar *flags = c.take(flagBytes, "field flags");
         for (int i = 0; i < columnCount; ++i) {
-            QVariant &v = values[size_t(i)];
             if ((flags[i >> 2] >> ((i & 3) * 2)) & 3) { // null, or not changed: no value follows
-                v = QVariant();
+                sink.appendNull(i);
                 continue;
             }
             const Plan &plan = plans[size_t(i)];
             switch (plan.field) {
-            case Field::I8: v = qint64(qint8(*c.take(1, "value"))); break;
-            case Field::I16: v = qint64(qFromLittleEndian<qint16>(c.take(2, "value"))); break;
-            case Field::I32: v = qint64(qFromLittleEndian<qint32>(c.take(4, "value"))); break;
-            case Field::I64: v = qFromLittleEndian<qint64>(c.take(8, "value")); break;
-            case Field::U8: v = qint64(*c.take(1, "value")); break;
-            case Field::U16: v = qint64(qFromLittleEndian<quint16>(c.take(2, "value"))); break;
-            case Field::U32: v = qint64(qFromLittleEndian<quint32>(c.take(4, "value"))); break;
+            case Field::I8: sink.appendInt(i, qint8(*c.take(1, "value"))); break;
+            case Field::I16: sink.appendInt(i, qFromLittleEndian<qint16>(c.take(2, "value"))); break;
+            case Field::I32: sink.appendInt(i, qFromLittleEndian<qint32>(c.take(4, "value"))); break;
+            case Field::I64: sink.appendInt(i, qFromLittleEndian<qint64>(c.take(8, "value"))); break;
+            case Field::U8: sink.appendInt(i, *c.take(1, "value")); break;
+            case Field::U16: sink.appendInt(i, qFromLittleEndian<quint16>(c.take(2, "value"))); break;
+            case Field::U32: sink.appendInt(i, qFromLittleEndian<quint32>(c.take(4, "value"))); break;
             case Field::U64: {
                 const quint64 u = qFromLittleEndian<quint64>(c.take(8, "value"));
-                v = u > quint64(std::numeric_limits<qint64>::max()) ? QVariant(u) : QVariant(qint64(u));
+                if (u > quint64(std::numeric_limits<qint64>::max()))
+                    sink.appendValue(i, QVariant(u));
+                else
+                    sink.appendInt(i, qint64(u));
                 break;
             }
             case Field::Bool: {
@@ -435,31 +446,31 @@ DataPacketInfo decodeDataPacket(const QByteArray &packet, RowSink &sink, const D
                 bool any = false;
                 for (int k = 0; k < plan.size; ++k)
                     any |= p[k] != 0;
-                v = any;
+                sink.appendBool(i, any);
                 break;
             }
-            case Field::F64: v = qFromLittleEndian<double>(c.take(8, "value")); break;
-            case Field::F32: v = double(qFromLittleEndian<float>(c.take(4, "value"))); break;
+            case Field::F64: sink.appendDouble(i, qFromLittleEndian<double>(c.take(8, "value"))); break;
+            case Field::F32: sink.appendDouble(i, double(qFromLittleEndian<float>(c.take(4, "value")))); break;
             case Field::Bcd: {
-                QString text;
+                QString decimal;
                 const char *error = nullptr;
-                if (!bcdToText(c.take(plan.size, "value"), plan.size, &text, &error))
+                if (!bcdToText(c.take(plan.size, "value"), plan.size, &decimal, &error))
                     c.fail(QStringLiteral("column \"%1\": %2").arg(info.columns[i].name, QLatin1String(error)));
-                v = text;
+                sink.appendText(i, decimal);
                 break;
             }
             case Field::Date: {
                 const qint64 days = qFromLittleEndian<qint32>(c.take(4, "value"));
                 if (days < -kMaxDays || days > kMaxDays) // 9999-12-31 is day 3 652 059
                     c.fail(QStringLiteral("date of day %1 is out of range").arg(days));
-                v = day1.addDays(days - 1);
+                sink.appendDate(i, day1.addDays(days - 1));
                 break;
             }
             case Field::Time: {
                 const qint32 ms = qFromLittleEndian<qint32>(c.take(4, "value"));
                 if (ms < 0 || ms >= kMsPerDay)
                     c.fail(QStringLiteral("time of %1 ms is not within a day").arg(ms));
-                v = QTime::fromMSecsSinceStartOfDay(ms);
+                sink.appendValue(i, QTime::fromMSecsSinceStartOfDay(ms));
                 break;
             }
             case Field::Stamp: {
@@ -467,7 +478,7 @@ DataPacketInfo decodeDataPacket(const QByteArray &packet, RowSink &sink, const D
                 if (!std::isfinite(total) || std::fabs(total) > 4.0e6 * double(kMsPerDay))
                     c.fail(QStringLiteral("date-time out of range"));
                 constexpr qint64 kDaysTo19700101 = kDaysTo18991230 + 25569;
-                v = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(total)) - kDaysTo19700101 * kMsPerDay, Qt::UTC);
+                sink.appendValue(i, QDateTime::fromMSecsSinceEpoch(qint64(std::llround(total)) - kDaysTo19700101 * kMsPerDay, Qt::UTC));
                 break;
             }
             case Field::DateTimeRecord: {
@@ -478,14 +489,14 @@ DataPacketInfo decodeDataPacket(const QByteArray &packet, RowSink &sink, const D
                 if (part(0) < 1 || part(0) > 9999 || !date.isValid() || part(3) > 23 || part(4) > 59 || part(5) > 59 || ms > 999)
                     c.fail(QStringLiteral("date-time %1-%2-%3 %4:%5:%6.%7 is not valid")
                                .arg(part(0)).arg(part(1)).arg(part(2)).arg(part(3)).arg(part(4)).arg(part(5)).arg(ms));
-                v = QDateTime(date, QTime(part(3), part(4), part(5), int(ms)), Qt::UTC);
+                sink.appendValue(i, QDateTime(date, QTime(part(3), part(4), part(5), int(ms)), Qt::UTC));
                 break;
             }
-            case Field::AnsiFixed: v = decodeSingleByte(c.take(plan.size, "value"), plan.size, table); break;
+            case Field::AnsiFixed: sink.appendText(i, single(c.take(plan.size, "value"), plan.size)); break;
             case Field::AnsiVar:
             case Field::MemoVar: {
                 const quint32 n = c.length(plan.size, "text length");
-                v = decodeSingleByte(c.take(n, "text"), n, table);
+                sink.appendText(i, single(c.take(n, "text"), n));
                 break;
             }
             case Field::WideVar:
@@ -493,23 +504,27 @@ DataPacketInfo decodeDataPacket(const QByteArray &packet, RowSink &sink, const D
                 const quint32 n = c.length(plan.size, "text length");
                 if (n % 2)
                     c.fail(QStringLiteral("UTF-16 text of an odd byte count"));
-                v = decodeUtf16(c.take(n, "text"), n);
+                const uchar *p = c.take(n, "text");
+                text.resize(n / 2);
+                for (qsizetype k = 0; k < qsizetype(n / 2); ++k)
+                    text[k] = qFromLittleEndian<quint16>(p + 2 * k);
+                sink.appendText(i, QStringView(text.data(), text.size()));
                 break;
             }
             case Field::BytesFixed: {
                 const uchar *p = c.take(plan.size, "value");
-                v = QByteArray(reinterpret_cast<const char *>(p), plan.size);
+                sink.appendValue(i, QByteArray(reinterpret_cast<const char *>(p), plan.size));
                 break;
             }
             case Field::BytesVar: {
                 const quint32 n = c.length(plan.size, "bytes length");
                 const uchar *p = c.take(n, "bytes");
-                v = QByteArray(reinterpret_cast<const char *>(p), qsizetype(n));
+                sink.appendValue(i, QByteArray(reinterpret_cast<const char *>(p), qsizetype(n)));
                 break;
             }
             }
         }
-        sink.appendRow(values.data(), columnCount);
+        sink.endRow();
     }
     return info;
 }

@@ -8,6 +8,7 @@
 #include <QJsonValue>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QVarLengthArray>
 
 #include <cmath>
 #include <cstdio>
@@ -61,7 +62,7 @@ void writeMagnitude(QByteArray &row, bool negative, quint64 magnitude)
     appendBE(row, magnitude, n);
 }
 
-quint64 magnitudeOf(const RawField &f)
+quint64 magnitudeOf(const FieldView &f)
 {
     if (f.form != RawField::Form::Value)
         throw ProtocolError(QStringLiteral("Expected a number field"));
@@ -85,7 +86,7 @@ void writeFloatBits(QByteArray &row, quint64 bits, int width)
     row += bytes;
 }
 
-quint64 floatBits(const RawField &f, int width)
+quint64 floatBits(const FieldView &f, int width)
 {
     if (f.form != RawField::Form::Value)
         throw ProtocolError(QStringLiteral("Expected a floating-point field"));
@@ -197,6 +198,30 @@ QString decodeWideText(QByteArrayView bytes)
     }
     return s;
 }
+
+namespace {
+
+// The wide-string byte form into `out` (resized to the text's length), without a QString.
+template <typename Buffer>
+void decodeWideTextInto(QByteArrayView bytes, Buffer &out)
+{
+    const uchar *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    const void *ff = n ? std::memchr(p, 0xFF, size_t(n)) : nullptr;
+    const qsizetype narrow = ff ? static_cast<const uchar *>(ff) - p : n;
+    const qsizetype wideBytes = ff ? n - narrow - 1 : 0;
+    if (wideBytes % 2 != 0)
+        throw ProtocolError(QStringLiteral("Wide text ends inside a two-byte character"));
+    out.resize(narrow + wideBytes / 2);
+    char16_t *d = out.data();
+    for (qsizetype i = 0; i < narrow; ++i)
+        d[i] = p[i];
+    const uchar *w = p + narrow + 1;
+    for (qsizetype i = 0; i < wideBytes / 2; ++i)
+        d[narrow + i] = char16_t((w[2 * i] << 8) | w[2 * i + 1]);
+}
+
+} // namespace
 
 namespace {
 
@@ -480,9 +505,19 @@ QByteArray writeValue(QByteArray &row, int type, int subType, const QVariant &va
 
 // ---- readers -------------------------------------------------------------------------------
 
-RawField RowReader::next()
+RawField FieldView::toRawField() const
 {
-    const QByteArray &row = m_row; // const access: no detach
+    RawField f;
+    f.form = form;
+    f.flag = flag;
+    f.payload = payload.toByteArray();
+    f.totalLength = totalLength;
+    return f;
+}
+
+FieldView RowReader::nextView()
+{
+    const char *row = m_row.constData(); // const access: no detach
     auto need = [&](qsizetype n) {
         if (m_row.size() - m_pos < n)
             throw ProtocolError(QStringLiteral("Row ends inside a field at byte %1").arg(m_pos));
@@ -498,26 +533,26 @@ RawField RowReader::next()
     need(1);
     const quint8 h = quint8(row[m_pos]);
     ++m_pos;
-    RawField f;
+    FieldView f;
     if (h & FieldHeader::NullBit) {
-        f.form = RawField::Form::Null;
+        f.form = FieldView::Form::Null;
         return f;
     }
     if (h & FieldHeader::Tiny) {
         const qsizetype n = h & 0x1F;
         need(n);
-        f.form = RawField::Form::Value;
+        f.form = FieldView::Form::Value;
         f.flag = (h & FieldHeader::PositiveOrMore) != 0;
-        f.payload = row.sliced(m_pos, n);
+        f.payload = QByteArrayView(row + m_pos, n);
         m_pos += n;
         return f;
     }
     if ((h & ~FieldHeader::PositiveOrMore) == FieldHeader::Big) {
         const qsizetype n = qsizetype(readBE(2));
         need(n);
-        f.form = RawField::Form::Value;
+        f.form = FieldView::Form::Value;
         f.flag = (h & FieldHeader::PositiveOrMore) != 0;
-        f.payload = row.sliced(m_pos, n);
+        f.payload = QByteArrayView(row + m_pos, n);
         m_pos += n;
         return f;
     }
@@ -525,20 +560,20 @@ RawField RowReader::next()
     case FieldHeader::Json: {
         const qsizetype n = qsizetype(readBE(4));
         need(n);
-        f.form = RawField::Form::Json;
-        f.payload = row.sliced(m_pos, n);
+        f.form = FieldView::Form::Json;
+        f.payload = QByteArrayView(row + m_pos, n);
         m_pos += n;
         return f;
     }
     case FieldHeader::Deferred:
-        f.form = RawField::Form::Deferred;
+        f.form = FieldView::Form::Deferred;
         f.totalLength = qint64(readBE(4));
         return f;
     case FieldHeader::DeferredNoLength:
-        f.form = RawField::Form::Deferred;
+        f.form = FieldView::Form::Deferred;
         return f;
     case FieldHeader::Callback:
-        f.form = RawField::Form::Callback;
+        f.form = FieldView::Form::Callback;
         return f;
     default:
         throw ProtocolError(QStringLiteral("Unknown field header 0x%1 at byte %2")
@@ -572,14 +607,14 @@ bool isNumericType(int type)
     }
 }
 
-bool needsMoreBlob(const RawField &f, int type)
+bool needsMoreBlob(const FieldView &f, int type)
 {
     if (f.form == RawField::Form::Deferred)
         return true;
     return f.form == RawField::Form::Value && f.flag && !isNumericType(type);
 }
 
-qint64 decodeSigned(const RawField &f)
+qint64 decodeSigned(const FieldView &f)
 {
     const quint64 m = magnitudeOf(f);
     if (f.flag) {
@@ -592,7 +627,7 @@ qint64 decodeSigned(const RawField &f)
     return qint64(quint64(0) - m);
 }
 
-quint64 decodeUnsigned(const RawField &f)
+quint64 decodeUnsigned(const FieldView &f)
 {
     const quint64 m = magnitudeOf(f);
     if (!f.flag && m != 0)
@@ -600,7 +635,7 @@ quint64 decodeUnsigned(const RawField &f)
     return m;
 }
 
-bool decodeBoolean(const RawField &f)
+bool decodeBoolean(const FieldView &f)
 {
     if (f.form != RawField::Form::Value)
         throw ProtocolError(QStringLiteral("Expected a boolean field"));
@@ -608,7 +643,7 @@ bool decodeBoolean(const RawField &f)
     return f.flag && (f.payload.isEmpty() || magnitudeOf(f) != 0);
 }
 
-double decodeDouble(const RawField &f)
+double decodeDouble(const FieldView &f)
 {
     const quint64 bits = floatBits(f, 8);
     double d;
@@ -616,7 +651,7 @@ double decodeDouble(const RawField &f)
     return d;
 }
 
-float decodeSingle(const RawField &f)
+float decodeSingle(const FieldView &f)
 {
     const quint32 bits = quint32(floatBits(f, 4));
     float v;
@@ -624,7 +659,7 @@ float decodeSingle(const RawField &f)
     return v;
 }
 
-QDate decodeDate(const RawField &f)
+QDate decodeDate(const FieldView &f)
 {
     const qint64 v = decodeSigned(f);
     const QDate d(int(v >> 9), int((v >> 5) & 0x0F), int(v & 0x1F));
@@ -633,7 +668,7 @@ QDate decodeDate(const RawField &f)
     return d;
 }
 
-QTime decodeTime(const RawField &f)
+QTime decodeTime(const FieldView &f)
 {
     const qint64 v = decodeSigned(f);
     if (v < 0 || v >= 86400000)
@@ -665,7 +700,7 @@ QDateTime decodeTimeStamp(const RawField &f)
     return QDateTime(kEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(int(msOfDay)), Qt::UTC);
 }
 
-QString decodeBinaryBcd(const RawField &f)
+QString decodeBinaryBcd(const FieldView &f)
 {
     constexpr qsizetype kMaxMagnitudeBytes = 32; // 256 bits, 78 decimal digits
     if (f.form != RawField::Form::Value || f.payload.isEmpty())
@@ -773,6 +808,87 @@ QVariant decodeValue(int type, int subType, const RawField &f)
         return decodeJson(f);
     default:
         throw ProtocolError(QStringLiteral("No decoding for DBX type %1").arg(type));
+    }
+}
+
+void decodeInto(RowSink &sink, int column, int type, int subType, const FieldView &f)
+{
+    if (f.isNull() || f.form == FieldView::Form::Callback) {
+        sink.appendNull(column);
+        return;
+    }
+    if (f.form == FieldView::Form::Deferred)
+        throw ProtocolError(QStringLiteral("Field still waits for its bytes"));
+    auto text = [&] {
+        QVarLengthArray<char16_t, 256> buffer;
+        decodeWideTextInto(f.payload, buffer);
+        sink.appendText(column, QStringView(buffer.data(), buffer.size()));
+    };
+    switch (type) {
+    case Type::Int8:
+    case Type::Int16:
+    case Type::Int32:
+    case Type::Int64:
+    case Type::UInt8:
+    case Type::UInt16:
+    case Type::UInt32:
+    case Type::Table:
+        sink.appendInt(column, decodeSigned(f));
+        return;
+    case Type::UInt64: {
+        const quint64 v = decodeUnsigned(f);
+        if (v > quint64(std::numeric_limits<qint64>::max()))
+            sink.appendValue(column, QVariant(qulonglong(v)));
+        else
+            sink.appendInt(column, qint64(v));
+        return;
+    }
+    case Type::Boolean:
+        sink.appendBool(column, decodeBoolean(f));
+        return;
+    case Type::Double:
+        sink.appendDouble(column, decodeDouble(f));
+        return;
+    case Type::Single:
+        sink.appendDouble(column, double(decodeSingle(f)));
+        return;
+    case Type::Bcd:
+    case Type::WideString:
+        text();
+        return;
+    case Type::Blob:
+        if (subType == SubType::WideMemo || subType == SubType::Memo)
+            text();
+        else
+            sink.appendValue(column, QVariant(f.payload.toByteArray()));
+        return;
+    case Type::AnsiString:
+        sink.appendText(column, decodeAnsiText(f.payload));
+        return;
+    case Type::Date:
+        sink.appendDate(column, decodeDate(f));
+        return;
+    case Type::Currency:
+    case Type::Time:
+    case Type::DateTime:
+    case Type::TimeStamp:
+    case Type::Bytes:
+    case Type::VarBytes:
+    case Type::BinaryBlob:
+    case Type::Variant:
+    case Type::JsonValue:
+    case Type::Object:
+    default: {
+        // Rare kinds: the same value decodeValue gives, handed over whole.
+        const QVariant v = decodeValue(type, subType, f.toRawField());
+        if (v.typeId() == QMetaType::Double)
+            sink.appendDouble(column, v.toDouble());
+        else if (v.typeId() == QMetaType::QString)
+            sink.appendText(column, v.toString());
+        else
+            sink.appendValue(column, v);
+        return;
+    }
     }
 }
 

@@ -103,14 +103,30 @@ QByteArray writeValue(QByteArray &row, int type, int subType, const QVariant &va
 
 // ---- readers -------------------------------------------------------------------------------
 
-struct RawField
+struct RawField;
+
+// A field as it lies in the row: the payload points into the reader's bytes and stays valid as
+// long as the RowReader (or the RawField it was taken from) does.
+struct FieldView
 {
     enum class Form { Null, Value, Json, Deferred, Callback };
+    Form form = Form::Null;
+    bool flag = false;       // bit 40: positive number, or more segments follow
+    QByteArrayView payload;  // value bytes (for Json: the JSON text)
+    qint64 totalLength = -1; // Deferred with `08`: the announced total
+    bool isNull() const { return form == Form::Null; }
+    RawField toRawField() const; // a copy that owns its bytes
+};
+
+struct RawField
+{
+    using Form = FieldView::Form;
     Form form = Form::Null;
     bool flag = false;       // bit 40: positive number, or more segments follow
     QByteArray payload;      // value bytes (for Json: the JSON text)
     qint64 totalLength = -1; // Deferred with `08`: the announced total
     bool isNull() const { return form == Form::Null; }
+    FieldView view() const { return {form, flag, QByteArrayView(payload), totalLength}; }
 };
 
 class RowReader
@@ -121,7 +137,9 @@ public:
     bool atEnd() const { return m_pos >= m_row.size(); }
     qsizetype position() const { return m_pos; }
     // The next field; throws ProtocolError when the row ends inside it or the header is unknown.
-    RawField next();
+    RawField next() { return nextView().toRawField(); }
+    // The same without copying the payload out of the row.
+    FieldView nextView();
 
 private:
     QByteArray m_row;
@@ -131,27 +149,43 @@ private:
 // Whether bit 40 of a field of this type means "positive" (numbers) rather than "more follows".
 bool isNumericType(int type);
 // Whether the rest of this field of DBX type `type` still has to come through more_blob.
-bool needsMoreBlob(const RawField &f, int type);
+bool needsMoreBlob(const FieldView &f, int type);
+inline bool needsMoreBlob(const RawField &f, int type) { return needsMoreBlob(f.view(), type); }
 
-qint64 decodeSigned(const RawField &f);    // throws on more than 8 bytes or out of range
-quint64 decodeUnsigned(const RawField &f); // throws on a negative value or more than 8 bytes
-bool decodeBoolean(const RawField &f);
-double decodeDouble(const RawField &f);
-float decodeSingle(const RawField &f);
-QDate decodeDate(const RawField &f);
-QTime decodeTime(const RawField &f);
+qint64 decodeSigned(const FieldView &f);    // throws on more than 8 bytes or out of range
+inline qint64 decodeSigned(const RawField &f) { return decodeSigned(f.view()); }
+quint64 decodeUnsigned(const FieldView &f); // throws on a negative value or more than 8 bytes
+inline quint64 decodeUnsigned(const RawField &f) { return decodeUnsigned(f.view()); }
+bool decodeBoolean(const FieldView &f);
+inline bool decodeBoolean(const RawField &f) { return decodeBoolean(f.view()); }
+double decodeDouble(const FieldView &f);
+inline double decodeDouble(const RawField &f) { return decodeDouble(f.view()); }
+float decodeSingle(const FieldView &f);
+inline float decodeSingle(const RawField &f) { return decodeSingle(f.view()); }
+QDate decodeDate(const FieldView &f);
+inline QDate decodeDate(const RawField &f) { return decodeDate(f.view()); }
+QTime decodeTime(const FieldView &f);
+inline QTime decodeTime(const RawField &f) { return decodeTime(f.view()); }
 QDateTime decodeTimeStamp(const RawField &f); // Qt::UTC, carrying the server's wall time
 QString decodeJson(const RawField &f);        // the JSON text
 // A Bcd/Currency field in the binary form a reader uses when its "fields" carry no BCD format
 // element: header 20|(n+1), plus 40 when not negative; a scale byte (bit 80 marks the padded form,
 // which changes nothing in the value); then n magnitude bytes big-endian. Gives the exact decimal
 // text with `scale` places ("-12.50"), never going through a double. Throws ProtocolError.
-QString decodeBinaryBcd(const RawField &f);
+QString decodeBinaryBcd(const FieldView &f);
+inline QString decodeBinaryBcd(const RawField &f) { return decodeBinaryBcd(f.view()); }
 
 // Decodes a complete field of DBX type `type` into the QVariant forms of RowSink (rowset.h):
 // null QVariant for null, qint64 for integers (quint64 for UInt64 above the qint64 range), bool,
 // double, QString (text, Bcd, JSON), QDate, QTime, QDateTime, QByteArray (bytes, blobs, Variant).
 // Table gives its row handle as qint64; Callback a null QVariant. Throws ProtocolError.
 QVariant decodeValue(int type, int subType, const RawField &f);
+
+// Decodes a complete field of DBX type `type` straight into column `column` of the row `sink` is
+// building, through its typed calls: integers by appendInt (a UInt64 above the qint64 range by
+// appendValue), Double/Single/Currency by appendDouble, Boolean by appendBool, text, Bcd and JSON
+// by appendText, Date by appendDate, null and Callback by appendNull, the rest by appendValue in
+// decodeValue's forms. Throws ProtocolError as decodeValue does.
+void decodeInto(RowSink &sink, int column, int type, int subType, const FieldView &f);
 
 } // namespace dbx

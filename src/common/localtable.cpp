@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <stdexcept>
 
 namespace velkor {
 
@@ -114,21 +116,72 @@ const char *fieldTypeName(FieldType type)
     return "Unknown";
 }
 
+namespace {
+
+// One null flag per row, 64 to a word.
+class NullFlags
+{
+public:
+    size_t size() const { return m_size; }
+    void reserve(size_t n) { m_words.reserve((n + 63) / 64); }
+    bool operator[](size_t row) const { return (m_words[row / 64] >> (row % 64)) & 1u; }
+    void set(size_t row, bool null)
+    {
+        const quint64 bit = quint64(1) << (row % 64);
+        if (null)
+            m_words[row / 64] |= bit;
+        else
+            m_words[row / 64] &= ~bit;
+    }
+    void push_back(bool null)
+    {
+        if (m_size % 64 == 0)
+            m_words.push_back(0);
+        if (null)
+            m_words.back() |= quint64(1) << (m_size % 64);
+        ++m_size;
+    }
+    // Shrinking only: what a row that never ended left behind.
+    void resize(size_t n)
+    {
+        if (n >= m_size)
+            return;
+        m_words.resize((n + 63) / 64);
+        if (n % 64)
+            m_words.back() &= (quint64(1) << (n % 64)) - 1;
+        m_size = n;
+    }
+
+private:
+    std::vector<quint64> m_words;
+    size_t m_size = 0;
+};
+
+} // namespace
+
 // One column: its description, one typed vector (only the one of its storage kind is used) and
-// a null flag per row.
+// a null flag per row. Texts are kept back to back in one UTF-16 buffer per column, each row
+// pointing at its piece; a changed text is added at the end and the old piece left unused.
 struct LocalTable::Column
 {
+    struct TextSpan
+    {
+        quint32 offset;
+        quint32 length;
+    };
+
     LocalField field;
     StorageKind kind = StorageKind::Text;
     std::vector<qint64> ints;
     std::vector<double> reals;
-    std::vector<QString> texts;
+    std::vector<char16_t> chars;
+    std::vector<TextSpan> spans;
     std::vector<char> bools;
     std::vector<QDate> dates;
     std::vector<QTime> times;
     std::vector<QDateTime> dateTimes;
     std::vector<QByteArray> bytes;
-    std::vector<bool> nulls;
+    NullFlags nulls;
 
     void reserve(size_t n)
     {
@@ -136,7 +189,7 @@ struct LocalTable::Column
         switch (kind) {
         case StorageKind::Int: ints.reserve(n); break;
         case StorageKind::Real: reals.reserve(n); break;
-        case StorageKind::Text: texts.reserve(n); break;
+        case StorageKind::Text: spans.reserve(n); break;
         case StorageKind::Bool: bools.reserve(n); break;
         case StorageKind::Date: dates.reserve(n); break;
         case StorageKind::Time: times.reserve(n); break;
@@ -149,13 +202,51 @@ struct LocalTable::Column
     {
         ints = {};
         reals = {};
-        texts = {};
+        chars = {};
+        spans = {};
         bools = {};
         dates = {};
         times = {};
         dateTimes = {};
         bytes = {};
         nulls = {};
+    }
+
+    QString text(size_t row) const
+    {
+        const TextSpan s = spans[row];
+        return s.length ? QString(reinterpret_cast<const QChar *>(chars.data() + s.offset), qsizetype(s.length)) : QString();
+    }
+    QStringView textView(size_t row) const
+    {
+        const TextSpan s = spans[row];
+        return QStringView(chars.data() + s.offset, qsizetype(s.length));
+    }
+    // Puts `v` at the end of the text buffer and gives its place.
+    TextSpan addText(QStringView v)
+    {
+        const size_t offset = chars.size();
+        if (offset + size_t(v.size()) > std::numeric_limits<quint32>::max())
+            throw std::length_error("text column above 4 G characters");
+        chars.insert(chars.end(), v.utf16(), v.utf16() + v.size());
+        return {quint32(offset), quint32(v.size())};
+    }
+    // Drops what a row that never ended left behind.
+    void truncate(size_t rows)
+    {
+        if (nulls.size() <= rows)
+            return;
+        nulls.resize(rows);
+        switch (kind) {
+        case StorageKind::Int: ints.resize(rows); break;
+        case StorageKind::Real: reals.resize(rows); break;
+        case StorageKind::Text: spans.resize(rows); break;
+        case StorageKind::Bool: bools.resize(rows); break;
+        case StorageKind::Date: dates.resize(rows); break;
+        case StorageKind::Time: times.resize(rows); break;
+        case StorageKind::DateTime: dateTimes.resize(rows); break;
+        case StorageKind::Bytes: bytes.resize(rows); break;
+        }
     }
 };
 
@@ -311,7 +402,7 @@ bool LocalTable::store(Column &c, const QVariant &v, qsizetype row)
         break;
     }
     case StorageKind::Text:
-        put(c.texts, null ? QString() : v.toString());
+        put(c.spans, null ? Column::TextSpan{0, 0} : c.addText(v.toString()));
         break;
     case StorageKind::Bool: {
         bool x = false;
@@ -355,7 +446,7 @@ bool LocalTable::store(Column &c, const QVariant &v, qsizetype row)
     if (append)
         c.nulls.push_back(isNullNow);
     else
-        c.nulls[r] = isNullNow;
+        c.nulls.set(r, isNullNow);
     return ok;
 }
 
@@ -366,10 +457,17 @@ void LocalTable::appendRow(const QVariant *values, qsizetype count)
         m_open = true;
     const qsizetype n = qsizetype(m_columns.size());
     for (qsizetype i = 0; i < n; ++i) {
+        Column &c = *m_columns[size_t(i)];
+        c.truncate(size_t(m_rows));
         const QVariant &v = i < count ? values[i] : kNull;
-        if (!store(*m_columns[size_t(i)], v, m_rows))
+        if (!store(c, v, m_rows))
             ++m_conversionFailures;
     }
+    finishRow();
+}
+
+void LocalTable::finishRow()
+{
     ++m_rows;
     if (m_rows == 1) {
         m_current = 0;
@@ -377,6 +475,115 @@ void LocalTable::appendRow(const QVariant *values, qsizetype count)
         m_eof = false;
     }
     notifyAppended(m_rows - 1);
+}
+
+// ---- Typed loading: each value goes straight into its column's vector when the kinds agree,
+// and through the same conversion as appendRow when they do not.
+
+LocalTable::Column *LocalTable::typedColumn(int column)
+{
+    if (column < 0 || size_t(column) >= m_columns.size())
+        return nullptr; // more fields than columns: the extra ones are dropped, as in appendRow
+    Column *c = m_columns[size_t(column)].get();
+    c->truncate(size_t(m_rows));
+    return c;
+}
+
+void LocalTable::storeConverted(Column &c, const QVariant &v)
+{
+    if (c.nulls.size() != size_t(m_rows))
+        return; // a second value for the same column in one row
+    if (!store(c, v, m_rows))
+        ++m_conversionFailures;
+}
+
+void LocalTable::appendNull(int column)
+{
+    if (Column *c = typedColumn(column))
+        storeConverted(*c, QVariant());
+}
+
+void LocalTable::appendInt(int column, qint64 v)
+{
+    Column *c = typedColumn(column);
+    if (!c)
+        return;
+    if (c->kind == StorageKind::Int && c->nulls.size() == size_t(m_rows)) {
+        c->ints.push_back(v);
+        c->nulls.push_back(false);
+    } else {
+        storeConverted(*c, QVariant(v));
+    }
+}
+
+void LocalTable::appendDouble(int column, double v)
+{
+    Column *c = typedColumn(column);
+    if (!c)
+        return;
+    if (c->kind == StorageKind::Real && c->nulls.size() == size_t(m_rows)) {
+        c->reals.push_back(v);
+        c->nulls.push_back(false);
+    } else {
+        storeConverted(*c, QVariant(v));
+    }
+}
+
+void LocalTable::appendBool(int column, bool v)
+{
+    Column *c = typedColumn(column);
+    if (!c)
+        return;
+    if (c->kind == StorageKind::Bool && c->nulls.size() == size_t(m_rows)) {
+        c->bools.push_back(char(v));
+        c->nulls.push_back(false);
+    } else {
+        storeConverted(*c, QVariant(v));
+    }
+}
+
+void LocalTable::appendText(int column, QStringView v)
+{
+    Column *c = typedColumn(column);
+    if (!c)
+        return;
+    if (c->kind == StorageKind::Text && c->nulls.size() == size_t(m_rows)) {
+        c->spans.push_back(c->addText(v));
+        c->nulls.push_back(false);
+    } else {
+        storeConverted(*c, QVariant(v.toString()));
+    }
+}
+
+void LocalTable::appendDate(int column, QDate v)
+{
+    Column *c = typedColumn(column);
+    if (!c)
+        return;
+    if (c->kind == StorageKind::Date && v.isValid() && c->nulls.size() == size_t(m_rows)) {
+        c->dates.push_back(v);
+        c->nulls.push_back(false);
+    } else {
+        storeConverted(*c, QVariant(v));
+    }
+}
+
+void LocalTable::appendValue(int column, const QVariant &v)
+{
+    if (Column *c = typedColumn(column))
+        storeConverted(*c, v);
+}
+
+void LocalTable::endRow()
+{
+    if (!m_open)
+        m_open = true;
+    for (auto &c : m_columns) {
+        c->truncate(size_t(m_rows) + 1);
+        if (c->nulls.size() == size_t(m_rows)) // fewer fields than columns: the rest are null
+            store(*c, QVariant(), m_rows);
+    }
+    finishRow();
 }
 
 void LocalTable::close()
@@ -468,7 +675,7 @@ QVariant LocalTable::value(int row, int column) const
     switch (c.kind) {
     case StorageKind::Int: return QVariant::fromValue<qint64>(c.ints[r]);
     case StorageKind::Real: return c.reals[r];
-    case StorageKind::Text: return c.texts[r];
+    case StorageKind::Text: return c.text(r);
     case StorageKind::Bool: return bool(c.bools[r]);
     case StorageKind::Date: return c.dates[r];
     case StorageKind::Time: return c.times[r];
@@ -509,7 +716,7 @@ QString LocalTable::textValue(int row, int column) const
     const Column &c = *m_columns[size_t(column)];
     const size_t r = size_t(row);
     switch (c.kind) {
-    case StorageKind::Text: return c.texts[r];
+    case StorageKind::Text: return c.text(r);
     case StorageKind::Int: return QString::number(c.ints[r]);
     case StorageKind::Real: return QString::number(c.reals[r], 'g', 15);
     case StorageKind::Bool: return c.bools[r] ? QStringLiteral("True") : QStringLiteral("False");
@@ -552,7 +759,7 @@ QString LocalTable::displayText(int row, int column, const QLocale &locale) cons
         s.replace(u'.', locale.decimalPoint());
         return s;
     }
-    case StorageKind::Text: return c.texts[r];
+    case StorageKind::Text: return c.text(r);
     case StorageKind::Bool: return c.bools[r] ? QStringLiteral("True") : QStringLiteral("False");
     case StorageKind::Date:
         if (locale.language() == QLocale::Turkish) // the form Turkish desktops show: 01.03.2024
@@ -697,7 +904,7 @@ bool LocalTable::locate(const QString &fieldName, const QVariant &value, bool ca
             const QString x = value.toString();
             const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
             for (int r = 0; r < m_rows && found < 0; ++r)
-                if (!c.nulls[size_t(r)] && c.texts[size_t(r)].compare(x, cs) == 0)
+                if (!c.nulls[size_t(r)] && c.textView(size_t(r)).compare(x, cs) == 0)
                     found = r;
             break;
         }

@@ -104,6 +104,15 @@ public:
     void reserve(qsizetype rows) override;
     void appendRow(const QVariant *values, qsizetype count) override;
     void appendRow(const QVariantList &values) { appendRow(values.constData(), values.size()); }
+    // The typed calls put each field straight into its column (the same conversions apply).
+    void appendNull(int column) override;
+    void appendInt(int column, qint64 v) override;
+    void appendDouble(int column, double v) override;
+    void appendBool(int column, bool v) override;
+    void appendText(int column, QStringView v) override;
+    void appendDate(int column, QDate v) override;
+    void appendValue(int column, const QVariant &v) override;
+    void endRow() override;
 
     // A fixed column definition (reports define their tables in code): replaces the columns,
     // drops the rows and opens the table.
@@ -197,6 +206,9 @@ private:
     void notifyCurrent();
     void resetCursor();
     bool store(Column &c, const QVariant &v, qsizetype row);
+    Column *typedColumn(int column);
+    void storeConverted(Column &c, const QVariant &v);
+    void finishRow();
     void defineColumns(const QList<LocalField> &fields);
 
     QString m_name;

@@ -90,6 +90,7 @@ void GridModel::detach()
     if (m_table)
         m_table->removeListener(this);
     m_attached = false;
+    m_cellTexts.clear();
     m_fieldOf.assign(size_t(m_columns.size()), -1);
     m_keys.clear();
     rebuildRows();
@@ -111,6 +112,7 @@ void GridModel::attach()
 void GridModel::setLocale(const QLocale &locale)
 {
     m_locale = locale;
+    m_cellTexts.clear();
     if (m_rowCount > 0)
         emit dataChanged(index(0, 0), index(m_rowCount - 1, columnCount() - 1));
 }
@@ -124,6 +126,7 @@ void GridModel::reread()
 {
     m_resetQueued = false;
     beginResetModel();
+    m_cellTexts.clear();
     m_keys.clear(); // the table changed wholesale: its sort keys are stale
     resolveFields();
     rebuildRows();
@@ -261,6 +264,7 @@ void GridModel::valueChanged(int row, int column)
         tableReset();
         return;
     }
+    m_cellTexts.remove((quint64(quint32(row)) << 32) | quint32(column));
     // A changed value can move a row in or out of the filter, or to another place in the order.
     const bool affectsOrder = m_sorted && column == m_keys.field();
     if (affectsOrder)
@@ -356,7 +360,16 @@ QString GridModel::cellText(int modelRow, int column) const
     const int fc = fieldColumn(column);
     if (tr < 0 || fc < 0)
         return {};
-    return m_table->displayText(tr, fc, m_locale);
+    constexpr qsizetype kMaxCachedTexts = 16384; // several screens of a wide grid
+    const quint64 key = (quint64(quint32(tr)) << 32) | quint32(fc);
+    const auto it = m_cellTexts.constFind(key);
+    if (it != m_cellTexts.constEnd())
+        return it.value();
+    if (m_cellTexts.size() >= kMaxCachedTexts)
+        m_cellTexts.clear();
+    const QString text = m_table->displayText(tr, fc, m_locale);
+    m_cellTexts.insert(key, text);
+    return text;
 }
 
 QString GridModel::filterKeyAt(int tableRow, int column) const

@@ -146,6 +146,10 @@ private:
     std::vector<int> m_rows; // model row -> table row, used only while mapped
     mutable std::vector<int> m_modelOf; // table row -> model row (-1 filtered out), built on demand
     mutable bool m_modelOfValid = false;
+    // Display texts already built, by (table row, table column): a repaint reads them again
+    // instead of formatting each cell anew. Dropped whenever the table, a value or the locale
+    // changes; bounded, it starts over once full.
+    mutable QHash<quint64, QString> m_cellTexts;
     int m_rowCount = 0;
     std::atomic<bool> m_resetQueued{false};
 };

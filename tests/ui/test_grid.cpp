@@ -802,3 +802,28 @@ TEST_F(BasketFixture, LongCaptionsAreElidedOnTheRightWithTheFullCaptionAsTooltip
     EXPECT_EQ(QToolTip::text(), QStringLiteral("ÇALIŞMAHAZIRLANDI"));
     QToolTip::hideText();
 }
+
+// The grid keeps the texts it has shown; every kind of change must still reach the screen.
+TEST_F(BasketFixture, ShownTextsFollowValuesFormatsLocaleAndReloads)
+{
+    GridModel *m = grid.gridModel();
+    auto shown = [&](int row, int column) { return m->data(m->index(row, column), Qt::DisplayRole).toString(); };
+    const int name = 3, amount = 4;
+    EXPECT_EQ(shown(0, name), QStringLiteral("Fren Balatası"));
+    EXPECT_EQ(shown(2, amount), QStringLiteral("3,5"));
+
+    table.setValue(0, table.fieldIndex(QStringLiteral("STOKADI")), QStringLiteral("Disk"));
+    EXPECT_EQ(shown(0, name), QStringLiteral("Disk"));
+    EXPECT_EQ(shown(1, name), QStringLiteral("şaft kapağı"));
+
+    m->setLocale(QLocale::c());
+    EXPECT_EQ(shown(2, amount), QStringLiteral("3.5"));
+
+    table.setDisplayFormat(QStringLiteral("MIKTAR"), QStringLiteral("0.00"));
+    EXPECT_EQ(shown(2, amount), QStringLiteral("3.50"));
+
+    table.clearRows();
+    addRow(1, 1, "E500", "Yeni satır", 7, 1, QDate(2024, 6, 1), 15);
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(shown(0, name), QStringLiteral("Yeni satır"));
+}

@@ -3,6 +3,7 @@
 #include "common/localtable.h"
 #include "common/numbers.h"
 
+#include <QFont>
 #include <QPainter>
 #include <QRect>
 
@@ -53,6 +54,11 @@ void fiyatBilgisiCiz(QPainter &painter, const QRect &cell, const QString &text, 
     lines.remove(QLatin1Char('\r'));
     if (lines.endsWith(QLatin1Char('\n')))
         lines.chop(1);
+    // Four lines of label and amount fit the narrow column in a plain, small face.
+    QFont font = painter.font();
+    font.setBold(false);
+    font.setPixelSize(11);
+    painter.setFont(font);
     painter.setPen(QColor(20, 20, 20));
     painter.drawText(cell.adjusted(10, 0, -10, 0), Qt::AlignRight | Qt::AlignVCenter, lines);
     painter.restore();

@@ -12,6 +12,7 @@
 #include "ui/gridview.h"
 
 #include <QDir>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -61,6 +62,15 @@ TEST_F(SearchWindow, ADealerSearchesAPartCodeAndTheStockTabShowsIt)
         test::spinFor(200);
         QDir().mkpath(QString::fromLocal8Bit(dir));
         w.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("stok-arama.png")));
+        // On a narrow window the price summary stands for the price columns.
+        w.resize(1100, 768);
+        test::spinFor(200);
+        w.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("stok-arama-dar.png")));
+        GridView *g = w.sstoklistesi->grid();
+        g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+        test::spinFor(100);
+        g->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("stok-fiyat-bilgisi.png")));
+        w.resize(1366, 768);
     }
 
     // "Temizle" empties the list, the box and the count.

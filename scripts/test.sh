@@ -6,10 +6,11 @@ bash scripts/deps.sh
 
 build=${VELKOR_TEST_BUILD:-build/test}
 # A compiler cache, where the machine has one, makes a rebuild in a fresh clone cheap; paths inside
-# the checkout are hashed relative to it, so clones in other folders share the cache.
+# the checkout are hashed relative to it (and the build folder not at all), so clones in other
+# folders share the cache.
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
-  export CCACHE_BASEDIR=$PWD
+  export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKOR_WERROR=ON "${launcher[@]}" >/dev/null

@@ -1,5 +1,7 @@
 #include "account/invoicewindow.h"
 
+#include "account/documentparts.h"
+
 #include "account/columnfill.h"
 #include "account/excelsave.h"
 #include "account/invoicecolumns.h"
@@ -24,17 +26,6 @@
 namespace velkor {
 
 namespace {
-
-QLabel *valueLabel(const char *name, QWidget *parent)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    QFont bold = l->font();
-    bold.setBold(true);
-    l->setFont(bold);
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return l;
-}
 
 // Fills `table` with `load` while its controls are disabled; money pattern on its numbers.
 template<class F>
@@ -77,11 +68,11 @@ Tayrinti_fatura::Tayrinti_fatura(QWidget *parent)
     auto *bottom = new QHBoxLayout;
     auto *evrak = new QGroupBox(QStringLiteral("Evrak Bilgileri"), this);
     auto *evrakSatirlari = new QFormLayout(evrak);
-    _tarih = valueLabel("_tarih", evrak);
-    _evrakcinsi = valueLabel("_evrakcinsi", evrak);
-    _saticiadi = valueLabel("_saticiadi", evrak);
-    _evrakno = valueLabel("_evrakno", evrak);
-    _vadegun = valueLabel("_vadegun", evrak);
+    _tarih = degerEtiketi("_tarih", evrak);
+    _evrakcinsi = degerEtiketi("_evrakcinsi", evrak);
+    _saticiadi = degerEtiketi("_saticiadi", evrak);
+    _evrakno = degerEtiketi("_evrakno", evrak);
+    _vadegun = degerEtiketi("_vadegun", evrak);
     evrakSatirlari->addRow(QStringLiteral("Tarih:"), _tarih);
     evrakSatirlari->addRow(QStringLiteral("Evrak Cinsi:"), _evrakcinsi);
     evrakSatirlari->addRow(QStringLiteral("Temsilci:"), _saticiadi);
@@ -89,35 +80,15 @@ Tayrinti_fatura::Tayrinti_fatura(QWidget *parent)
     evrakSatirlari->addRow(QStringLiteral("Vade (Gün):"), _vadegun);
     bottom->addWidget(evrak, 1);
 
-    auto *toplamlar = new QGroupBox(QStringLiteral("Tutar"), this);
-    auto *toplamSatirlari = new QFormLayout(toplamlar);
-    aratoplaml = valueLabel("aratoplaml", toplamlar);
-    indiriml = valueLabel("indiriml", toplamlar);
-    nettutarl = valueLabel("nettutarl", toplamlar);
-    vergil = valueLabel("vergil", toplamlar);
-    geneltoplaml = valueLabel("geneltoplaml", toplamlar);
-    for (QLabel *l : {aratoplaml, indiriml, nettutarl, vergil, geneltoplaml})
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    toplamSatirlari->addRow(QStringLiteral("Toplam:"), aratoplaml);
-    toplamSatirlari->addRow(QStringLiteral("İndirim Toplam:"), indiriml);
-    toplamSatirlari->addRow(QStringLiteral("Ara Toplam:"), nettutarl);
-    toplamSatirlari->addRow(QStringLiteral("Vergi:"), vergil);
-    toplamSatirlari->addRow(QStringLiteral("Genel Toplam:"), geneltoplaml);
-    toplamlar->setMinimumWidth(260);
-    bottom->addWidget(toplamlar);
+    TutarEtiketleri tutarlar;
+    bottom->addWidget(tutarKutusu(this, tutarlar));
+    aratoplaml = tutarlar.aratoplaml;
+    indiriml = tutarlar.indiriml;
+    nettutarl = tutarlar.nettutarl;
+    vergil = tutarlar.vergil;
+    geneltoplaml = tutarlar.geneltoplaml;
 
-    auto *buttons = new QVBoxLayout;
-    Kapat = new QPushButton(QStringLiteral("Kapat"), this);
-    Kapat->setObjectName(QStringLiteral("Kapat"));
-    Button2 = new QPushButton(QStringLiteral("Excel Kaydet"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    for (QPushButton *b : {Kapat, Button2}) {
-        b->setAutoDefault(false);
-        b->setMinimumSize(120, 34);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch(1);
-    bottom->addLayout(buttons);
+    bottom->addLayout(kapatVeExcel(this, "Kapat", Kapat, Button2));
     root->addLayout(bottom);
 
     connect(Kapat, &QPushButton::clicked, this, &Tayrinti_fatura::KapatClick);

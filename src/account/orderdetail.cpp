@@ -1,5 +1,7 @@
 #include "account/orderdetail.h"
 
+#include "account/documentparts.h"
+
 #include "account/excelsave.h"
 #include "account/orderdetailcolumns.h"
 
@@ -26,17 +28,6 @@
 namespace velkor {
 
 namespace {
-
-QLabel *valueLabel(const char *name, QWidget *parent)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    QFont bold = l->font();
-    bold.setBold(true);
-    l->setFont(bold);
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return l;
-}
 
 QPlainTextEdit *memo(const char *name, QWidget *parent)
 {
@@ -91,11 +82,11 @@ Tayrinti_siparis::Tayrinti_siparis(QWidget *parent)
     auto *bilgiler = new QGroupBox(QStringLiteral("Sipariş Bilgileri"), this);
     auto *bilgiSatirlari = new QHBoxLayout(bilgiler);
     auto *etiketler = new QFormLayout;
-    _sipdurun = valueLabel("_sipdurun", bilgiler);
-    _teslimcinsi = valueLabel("_teslimcinsi", bilgiler);
-    _kargocinsi = valueLabel("_kargocinsi", bilgiler);
-    _kargo = valueLabel("_kargo", bilgiler);
-    _veren = valueLabel("_veren", bilgiler);
+    _sipdurun = degerEtiketi("_sipdurun", bilgiler);
+    _teslimcinsi = degerEtiketi("_teslimcinsi", bilgiler);
+    _kargocinsi = degerEtiketi("_kargocinsi", bilgiler);
+    _kargo = degerEtiketi("_kargo", bilgiler);
+    _veren = degerEtiketi("_veren", bilgiler);
     etiketler->addRow(QStringLiteral("Sipariş Durumu:"), _sipdurun);
     etiketler->addRow(QStringLiteral("Teslim Cinsi:"), _teslimcinsi);
     etiketler->addRow(QStringLiteral("Kargo Cinsi:"), _kargocinsi);
@@ -110,35 +101,15 @@ Tayrinti_siparis::Tayrinti_siparis(QWidget *parent)
     bilgiSatirlari->addWidget(bizimGrup, 3);
     bottom->addWidget(bilgiler, 1);
 
-    auto *tutar = new QGroupBox(QStringLiteral("Tutar"), this);
-    auto *tutarlar = new QFormLayout(tutar);
-    aratoplaml = valueLabel("aratoplaml", tutar);
-    indiriml = valueLabel("indiriml", tutar);
-    nettutarl = valueLabel("nettutarl", tutar);
-    vergil = valueLabel("vergil", tutar);
-    geneltoplaml = valueLabel("geneltoplaml", tutar);
-    for (QLabel *l : {aratoplaml, indiriml, nettutarl, vergil, geneltoplaml})
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    tutarlar->addRow(QStringLiteral("Toplam:"), aratoplaml);
-    tutarlar->addRow(QStringLiteral("İndirim Toplam:"), indiriml);
-    tutarlar->addRow(QStringLiteral("Ara Toplam:"), nettutarl);
-    tutarlar->addRow(QStringLiteral("Vergi:"), vergil);
-    tutarlar->addRow(QStringLiteral("Genel Toplam:"), geneltoplaml);
-    tutar->setMinimumWidth(260);
-    bottom->addWidget(tutar);
+    TutarEtiketleri tutarlar;
+    bottom->addWidget(tutarKutusu(this, tutarlar));
+    aratoplaml = tutarlar.aratoplaml;
+    indiriml = tutarlar.indiriml;
+    nettutarl = tutarlar.nettutarl;
+    vergil = tutarlar.vergil;
+    geneltoplaml = tutarlar.geneltoplaml;
 
-    auto *buttons = new QVBoxLayout;
-    Button1 = new QPushButton(QStringLiteral("Kapat"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("Excel Kaydet"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    for (QPushButton *b : {Button1, Button2}) {
-        b->setAutoDefault(false);
-        b->setMinimumSize(120, 34);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch(1);
-    bottom->addLayout(buttons);
+    bottom->addLayout(kapatVeExcel(this, "Button1", Button1, Button2));
     root->addLayout(bottom);
 
     connect(Button1, &QPushButton::clicked, this, &Tayrinti_siparis::Button1Click);

@@ -1,0 +1,32 @@
+#pragma once
+// Parts the document windows (order detail, invoice, collection) build alike: bold value labels,
+// the "Tutar" box with the five totals, and the column of "Kapat" and "Excel Kaydet".
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace velkor {
+
+// A bold, selectable label that shows one value.
+QLabel *degerEtiketi(const char *name, QWidget *parent);
+
+// The labels of the "Tutar" box, named as the windows name them.
+struct TutarEtiketleri
+{
+    QLabel *aratoplaml = nullptr;
+    QLabel *indiriml = nullptr;
+    QLabel *nettutarl = nullptr;
+    QLabel *vergil = nullptr;
+    QLabel *geneltoplaml = nullptr;
+};
+
+// The "Tutar" box: "Toplam:", "İndirim Toplam:", "Ara Toplam:", "Vergi:", "Genel Toplam:".
+QGroupBox *tutarKutusu(QWidget *parent, TutarEtiketleri &etiketler);
+
+// The buttons column: "Kapat" (object name `kapatAdi`) over "Excel Kaydet" (`Button2`).
+QVBoxLayout *kapatVeExcel(QWidget *parent, const char *kapatAdi, QPushButton *&kapat, QPushButton *&excel);
+
+} // namespace velkor

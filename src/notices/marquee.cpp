@@ -150,7 +150,15 @@ void TMarquee::paintEvent(QPaintEvent *)
             const int top = (height() - int(item.document->size().height())) / 2;
             p.save();
             p.translate(left, top);
-            item.document->drawContents(&p, QRectF(0, -top, item.width, height()));
+            // Text without a colour of its own takes the strip's text colour (light on the dark
+            // strip), not the document's default black.
+            QAbstractTextDocumentLayout::PaintContext context;
+            context.palette = palette();
+            context.palette.setColor(QPalette::Text, palette().color(QPalette::WindowText));
+            const QRectF clip(0, -top, item.width, height());
+            p.setClipRect(clip);
+            context.clip = clip;
+            item.document->documentLayout()->draw(&p, context);
             p.restore();
         } else if (!item.bitmap.isNull()) {
             p.drawImage(QPoint(left, (height() - item.bitmap.height()) / 2), item.bitmap);

@@ -76,7 +76,7 @@ QFrame[role="searchbar"] { background: @pale; border-bottom: 1px solid @light; }
 QFrame[role="legend"] { background: @pale; border-top: 1px solid @light; }
 QFrame[role="legend"] QLabel { background: transparent; }
 QFrame[role="bottomstrip"] { background: @deep; }
-QFrame[role="bottomstrip"] QLabel { color: white; background: transparent; }
+QFrame[role="bottomstrip"] QLabel, QFrame[role="bottomstrip"] #kayanyazi { color: white; background: transparent; }
 QLabel[role="brandlabel"] { background: @blue; color: white; padding: 0px 8px; border-radius: 3px; }
 
 QLineEdit, QComboBox, QSpinBox, QDoubleSpinBox, QPlainTextEdit, QTextEdit {

@@ -40,6 +40,11 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelInd
     if (c.wrap) {
         option->features |= QStyleOptionViewItem::WrapText;
         option->textElideMode = Qt::ElideNone;
+    } else {
+        // A column that does not wrap keeps its value on one line and is shortened with an ellipsis:
+        // the view's own word wrap would break "1.149,50" after "1." in a tall row and show a wrong amount.
+        option->features &= ~QStyleOptionViewItem::WrapText;
+        option->textElideMode = Qt::ElideRight;
     }
     // The check state is drawn by us, centred; the style's own indicator would sit on the left.
     option->features &= ~QStyleOptionViewItem::HasCheckIndicator;

@@ -1,6 +1,7 @@
 #include "common/localtable.h"
 #include "common/numbers.h"
 #include "common/turkishcollation.h"
+#include "ui/griddelegate.h"
 #include "ui/gridexport.h"
 #include "ui/gridheader.h"
 #include "ui/gridmodel.h"
@@ -801,6 +802,38 @@ TEST_F(BasketFixture, LongCaptionsAreElidedOnTheRightWithTheFullCaptionAsTooltip
     QApplication::sendEvent(header->viewport(), &help);
     EXPECT_EQ(QToolTip::text(), QStringLiteral("ÇALIŞMAHAZIRLANDI"));
     QToolTip::hideText();
+}
+
+namespace {
+// Reaches the delegate's style option as the view builds it before painting a cell.
+struct DelegatePeek : GridDelegate
+{
+    using GridDelegate::initStyleOption;
+};
+} // namespace
+
+TEST_F(BasketFixture, OnlyWrappingColumnsBreakTheirTextOverLines)
+{
+    GridColumns cols = grid.gridColumns();
+    cols[grid.columnIndex(QStringLiteral("gSTOKADI"))].wrap = true;
+    grid.setColumns(cols);
+    grid.setRowHeight(40);
+    auto *delegate = qobject_cast<GridDelegate *>(grid.itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    const auto peek = &DelegatePeek::initStyleOption;
+    const struct
+    {
+        const char *column;
+        bool wraps;
+    } cases[] = {{"gNETTUTAR", false}, {"gMIKTAR", false}, {"gBARKOD", false}, {"gSTOKADI", true}};
+    for (const auto &c : cases) {
+        QStyleOptionViewItem opt;
+        opt.initFrom(&grid);
+        (delegate->*peek)(&opt, grid.model()->index(1, grid.columnIndex(QString::fromLatin1(c.column))));
+        // A money value broken after its thousands point would read as a different amount.
+        EXPECT_EQ(bool(opt.features & QStyleOptionViewItem::WrapText), c.wraps) << c.column;
+        EXPECT_EQ(opt.textElideMode, c.wraps ? Qt::ElideNone : Qt::ElideRight) << c.column;
+    }
 }
 
 // The grid keeps the texts it has shown; every kind of change must still reach the screen.

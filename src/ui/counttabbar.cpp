@@ -163,9 +163,19 @@ void CountTabBar::paintEvent(QPaintEvent *event)
         p.drawText(titleRect(i), Qt::AlignCenter | Qt::TextWordWrap, caption.baslik);
         p.setFont(font());
         if (caption.sayi > 0) {
+            const QString count = QLatin1Char('(') + QString::number(caption.sayi) + QLatin1Char(')');
+            if (i == current) {
+                // The chosen tab's strong background swallows the count's colour: give the count a light pill.
+                const QRect text = p.fontMetrics().boundingRect(countRect(i), Qt::AlignRight | Qt::AlignTop, count);
+                p.save();
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(255, 255, 255, 235));
+                p.drawRoundedRect(QRectF(text.adjusted(-3, 0, 2, 0)), 6, 6);
+                p.restore();
+            }
             p.setPen(countColor());
-            p.drawText(countRect(i), Qt::AlignRight | Qt::AlignTop,
-                       QLatin1Char('(') + QString::number(caption.sayi) + QLatin1Char(')'));
+            p.drawText(countRect(i), Qt::AlignRight | Qt::AlignTop, count);
         }
     }
 }

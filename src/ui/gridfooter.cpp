@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace velkor {
 
 GridFooter::GridFooter(GridView *view) : QWidget(view), m_view(view)
@@ -43,6 +45,35 @@ QString GridFooter::text(int i) const
     return s;
 }
 
+QRect GridFooter::box(int i) const
+{
+    const QHeaderView *header = m_view->horizontalHeader();
+    const GridModel *model = m_view->gridModel();
+    auto cellBox = [&](int item) -> QRect {
+        const int column = model->columnIndex(m_items.at(item).column);
+        if (column < 0 || header->isSectionHidden(column))
+            return {};
+        return QRect(header->sectionViewportPosition(column), 2, header->sectionSize(column), height() - 4)
+                .adjusted(2, 0, -2, 0);
+    };
+    QRect b = cellBox(i);
+    if (b.isEmpty())
+        return b;
+    // A total wider than its column grows to the left over the free footer rather than losing its leading
+    // digits, up to the box on its left; only beyond that is it shortened.
+    const int needed = fontMetrics().horizontalAdvance(text(i)) + 10;
+    if (b.width() >= needed)
+        return b;
+    int leftLimit = 0;
+    for (int j = 0; j < m_items.size(); ++j) {
+        const QRect other = j == i ? QRect() : cellBox(j);
+        if (!other.isEmpty() && other.left() < b.left())
+            leftLimit = std::max(leftLimit, other.right() + 3);
+    }
+    b.setLeft(std::max(leftLimit, b.right() + 1 - needed));
+    return b;
+}
+
 void GridFooter::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
@@ -50,21 +81,19 @@ void GridFooter::paintEvent(QPaintEvent *event)
     p.fillRect(rect(), palette().color(QPalette::Window));
     p.setPen(palette().color(QPalette::Mid));
     p.drawLine(0, 0, width(), 0);
-    const QHeaderView *header = m_view->horizontalHeader();
-    const GridModel *model = m_view->gridModel();
+    const QFontMetrics fm = p.fontMetrics();
     for (int i = 0; i < m_items.size(); ++i) {
-        const int column = model->columnIndex(m_items.at(i).column);
-        if (column < 0 || header->isSectionHidden(column))
+        const QRect b = box(i);
+        if (b.isEmpty())
             continue;
-        const QRect cell(header->sectionViewportPosition(column), 2, header->sectionSize(column), height() - 4);
-        const QRect box = cell.adjusted(2, 0, -2, 0);
         p.setPen(palette().color(QPalette::Mid));
         p.setBrush(palette().color(QPalette::Base));
-        p.drawRect(box.adjusted(0, 0, -1, -1));
+        p.drawRect(b.adjusted(0, 0, -1, -1));
         p.setPen(palette().color(QPalette::WindowText));
         const Qt::Alignment align = m_items.at(i).kind == FooterItem::Count ? Qt::AlignLeft | Qt::AlignVCenter
                                                                            : Qt::AlignRight | Qt::AlignVCenter;
-        p.drawText(box.adjusted(4, 0, -4, 0), align, text(i));
+        const QRect textBox = b.adjusted(4, 0, -4, 0);
+        p.drawText(textBox, align, fm.elidedText(text(i), Qt::ElideRight, textBox.width()));
     }
 }
 

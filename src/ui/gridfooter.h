@@ -2,6 +2,7 @@
 // The summary strip under a grid: a row count or a sum drawn under a named column.
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -26,6 +27,8 @@ public:
     const QList<FooterItem> &items() const { return m_items; }
     // The text of item `i` as drawn.
     QString text(int i) const;
+    // Where item `i` is drawn (empty while its column is hidden).
+    QRect box(int i) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

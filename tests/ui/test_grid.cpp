@@ -166,6 +166,27 @@ TEST_F(BasketFixture, FooterCountsAndSumsFollowTheFilter)
     EXPECT_EQ(grid.footerText(2), QStringLiteral("0,00"));
 }
 
+TEST_F(BasketFixture, ATotalWiderThanItsColumnGrowsLeftInsteadOfLosingDigits)
+{
+    // The count sits under the code; the name and quantity columns leave free footer between them.
+    grid.setFooterItems({{QStringLiteral("gBARKOD"), FooterItem::Count}, {QStringLiteral("gNETTUTAR"), FooterItem::Sum}});
+    grid.show();
+    const int tutar = grid.columnIndex(QStringLiteral("gNETTUTAR"));
+    grid.setColumnWidth(tutar, 30);
+    const int cellRight = grid.horizontalHeader()->sectionViewportPosition(tutar) + 30 - 1;
+    const int needed = grid.footer()->fontMetrics().horizontalAdvance(grid.footerText(1));
+    QRect box = grid.footer()->box(1);
+    EXPECT_EQ(box.right(), cellRight - 2);                // still ends under its column
+    EXPECT_GT(box.width(), needed);                       // "1.120,75" whole, not ".120,75"
+    EXPECT_GT(box.left(), grid.footer()->box(0).right()); // never over the count on its left
+
+    // A total right beside it bounds the growth: the sum stays clear of it (and is shortened when drawn).
+    grid.setFooterItems({{QStringLiteral("gMIKTAR"), FooterItem::Sum}, {QStringLiteral("gNETTUTAR"), FooterItem::Sum}});
+    box = grid.footer()->box(1);
+    EXPECT_GT(box.left(), grid.footer()->box(0).right());
+    EXPECT_EQ(box.right(), cellRight - 2);
+}
+
 TEST_F(BasketFixture, FilterByValueAndClear)
 {
     GridModel *m = grid.gridModel();

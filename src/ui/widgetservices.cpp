@@ -4,9 +4,11 @@
 #include "ui/messagebox.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <cstdio>
@@ -38,15 +40,43 @@ int WidgetServices::message(const QString &text, int type, int buttons, int focu
 QString WidgetServices::saveFileName(const QString &caption, const QString &directory, const QString &filter)
 {
     QString result;
-    runOnUiThread([&] { result = QFileDialog::getSaveFileName(dialogParent(), caption, directory, filter); });
+    runOnUiThread([&] {
+        result = QFileDialog::getSaveFileName(dialogParent(), caption, dialogDirectory(directory), dialogFilter(filter));
+    });
     return result;
 }
 
 QString WidgetServices::openFileName(const QString &caption, const QString &directory, const QString &filter)
 {
     QString result;
-    runOnUiThread([&] { result = QFileDialog::getOpenFileName(dialogParent(), caption, directory, filter); });
+    runOnUiThread([&] {
+        result = QFileDialog::getOpenFileName(dialogParent(), caption, dialogDirectory(directory), dialogFilter(filter));
+    });
     return result;
+}
+
+QString dialogFilter(const QString &filter)
+{
+    if (!filter.contains(QLatin1Char('|')))
+        return filter;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts.at(i + 1);
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out.append(parts.at(i).trimmed() + QStringLiteral(" (") + patterns.simplified() + QLatin1Char(')'));
+    }
+    if (parts.size() % 2 == 1 && !parts.last().trimmed().isEmpty())
+        out.append(parts.last().trimmed()); // a name without its pattern: shown as it came
+    return out.join(QStringLiteral(";;"));
+}
+
+QString dialogDirectory(const QString &directory)
+{
+    if (!directory.isEmpty())
+        return directory;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() || !QDir(documents).exists() ? QDir::homePath() : documents;
 }
 
 QUrl urlForSystemOpen(const QString &fileOrUrl)

@@ -33,4 +33,12 @@ void installWidgetServices();
 // How openWithSystem reads its argument: an address with a scheme, else a local file.
 QUrl urlForSystemOpen(const QString &fileOrUrl);
 
+// File dialog filters may come in the "Name|pattern|Name|pattern" form the screens inherited; the
+// dialog wants "Name (pattern);;Name (pattern)". Filters already in that form pass unchanged.
+QString dialogFilter(const QString &filter);
+
+// Where a file dialog opens when the caller names no folder: the user's documents, not the
+// program's working folder.
+QString dialogDirectory(const QString &directory);
+
 } // namespace velkor

@@ -221,3 +221,23 @@ TEST(WidgetServices, SystemOpenTellsAddressesFromFiles)
 
 } // namespace
 } // namespace velkor
+
+TEST(WidgetServices, DialogFiltersInEitherFormReachTheDialogInItsOwn)
+{
+    const struct
+    {
+        const char *given;
+        const char *shown;
+    } cases[] = {
+        {"Excel|*.xls*", "Excel (*.xls*)"},
+        {"Excel (*.xls*)", "Excel (*.xls*)"},
+        {"Excel|*.xlsx;*.xls|CSV|*.csv", "Excel (*.xlsx *.xls);;CSV (*.csv)"},
+        {"PDF|*.pdf|", "PDF (*.pdf)"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(velkor::dialogFilter(QString::fromLatin1(c.given)), QString::fromLatin1(c.shown)) << c.given;
+    EXPECT_EQ(velkor::dialogDirectory(QStringLiteral("/tmp")), QStringLiteral("/tmp"));
+    EXPECT_FALSE(velkor::dialogDirectory(QString()).isEmpty());
+    EXPECT_NE(velkor::dialogDirectory(QString()), QDir::currentPath());
+}

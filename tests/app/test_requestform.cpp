@@ -1,6 +1,7 @@
 // The request form: the address it opens for this machine, the window, and "Kapat".
 
 #include "app/login/requestform.h"
+#include "app/requestform/requestformwindow.h"
 #include "common/machineinfo.h"
 #include "test_update_support.h"
 
@@ -30,7 +31,7 @@ TEST(RequestFormAddress, CarinoZeroOneBlankUserAndTheMachineId)
         {"http://127.0.0.1:8080/", "00-1A-2B&x=1", "http://127.0.0.1:8080/formmailgonder.aspx?carino=0&kullanici=%20&id=00-1A-2B%26x%3D1"},
     };
     for (const auto &c : cases) {
-        const QUrl url = Tformistekyeni::IstekAdresi(QString::fromLatin1(c.web), QString::fromLatin1(c.id));
+        const QUrl url = IstekFormuAdresi(QString::fromLatin1(c.web), QString::fromLatin1(c.id));
         EXPECT_EQ(url.toString(QUrl::FullyEncoded), QString::fromLatin1(c.url));
         const QUrlQuery q(url);
         EXPECT_EQ(q.queryItemValue(QStringLiteral("carino")), QStringLiteral("0"));
@@ -52,7 +53,7 @@ TEST(RequestForm, WindowOpensThePageAndKapatClosesIt)
     EXPECT_EQ(form.size(), QSize(780, 555));
     EXPECT_EQ(form.Button1->text(), QStringLiteral("Kapat"));
 
-    const QUrl url = Tformistekyeni::IstekAdresi(http.url(QString()).toString(), QStringLiteral("WD12AB34"));
+    const QUrl url = IstekFormuAdresi(http.url(QString()).toString(), QStringLiteral("WD12AB34"));
     form.Ac(url);
     form.show();
     EXPECT_EQ(form.acilanAdres(), url);
@@ -77,7 +78,7 @@ TEST(RequestForm, IstekFormuAcShowsTheFormForThisMachineUntilClosed)
         form->Button1->click();
     });
     IstekFormuAc(QStringLiteral("http://127.0.0.1:9/"));
-    EXPECT_EQ(opened, Tformistekyeni::IstekAdresi(QStringLiteral("http://127.0.0.1:9/"), BilgisayarIdAl()));
+    EXPECT_EQ(opened, IstekFormuAdresi(QStringLiteral("http://127.0.0.1:9/"), BilgisayarIdAl()));
 }
 
 } // namespace

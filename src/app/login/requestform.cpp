@@ -1,58 +1,16 @@
 #include "app/login/requestform.h"
 
 #include "common/machineinfo.h"
+#include "common/messages.h"
 #include "common/urlcoding.h"
 
-#include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QScreen>
-#include <QVBoxLayout>
-#include <QWebEngineView>
-#include <QWidget>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
 
 namespace velkor {
-namespace {
 
-constexpr int kGenislik = 780;
-constexpr int kYukseklik = 555;
-
-} // namespace
-
-Tformistekyeni::Tformistekyeni(QWidget *owner)
-    : QDialog(owner)
-{
-    setWindowTitle(QStringLiteral("Velkor Otomotiv B2B Programı İstek Formu"));
-    resize(kGenislik, kYukseklik);
-
-    sitem = new QWebEngineView(this);
-    sitem->setObjectName(QStringLiteral("sitem"));
-
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("altBar"));
-    Button1 = new QPushButton(QStringLiteral("Kapat"), bar);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAutoDefault(false);
-    auto *barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(8, 6, 8, 6);
-    barLayout->addStretch(1);
-    barLayout->addWidget(Button1);
-    connect(Button1, &QPushButton::clicked, this, &Tformistekyeni::Button1Click);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(sitem, 1);
-    layout->addWidget(bar);
-
-    QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(kGenislik / 2, kYukseklik / 2));
-    }
-}
-
-QUrl Tformistekyeni::IstekAdresi(const QString &webAdresi, const QString &makineId)
+QUrl IstekFormuAdresi(const QString &webAdresi, const QString &makineId)
 {
     QString base = webAdresi.trimmed();
     if (!base.contains(QLatin1String("://")))
@@ -64,22 +22,35 @@ QUrl Tformistekyeni::IstekAdresi(const QString &webAdresi, const QString &makine
                 QUrl::StrictMode);
 }
 
-void Tformistekyeni::Ac(const QUrl &adres)
+QString istekFormuKutuphanesi()
 {
-    m_adres = adres;
-    sitem->load(adres);
-}
-
-void Tformistekyeni::Button1Click()
-{
-    close();
+    return QStringLiteral("velkor-requestform");
 }
 
 void IstekFormuAc(const QString &webAdresi, QWidget *owner)
 {
-    Tformistekyeni form(owner);
-    form.Ac(Tformistekyeni::IstekAdresi(webAdresi, BilgisayarIdAl()));
-    form.exec();
+    using Goster = void (*)(const QUrl *, QWidget *);
+    // Loaded once and never unloaded: the web engine does not survive being taken out of a process.
+    static QLibrary kutuphane;
+    if (!kutuphane.isLoaded()) {
+        kutuphane.setFileName(QDir(QCoreApplication::applicationDirPath()).filePath(istekFormuKutuphanesi()));
+        if (!kutuphane.load()) {
+            const QString besideProgram = kutuphane.errorString();
+            // Not beside the program: the system's library path (or a copy this process already holds).
+            kutuphane.setFileName(istekFormuKutuphanesi());
+            if (!kutuphane.load()) {
+                HataMesaji(QStringLiteral("İstek formu açılamadı: ") + besideProgram);
+                return;
+            }
+        }
+    }
+    auto goster = reinterpret_cast<Goster>(kutuphane.resolve("velkor_istek_formu_goster"));
+    if (!goster) {
+        HataMesaji(QStringLiteral("İstek formu açılamadı: ") + kutuphane.errorString());
+        return;
+    }
+    const QUrl adres = IstekFormuAdresi(webAdresi, BilgisayarIdAl());
+    goster(&adres, owner);
 }
 
 } // namespace velkor

@@ -127,9 +127,6 @@ int main(int argc, char **argv)
     if (!screenshot.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    // The request form's web view shares GL contexts with the widgets; Qt wants this before the
-    // application object exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velkor-b2b"));
     QApplication::setOrganizationName(QStringLiteral("Velkor Otomotiv"));

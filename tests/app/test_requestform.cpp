@@ -3,8 +3,10 @@
 #include "app/login/requestform.h"
 #include "app/requestform/requestformwindow.h"
 #include "common/machineinfo.h"
+#include "common/recordingservices.h"
 #include "test_update_support.h"
 
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrlQuery>
@@ -67,18 +69,47 @@ TEST(RequestForm, WindowOpensThePageAndKapatClosesIt)
     EXPECT_FALSE(form.isVisible());
 }
 
-TEST(RequestForm, IstekFormuAcShowsTheFormForThisMachineUntilClosed)
+TEST(RequestForm, IstekFormuAcRunsTheFormProgramForThisMachineWhileTheLoginWaits)
 {
     velkor::test::ensureApplication();
-    QUrl opened;
-    QTimer::singleShot(0, [&] {
-        auto *form = qobject_cast<Tformistekyeni *>(QApplication::activeModalWidget());
-        ASSERT_NE(form, nullptr);
-        opened = form->acilanAdres();
-        form->Button1->click();
+    LoopbackHttp http;
+    http.answer = [](const QByteArray &) {
+        return httpAnswer(200, "OK", "<html><body>form</body></html>", {{"Content-Type", "text/html"}});
+    };
+    QWidget login;
+    login.show();
+    bool loginDisabled = false;
+    QByteArray asked;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!acikIstekFormu() || http.heads.isEmpty())
+            return;
+        loginDisabled = !login.isEnabled();
+        asked = http.heads.at(0);
+        acikIstekFormu()->terminate(); // the user closes the form
     });
-    IstekFormuAc(QStringLiteral("http://127.0.0.1:9/"));
-    EXPECT_EQ(opened, IstekFormuAdresi(QStringLiteral("http://127.0.0.1:9/"), BilgisayarIdAl()));
+    poll.start();
+    QTimer::singleShot(60000, [] { if (acikIstekFormu()) acikIstekFormu()->kill(); });
+    const QString web = http.url(QString()).toString();
+    IstekFormuAc(web, &login, QStringLiteral(VELKOR_REQUESTFORM_PROGRAM));
+    EXPECT_EQ(acikIstekFormu(), nullptr);
+    EXPECT_TRUE(loginDisabled);
+    EXPECT_TRUE(login.isEnabled());
+    const QUrl expected = IstekFormuAdresi(web, BilgisayarIdAl());
+    EXPECT_TRUE(asked.startsWith("GET " + expected.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority) + " HTTP/1.1\r\n"))
+        << asked.constData();
+}
+
+TEST(RequestForm, AMissingFormProgramIsReportedNotHung)
+{
+    velkor::test::ensureApplication();
+    RecordingServices rec;
+    QWidget login;
+    IstekFormuAc(QStringLiteral("http://127.0.0.1:9/"), &login, QStringLiteral("/nonexistent/velkor-requestform"));
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_TRUE(rec.messages.at(0).text.startsWith(QStringLiteral("İstek formu açılamadı: "))) << qPrintable(rec.messages.at(0).text);
+    EXPECT_TRUE(login.isEnabled());
 }
 
 } // namespace

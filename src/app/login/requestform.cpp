@@ -6,9 +6,17 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QLibrary>
+#include <QEventLoop>
+#include <QPointer>
+#include <QProcess>
+#include <QWidget>
 
 namespace velkor {
+namespace {
+
+QProcess *g_acikForm = nullptr;
+
+} // namespace
 
 QUrl IstekFormuAdresi(const QString &webAdresi, const QString &makineId)
 {
@@ -22,35 +30,51 @@ QUrl IstekFormuAdresi(const QString &webAdresi, const QString &makineId)
                 QUrl::StrictMode);
 }
 
-QString istekFormuKutuphanesi()
+QString istekFormuProgrami()
 {
-    return QStringLiteral("velkor-requestform");
+#ifdef Q_OS_WIN
+    const QString name = QStringLiteral("velkor-requestform.exe");
+#else
+    const QString name = QStringLiteral("velkor-requestform");
+#endif
+    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
 }
 
-void IstekFormuAc(const QString &webAdresi, QWidget *owner)
+QProcess *acikIstekFormu()
 {
-    using Goster = void (*)(const QUrl *, QWidget *);
-    // Loaded once and never unloaded: the web engine does not survive being taken out of a process.
-    static QLibrary kutuphane;
-    if (!kutuphane.isLoaded()) {
-        kutuphane.setFileName(QDir(QCoreApplication::applicationDirPath()).filePath(istekFormuKutuphanesi()));
-        if (!kutuphane.load()) {
-            const QString besideProgram = kutuphane.errorString();
-            // Not beside the program: the system's library path (or a copy this process already holds).
-            kutuphane.setFileName(istekFormuKutuphanesi());
-            if (!kutuphane.load()) {
-                HataMesaji(QStringLiteral("İstek formu açılamadı: ") + besideProgram);
-                return;
-            }
-        }
-    }
-    auto goster = reinterpret_cast<Goster>(kutuphane.resolve("velkor_istek_formu_goster"));
-    if (!goster) {
-        HataMesaji(QStringLiteral("İstek formu açılamadı: ") + kutuphane.errorString());
-        return;
-    }
+    return g_acikForm;
+}
+
+void IstekFormuAc(const QString &webAdresi, QWidget *owner, const QString &program)
+{
     const QUrl adres = IstekFormuAdresi(webAdresi, BilgisayarIdAl());
-    goster(&adres, owner);
+    QProcess form;
+    form.setProgram(program.isEmpty() ? istekFormuProgrami() : program);
+    form.setArguments({adres.toString(QUrl::FullyEncoded)});
+    form.setProcessChannelMode(QProcess::ForwardedChannels);
+
+    QEventLoop bekle;
+    QString hata;
+    QObject::connect(&form, &QProcess::finished, &bekle, &QEventLoop::quit);
+    QObject::connect(&form, &QProcess::errorOccurred, &bekle, [&](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart) {
+            hata = form.errorString();
+            bekle.quit();
+        }
+    });
+    // The login takes no input while the form is open, as under a modal window of its own.
+    QPointer<QWidget> sahip = owner;
+    if (sahip)
+        sahip->setEnabled(false);
+    g_acikForm = &form;
+    form.start();
+    if (form.state() != QProcess::NotRunning || hata.isEmpty())
+        bekle.exec();
+    g_acikForm = nullptr;
+    if (sahip)
+        sahip->setEnabled(true);
+    if (!hata.isEmpty())
+        HataMesaji(QStringLiteral("İstek formu açılamadı: ") + hata);
 }
 
 } // namespace velkor

@@ -1,10 +1,12 @@
 #pragma once
-// Opening the request form for this computer (the window itself: app/requestform/requestformwindow.h).
-// The form's library holds the web engine and is loaded only here, when the form is wanted.
+// Opening the request form for this computer. The form (app/requestform/requestformwindow.h) runs as
+// the program velkor-requestform beside the client, so that its web engine is never loaded into the
+// client.
 
 #include <QString>
 #include <QUrl>
 
+class QProcess;
 class QWidget;
 
 namespace velkor {
@@ -14,12 +16,15 @@ namespace velkor {
 // blank and id the machine id.
 QUrl IstekFormuAdresi(const QString &webAdresi, const QString &makineId);
 
-// Shows the request form for this computer (machine id from BilgisayarIdAl) modally and returns
-// when it is closed. The caller ends the process. A form library that cannot be loaded is reported
-// in an error box (with the loader's reason) instead of the form.
-void IstekFormuAc(const QString &webAdresi, QWidget *owner = nullptr);
+// Shows the request form for this computer (machine id from BilgisayarIdAl) and returns when it is
+// closed; `owner` takes no input meanwhile, as under a modal window. The caller ends the process.
+// A form program that is missing or does not start is reported in an error box instead.
+void IstekFormuAc(const QString &webAdresi, QWidget *owner = nullptr, const QString &program = QString());
 
-// The form library's base name ("velkor-requestform"), looked for beside the program first.
-QString istekFormuKutuphanesi();
+// The form program: velkor-requestform beside this program (the default of IstekFormuAc).
+QString istekFormuProgrami();
+
+// The running form's process while IstekFormuAc waits for it, else null.
+QProcess *acikIstekFormu();
 
 } // namespace velkor

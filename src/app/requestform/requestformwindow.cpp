@@ -61,10 +61,3 @@ void Tformistekyeni::Button1Click()
 }
 
 } // namespace velkor
-
-void velkor_istek_formu_goster(const QUrl *adres, QWidget *owner)
-{
-    velkor::Tformistekyeni form(owner);
-    form.Ac(*adres);
-    form.exec();
-}

@@ -4,9 +4,10 @@
 // computer; the page talks to the service itself. "Kapat" closes it, and the login then ends the
 // process.
 //
-// The window is the only user of the web engine, by far the largest library the client would load:
-// it lives in its own small library (velkor-requestform), which the client loads only when the form
-// opens (app/login/requestform.h), so that the login appears without the web engine loaded.
+// The window is the only user of the web engine, by far the largest library the client would load
+// (with the GL stack it needs set up before the application object exists): it runs as its own
+// small program, velkor-requestform, which the client starts when the form opens
+// (app/login/requestform.h), so that the login appears without any of that loaded.
 
 #include <QDialog>
 #include <QString>
@@ -15,15 +16,9 @@
 class QPushButton;
 class QWebEngineView;
 
-#if defined(VELKOR_REQUESTFORM_LIBRARY)
-#define VELKOR_REQUESTFORM_EXPORT Q_DECL_EXPORT
-#else
-#define VELKOR_REQUESTFORM_EXPORT Q_DECL_IMPORT
-#endif
-
 namespace velkor {
 
-class VELKOR_REQUESTFORM_EXPORT Tformistekyeni : public QDialog
+class Tformistekyeni : public QDialog
 {
     Q_OBJECT
 public:
@@ -44,7 +39,3 @@ private:
 };
 
 } // namespace velkor
-
-// The library's entry, looked up by name when the library is loaded: shows the form at `adres`
-// modally over `owner` and returns when it is closed.
-extern "C" VELKOR_REQUESTFORM_EXPORT void velkor_istek_formu_goster(const QUrl *adres, QWidget *owner);

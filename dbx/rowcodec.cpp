@@ -293,9 +293,10 @@ void writeTimeStamp(QByteArray &row, const QDateTime &v)
         throw ProtocolError(QStringLiteral("Invalid date and time"));
     // The server keeps no time zone: the wall time counts from 1970-01-01 00:00.
     const qint64 ms = kEpoch.daysTo(v.date()) * 86400000LL + v.time().msecsSinceStartOfDay();
-    QByteArray inner;
-    writeSigned(inner, ms);
+    // The milliseconds count whole seconds only; the fraction travels in the nanoseconds alone.
     const qint64 fractionMs = ms - floorDiv(ms, 1000) * 1000;
+    QByteArray inner;
+    writeSigned(inner, ms - fractionMs);
     if (fractionMs != 0)
         appendBE(inner, quint64(fractionMs * 1000000), 4);
     row += char(FieldHeader::Tiny | inner.size());

@@ -150,3 +150,23 @@ TEST(SettingsFile, AFailedWriteIsReported)
     EXPECT_FALSE(AyarKaydet(path, {QStringLiteral("A"), QStringLiteral("B"), true}, &error));
     EXPECT_FALSE(error.isEmpty());
 }
+
+#ifndef Q_OS_WIN
+TEST(SettingsFile, TheRememberedPasswordIsTheUsersAlone)
+{
+    QTemporaryDir dir;
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    // The owner's, the group's and everybody's bits (not the bits Qt adds for the current user).
+    const QFileDevice::Permissions kAnyone(0x7000 | 0x0070 | 0x0007);
+    // A new file, and an old one left readable by everybody, are both the owner's alone once written.
+    const QString fresh = dir.filePath(QStringLiteral("ayar.ini"));
+    ASSERT_TRUE(AyarKaydet(fresh, {QStringLiteral("A"), QStringLiteral("gizli"), true}));
+    EXPECT_EQ(QFile::permissions(fresh) & kAnyone, ownerOnly);
+
+    const QString old = dir.filePath(QStringLiteral("eski.ini"));
+    writeAll(old, windows1254(kOldClientText));
+    QFile::setPermissions(old, ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ReadUser);
+    ASSERT_TRUE(AyarKaydet(old, {QStringLiteral("A"), QStringLiteral("gizli"), true}));
+    EXPECT_EQ(QFile::permissions(old) & kAnyone, ownerOnly);
+}
+#endif

@@ -29,6 +29,18 @@ TEST(Folders, DataFolderIsCreatedOnceAndKeptAfterwards)
     EXPECT_TRUE(QFile::exists(expected + QStringLiteral("/ayar.ini"))); // nothing is recreated
 }
 
+#ifndef Q_OS_WIN
+TEST(Folders, TheDataFolderIsCreatedForItsOwnerAlone)
+{
+    QTemporaryDir home;
+    test::FakeMachineFacts facts;
+    facts.folders[UserFolder::RoamingAppData] = home.path();
+    const QString folder = VeriKlasoru(facts);
+    EXPECT_EQ(QFile::permissions(folder) & QFileDevice::Permissions(0x7000 | 0x0070 | 0x0007),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+#endif
+
 TEST(Folders, MissingConfigHomeIsCreatedWithTheDataFolder)
 {
     QTemporaryDir home;

@@ -56,12 +56,30 @@ bool AyarKaydet(const QString &path, const GirisAyarlari &ayarlar, QString *erro
     ini.setValue(kAyarBolumu, kAyarSifre, ayarlar.sifre);
     ini.setValue(kAyarBolumu, kAyarHatirla, ayarlar.hatirla ? QStringLiteral("1") : QStringLiteral("0"));
 
+    // The file keeps the remembered password in plain text (its format is shared with the earlier
+    // client): on systems with owner permissions it is the user's alone, and a copy readable by
+    // others is narrowed when it is written.
+    constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(ini.encode()) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorString();
         return false;
     }
+#ifndef Q_OS_WIN
+    file.setPermissions(kOwnerOnly);
+#endif
+    if (file.write(ini.encode()) < 0 || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+#ifndef Q_OS_WIN
+    constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+            QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (QFile::permissions(path) & kOthers)
+        QFile::setPermissions(path, kOwnerOnly);
+#endif
     return true;
 }
 

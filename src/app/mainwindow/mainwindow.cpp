@@ -320,9 +320,9 @@ void TForm1::buildPages()
     sstoklistesi->setSearchBar({araedit, SpeedButton2, SpeedButton1, comdepartman, gifstokara});
     connect(sstoklistesi, &StockListScreen::pageRequested, this, [this] { sPageControl1->setCurrentWidget(sstoklistesi); });
     ssepet = new BasketScreen(session, sPageControl1);
-    syeniler = new NewProductsScreen(sPageControl1);
+    syeniler = new NewProductsScreen(session, sPageControl1);
     syeniler->setBusyIndicator(gifyeniler);
-    skampanyali = new CampaignProductsScreen(sPageControl1);
+    skampanyali = new CampaignProductsScreen(session, sPageControl1);
     skampanyali->setBusyIndicator(gifkampanyali);
 
     sepetSatirlari = new SepetSatirlari(session, *ssepet, this);

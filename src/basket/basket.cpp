@@ -125,7 +125,9 @@ void BasketScreen::buildControls()
     Button5 = new QPushButton(QStringLiteral("Seçimleri Kaldır"), panelsec);
     Button5->setObjectName(QStringLiteral("Button5"));
     lbluyarbakiye = etiket("lbluyarbakiye", QString(), panelsec);
-    lbluyarbakiye->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    lbluyarbakiye->setStyleSheet(QStringLiteral(
+        "color: red; font-family: Tahoma, 'DejaVu Sans', sans-serif; font-size: 16px; font-weight: bold;"));
+    lbluyarbakiye->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     secRow->addWidget(Button4);
     secRow->addWidget(Button5);
     secRow->addSpacing(12);

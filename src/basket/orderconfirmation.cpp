@@ -101,9 +101,8 @@ void TONAYSIP::buildControls()
     Label3->setFont(fixedPitch(14, true));
     Label3->setTextFormat(Qt::PlainText);
     Label3->setWordWrap(true);
-    QPalette red = Label3->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    Label3->setPalette(red);
+    // A style sheet, since the application's style sheet decides the text colours.
+    Label3->setStyleSheet(QStringLiteral("color: red;"));
     column->addWidget(Label3);
 
     auto *types = new QHBoxLayout;
@@ -127,9 +126,7 @@ void TONAYSIP::buildControls()
     uyarikargo->setObjectName(QStringLiteral("uyarikargo"));
     uyarikargo->setWordWrap(true);
     uyarikargo->setTextFormat(Qt::PlainText);
-    QPalette warn = uyarikargo->palette();
-    warn.setColor(QPalette::WindowText, Qt::red);
-    uyarikargo->setPalette(warn);
+    uyarikargo->setStyleSheet(QStringLiteral("color: red;"));
     kargoColumn->addWidget(kargocombo);
     kargoColumn->addWidget(uyarikargo);
     column->addWidget(kargoGroup);

@@ -1,6 +1,9 @@
 #include "basket/basket.h"
 
 #include "basket/basketcolumns.h"
+#include "basket/orderconfirmation.h"
+#include "basket/ordersave.h"
+#include "common/async.h"
 #include "common/localtable.h"
 #include "common/messages.h"
 #include "common/numbers.h"
@@ -23,6 +26,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -71,9 +75,15 @@ BasketScreen::BasketScreen(Session &session, QWidget *parent)
 {
     connect(m_sepetYukleme, &BackgroundLoad::busyChanged, this, &TableScreen::setBusy);
     connect(m_secimler, &BackgroundLoad::finished, this, [this] {
-        if (!m_bekleyenSecimler.isEmpty())
+        if (!m_bekleyenSecimler.isEmpty()) {
             secimGonder(m_bekleyenSecimler.takeFirst());
+        } else if (m_gonderBekliyor) {
+            // The order goes with the ticks the server now holds (a refused tick was put back).
+            m_gonderBekliyor = false;
+            QMetaObject::invokeMethod(this, &BasketScreen::Button1Click, Qt::QueuedConnection);
+        }
     });
+    onayGoster = [](TONAYSIP &d) { return d.exec(); };
     // The widths are chosen here (SepetGridDuzenle), not by the shared weighted layout.
     setWeightedLayout(false);
     buildControls();
@@ -115,7 +125,9 @@ void BasketScreen::buildControls()
     Button5 = new QPushButton(QStringLiteral("Seçimleri Kaldır"), panelsec);
     Button5->setObjectName(QStringLiteral("Button5"));
     lbluyarbakiye = etiket("lbluyarbakiye", QString(), panelsec);
-    lbluyarbakiye->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    lbluyarbakiye->setStyleSheet(QStringLiteral(
+        "color: red; font-family: Tahoma, 'DejaVu Sans', sans-serif; font-size: 16px; font-weight: bold;"));
+    lbluyarbakiye->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     secRow->addWidget(Button4);
     secRow->addWidget(Button5);
     secRow->addSpacing(12);
@@ -168,8 +180,6 @@ void BasketScreen::buildControls()
     Button1 = new QPushButton(QStringLiteral("Gönder"), Panel4);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setDefault(true);
-    // The order confirmation comes with its own screen; until then the button is not offered.
-    Button1->hide();
     connect(Button1, &QPushButton::clicked, this, &BasketScreen::Button1Click);
     Button2 = new QPushButton(QStringLiteral("Excel Kaydet"), Panel4);
     Button2->setObjectName(QStringLiteral("Button2"));
@@ -185,6 +195,11 @@ void BasketScreen::buildControls()
     Panel4->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 
     SepetToplamHesapla();
+}
+
+bool BasketScreen::secimlerGidiyor() const
+{
+    return m_secimler->isLoading() || !m_bekleyenSecimler.isEmpty();
 }
 
 bool BasketScreen::isBusy() const
@@ -444,7 +459,33 @@ void BasketScreen::HepsiniSil1Click()
 
 void BasketScreen::Button1Click()
 {
-    // The order confirmation and saving is a screen of its own, still to come.
+    // The server sends the lines it holds as ticked: ticks still on their way must arrive first.
+    if (secimlerGidiyor()) {
+        m_gonderBekliyor = true;
+        return;
+    }
+    if (!SeciliVarmi(table())) {
+        MesajGoster(QStringLiteral("Gönderilecek Parça Yok "), Msg::Warning, Msg::set(Msg::Ok), Msg::Ok);
+        return;
+    }
+    const TSiparisIndirimler D = EkIndirimleriAl();
+    try {
+        TONAYSIP onay(window(), m_session.bagc, lbluyarbakiye->text(), m_session.record(), geneltoplaml->text(),
+                      FSepetTutar(), D.NakitFiyatIskonto, D.TekCekimFiyatIskonto, m_linkPause);
+        onay.Label3->setText(lbluyarbakiye->text());
+        if (onayGoster(onay) != QDialog::Accepted)
+            return;
+        const SiparisSecimi secim{onay.KN, onay.kt, onay.td, onay.aciklamagir->toPlainText(), onay.Sonuc()};
+        if (SiparisiGonder(m_session, secim, D, m_linkPause)) {
+            MesajGoster(QStringLiteral("Siparişiniz Gönderildi !"), Msg::Information, Msg::set(Msg::Ok), Msg::Ok);
+            SepetAl();
+        } else {
+            MesajGoster(QStringLiteral("Sipariş Göndermede Hata"), Msg::Error, Msg::set(Msg::Ok), Msg::Ok);
+        }
+    } catch (...) {
+        // The order is not reported as sent; the basket stays as it is.
+        HataMesaji(errorMessage(std::current_exception()));
+    }
 }
 
 void BasketScreen::Button2Click()

@@ -10,6 +10,7 @@
 // did not take and says so).
 
 #include "basket/baskettotals.h"
+#include "common/linkcheck.h"
 #include "ui/tablescreen.h"
 
 #include <functional>
@@ -24,6 +25,7 @@ namespace velkor {
 
 class BackgroundLoad;
 class Session;
+class TONAYSIP;
 
 class BasketScreen : public TableScreen
 {
@@ -59,7 +61,7 @@ public:
     void HepsiniSil1Click();            // "Hepsini Sil"
     void Button4Click();                // "Hepsini Seç"
     void Button5Click();                // "Seçimleri Kaldır"
-    void Button1Click();                // "Gönder" (the order confirmation; not built yet)
+    void Button1Click();                // "Gönder": the order confirmation, then the order
     void Button2Click();                // "Excel Kaydet"
 
     // Hooks the main window installs.
@@ -69,6 +71,11 @@ public:
     std::function<void()> HesapUyarisiBaslat;
     // After ticking or unticking all: back to the search box (when it is enabled).
     std::function<void()> AramayaDon;
+
+    // Shows the order confirmation modally and answers its result; exec() by default (tests answer it).
+    std::function<int(TONAYSIP &)> onayGoster;
+    // The pause between link-check attempts of the order (tests shorten it).
+    void setLinkPause(Pause pause) { m_linkPause = std::move(pause); }
 
     // True while a load, a tick or a delete is on its way.
     bool isBusy() const;
@@ -121,6 +128,8 @@ private:
     bool secYaz(qint64 sirano, int secim);
     // SIRANO of the focused line; false when no line is focused.
     bool odaktakiSatir(qint64 &sirano);
+    // True while ticks are still on their way to the server.
+    bool secimlerGidiyor() const;
 
     Session &m_session;
     BackgroundLoad *m_sepetYukleme;
@@ -130,6 +139,9 @@ private:
     SepetToplamlari m_toplamlar;
     double m_sepetTutar = 0;
     int m_screenWidth = 0;
+    Pause m_linkPause = defaultPause;
+    // "Gönder" was pressed while ticks were on their way: it runs once they have arrived.
+    bool m_gonderBekliyor = false;
 };
 
 } // namespace velkor

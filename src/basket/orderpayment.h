@@ -16,6 +16,12 @@ struct TSiparisIndirimler
     double TekCekimFiyatIskonto = 0.0; // discount percentage for a single card charge
 };
 
+// The discounts granted for the payment choices. None are granted today: both are 0.
+inline TSiparisIndirimler EkIndirimleriAl()
+{
+    return {};
+}
+
 // `amount` less `percentage` per cent; a percentage of 0 or below leaves the amount as it is.
 inline double IndirimliTutar(double amount, double percentage)
 {

@@ -6,6 +6,10 @@
 #include <QComboBox>
 #include <QLabel>
 
+#include "catalogue/campaignproducts.h"
+#include "common/localtable.h"
+#include "ui/counttabwidget.h"
+
 using namespace velkor;
 using namespace velkor::test;
 
@@ -77,4 +81,28 @@ TEST_F(StartupTest, ThePushReloadAgainstTheServerLeavesTheWindowFilledAndAnError
     ASSERT_EQ(services.messages.size(), 1);
     EXPECT_EQ(services.messages.first().text, QStringLiteral("kayan yazı yok"));
     EXPECT_EQ(advertShows, 1);
+}
+
+TEST_F(StartupTest, ForCustomerTypeFourTheCampaignTabStaysHiddenThroughPushesAndCampaignKeys)
+{
+    startDemo(QStringLiteral("bayi2"));
+    ScriptedLogin login;
+    setLoginDialogRunner(login.runner());
+    auto w = makeWindow();
+    w->GirisSonrasiBaslat();
+    ASSERT_TRUE(spinUntil([&] { return advertShows == 1; }, 30000));
+    ASSERT_EQ(w->sbilgi.MusteriTipi(), 4);
+    EXPECT_FALSE(w->sPageControl1->isPageVisible(w->skampanyali));
+
+    w->GeriBildirimAlQue();
+    ASSERT_TRUE(spinUntil([&] { return advertShows == 2; }, 30000));
+    EXPECT_FALSE(w->sPageControl1->isPageVisible(w->skampanyali)) << "a push reload writes its count, not its visibility";
+
+    // An announcement's or an advert's campaign key does not bring the hidden tab forward.
+    searchKeyActions(*w).kampanya();
+    spinFor(100);
+    EXPECT_NE(w->sPageControl1->currentWidget(), w->skampanyali);
+    EXPECT_FALSE(w->skampanyali->isBusy());
+    EXPECT_FALSE(w->skampanyali->table().isOpen()) << "never loaded";
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
 }

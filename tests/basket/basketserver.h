@@ -52,12 +52,14 @@ struct SepetSunucusu
     QList<int> silinen;                   // line numbers of SepetSatirSil
     QStringList silmeAciklamalari;
     int hepsiniSil = 0;
+    int yuklemeler = 0;         // SepetVer2 calls
     int secimHatasiSirasi = -1; // the tick call with this index (from 0) fails
 
     SepetSunucusu()
     {
         server.serve(QStringLiteral("SepetVer2"), [this](dbx::CallContext &ctx) {
             QMutexLocker lock(&mutex);
+            ++yuklemeler;
             ctx.setReturn(dbx::encodeOleVariant(dbx::OleVariant::fromPacket(dbx::encodeDataPacket(sepetSutunlari(), satirlar))));
         });
         server.serve(QStringLiteral("SepetSecimGuncelle"), [this](dbx::CallContext &ctx) {

@@ -141,7 +141,7 @@ TEST_F(BasketScreenTest, LoadShowsLinesTotalsAndCountCaption)
     // The footer: count, sum of quantities, sum of net amounts over all lines.
     EXPECT_EQ(screen->grid()->footerText(0), QStringLiteral("2"));
     EXPECT_EQ(screen->grid()->model()->columnCount(), 53);
-    EXPECT_TRUE(screen->Button1->isHidden()) << "the order confirmation is not built yet";
+    EXPECT_FALSE(screen->Button1->isHidden()) << "\"Gönder\" is offered";
 }
 
 TEST_F(BasketScreenTest, DoubleClickOnSecTogglesOtherColumnsOpenTheLine)

@@ -9,6 +9,8 @@
 #include "ui/counttabwidget.h"
 #include "ui/elidedlabel.h"
 #include "ui/gridview.h"
+#include "account/accountwarning.h"
+#include "account/cardpayment.h"
 #include "account/previousorders.h"
 #include "account/statement.h"
 #include "basket/basket.h"
@@ -320,14 +322,16 @@ void TForm1::buildPages()
     sstoklistesi->setSearchBar({araedit, SpeedButton2, SpeedButton1, comdepartman, gifstokara});
     connect(sstoklistesi, &StockListScreen::pageRequested, this, [this] { sPageControl1->setCurrentWidget(sstoklistesi); });
     ssepet = new BasketScreen(session, sPageControl1);
-    syeniler = new NewProductsScreen(sPageControl1);
+    syeniler = new NewProductsScreen(session, sPageControl1);
     syeniler->setBusyIndicator(gifyeniler);
-    skampanyali = new CampaignProductsScreen(sPageControl1);
+    skampanyali = new CampaignProductsScreen(session, sPageControl1);
     skampanyali->setBusyIndicator(gifkampanyali);
 
     sepetSatirlari = new SepetSatirlari(session, *ssepet, this);
     sepetSatirlari->setResimSunucusu(QUrl(serviceConfig().webHost));
     ssepet->SepetSatiriDegistir = [this](qint64 sirano) { sepetSatirlari->SepetSatiriDegistir(sirano); };
+    cariBakiyeUyarisi = new CariBakiyeUyarisi(session, ssepet->lbluyarbakiye, this);
+    ssepet->HesapUyarisiBaslat = [this] { cariBakiyeUyarisi->CariBakiyeUyariBak(); };
     ssepet->AramayaDon = [this] {
         if (araedit->isEnabled()) {
             araedit->selectAll();
@@ -360,7 +364,9 @@ void TForm1::buildPages()
     sTabSheetduyuru->setBusyIndicator(gifduyuru);
     place(sTabSheetduyuru, QStringLiteral("Duyurular"), TabGlyph::Duyuru);
     sTabbakiyeler = page("sTabbakiyeler", QStringLiteral("Bakiyeler"), TabGlyph::Bakiye);
-    ss = page("ss", QStringLiteral("Sanal Pos"), TabGlyph::SanalPos);
+    ss = new CardPaymentScreen(session, sPageControl1);
+    place(ss, QStringLiteral("Sanal Pos"), TabGlyph::SanalPos);
+    connect(ss, &CardPaymentScreen::stockPageRequested, this, [this] { sPageControl1->setCurrentWidget(sstoklistesi); });
     tabdosya = new DocumentsScreen(bagc, sPageControl1);
     tabdosya->setBusyIndicator(gifdosyalar);
     place(tabdosya, QStringLiteral("Dosyalar"), TabGlyph::Dosya);

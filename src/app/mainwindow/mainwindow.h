@@ -28,6 +28,8 @@ namespace velkor {
 class AnnouncementsScreen;
 class BasketScreen;
 class BusyIndicator;
+class CardPaymentScreen;
+class CariBakiyeUyarisi;
 class CampaignProductsScreen;
 class CountTabWidget;
 class DocumentsScreen;
@@ -150,7 +152,9 @@ public:
     CampaignProductsScreen *skampanyali = nullptr;
     AnnouncementsScreen *sTabSheetduyuru = nullptr;
     QWidget *sTabbakiyeler = nullptr;
-    QWidget *ss = nullptr;
+    CardPaymentScreen *ss = nullptr;
+    // The overdue warning under the basket (checked whenever the basket tab shows).
+    CariBakiyeUyarisi *cariBakiyeUyarisi = nullptr;
     DocumentsScreen *tabdosya = nullptr;
 
     QFrame *Panel3 = nullptr;

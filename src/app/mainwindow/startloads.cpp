@@ -224,7 +224,11 @@ void DepartmanDoldur(TForm1 &w, StepDone done)
 
 SearchKeyActions searchKeyActions(TForm1 &w)
 {
-    return {.kampanya = [&w] { w.sPageControl1->setCurrentWidget(w.skampanyali); },
+    // A hidden campaign tab (customer type 4) is not brought forward by a campaign key.
+    return {.kampanya = [&w] {
+                if (w.sPageControl1->isPageVisible(w.skampanyali))
+                    w.sPageControl1->setCurrentWidget(w.skampanyali);
+            },
             .yeni = [&w] { w.sPageControl1->setCurrentWidget(w.syeniler); },
             .ara = [&w](const QString &text) {
                 w.araedit->setText(text);

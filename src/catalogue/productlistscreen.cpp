@@ -1,0 +1,98 @@
+#include "catalogue/productlistscreen.h"
+
+#include "common/localtable.h"
+#include "server/backgroundload.h"
+#include "server/servermethodsclient.h"
+#include "server/session.h"
+#include "ui/gridview.h"
+#include "ui/weightedlayout.h"
+
+#include <QEvent>
+#include <QScreen>
+#include <QShowEvent>
+
+namespace velkor {
+
+ProductListScreen::ProductListScreen(Session &session, const QString &pageName, const QString &tableName,
+                                     const QString &gridName, const GridColumns &columns, const QString &title,
+                                     const QString &countColumn, Fetch fetch, QWidget *parent)
+    : TableScreen(pageName, tableName, gridName, columns, title, parent)
+    , m_session(session)
+    , m_fetch(std::move(fetch))
+    , m_load(new BackgroundLoad(this))
+{
+    connect(m_load, &BackgroundLoad::busyChanged, this, &TableScreen::setBusy);
+    // The widths follow the screen width (gridDuzenle), not the shared weighted layout alone.
+    setWeightedLayout(false);
+    GridView *g = grid();
+    g->setFilterButtons(true);
+    g->setFooterItems({{countColumn, FooterItem::Count}});
+    connect(g, &GridView::rowDoubleClicked, this, [this](int row) { emit productRequested(row); });
+    connect(g, &GridView::columnShownChanged, this, [this] {
+        if (layoutOnResize())
+            gridDuzenle();
+    });
+}
+
+ProductListScreen::~ProductListScreen() = default;
+
+void ProductListScreen::setLinkPause(Pause pause)
+{
+    m_load->setLinkPause(std::move(pause));
+}
+
+bool ProductListScreen::isBusy() const
+{
+    return m_load->isLoading() || m_load->hasPendingRequest();
+}
+
+int ProductListScreen::focusedTableRow() const
+{
+    return grid()->focusedTableRow();
+}
+
+void ProductListScreen::listeyiYukle()
+{
+    // What the call needs is taken here, on the UI thread.
+    const int carino = m_session.record().CARINO();
+    const int tip = m_session.record().MusteriTipi();
+    m_load->requestTable(
+        m_session.bagc, table().name(),
+        [fetch = m_fetch, carino, tip](TServerMethods1Client &c, LocalTable &t) { fetch(c, carino, tip, t); },
+        [this](std::shared_ptr<LocalTable> t) { showTable(std::move(t)); });
+}
+
+void ProductListScreen::showEvent(QShowEvent *event)
+{
+    TableScreen::showEvent(event);
+    if (!event->spontaneous())
+        listeyiYukle();
+}
+
+void ProductListScreen::tableShown()
+{
+    gridDuzenle();
+}
+
+bool ProductListScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == grid() && event->type() == QEvent::Resize && layoutOnResize())
+        gridDuzenle();
+    return TableScreen::eventFilter(watched, event);
+}
+
+void ProductListScreen::gridDuzenle()
+{
+    int screenWidth = m_screenWidth;
+    if (screenWidth <= 0) {
+        const QScreen *s = screen();
+        screenWidth = s ? s->geometry().width() : 0;
+    }
+    if (!isWide(screenWidth)) {
+        grid()->bestFit();
+        return;
+    }
+    grid()->applyWeightedLayout(30);
+}
+
+} // namespace velkor

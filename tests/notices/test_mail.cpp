@@ -261,6 +261,28 @@ TEST_F(ReferenceMail, ThePasswordRequestStopsAtTheFirstEmptyRequiredEdit)
     EXPECT_EQ(mailCount(), before);
 }
 
+// The server's refusal reaches the person in its own words; the window stays usable.
+TEST_F(ReferenceMail, ARefusedPasswordRequestShowsTheServersText)
+{
+    TSonucBilgisi bilgi = dealer();
+    bilgi.setBILGISAYARID(QString()); // the server knows no machine by an empty id
+    Tkullanicikayit w;
+    w.Ac(bagc, bilgi);
+    w.show();
+    ASSERT_TRUE(test::spinUntil([&] { return !w.isBusy(); }));
+    services.messages.clear(); // the details could not be fetched either
+    for (const auto &z : w.zorunluAlanlar())
+        z.edit->setText(QStringLiteral("dolu"));
+    w.Button2Click();
+    ASSERT_TRUE(test::spinUntil([&] { return !w.isBusy(); }));
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_EQ(services.messages[0].type, Msg::Error);
+    EXPECT_TRUE(services.messages[0].text.contains(QStringLiteral("Bilgisayar kimliği boş olamaz.")))
+        << services.messages[0].text.toStdString();
+    EXPECT_TRUE(w.Button2->isEnabled());
+    EXPECT_TRUE(w.isVisible());
+}
+
 TEST(MailLinkDown, TheLinkMessageComesFirstAndTheWindowsStayUsable)
 {
     RecordingServices services;

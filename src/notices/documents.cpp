@@ -193,6 +193,9 @@ void DocumentsScreen::parcaKopyala()
     }
     const QString folder = klasor ? klasor() : QString();
     const QString path = QDir(folder).filePath(guvenliDosyaAdi(m_adi));
+    // A fresh account may have no desktop folder yet.
+    if (!folder.isEmpty())
+        QDir().mkpath(folder);
     QSaveFile file(path);
     if (folder.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(m_buffer) != m_buffer.size() ||
         !file.commit()) {

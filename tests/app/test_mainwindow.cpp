@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QRegularExpression>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -172,6 +173,49 @@ TEST(MainWindow, GeneralMenuItemsInOrderWithSeparators)
                                  "websiteMenuItem=" + serviceConfig().webAddress, "-", "G1=Çıkış", "-",
                                  "R1=Raporlar"}));
     EXPECT_FALSE(w.R1->isVisible());
+}
+
+// The web-site item opens the site's root through the system and hands the search box back; the
+// other two items open their windows, modal over the main window, with the session's details.
+TEST(MainWindow, GeneralMenuItemsReachTheDistributor)
+{
+    RecordingServices services;
+    ServiceConfig config = serviceConfig();
+    const ServiceConfig saved = config;
+    config.webAddress = QStringLiteral("www.example.test");
+    setServiceConfig(config);
+    TForm1 w;
+    w.show();
+    w.araedit->setText(QStringLiteral("FREN"));
+    w.comdepartman->setFocus();
+    w.websiteMenuItem->trigger();
+    setServiceConfig(saved);
+    EXPECT_EQ(services.opened, QStringList{"http://www.example.test/"});
+    EXPECT_EQ(w.focusWidget(), w.araedit);
+    EXPECT_EQ(w.araedit->selectedText(), QStringLiteral("FREN"));
+
+    w.sbilgi.setBILGISAYARID(QStringLiteral("PC-7"));
+    w.sbilgi.setCariAdi(QStringLiteral("ÖZTÜRK OTO"));
+    const struct
+    {
+        QAction *item;
+        QString caption;
+    } items[] = {{w.M1, QStringLiteral("Mail Gönder")}, {w.N4, QStringLiteral("Şifre Değiştirme İsteği")}};
+    for (const auto &i : items) {
+        QString seen;
+        QTimer::singleShot(0, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            seen = modal->windowTitle();
+            EXPECT_EQ(modal->parentWidget(), &w);
+            if (auto *f = modal->findChild<QLineEdit *>(QStringLiteral("firmaadi"))) {
+                EXPECT_EQ(f->text(), QStringLiteral("ÖZTÜRK OTO"));
+            }
+            modal->close();
+        });
+        i.item->trigger();
+        EXPECT_EQ(seen, i.caption);
+    }
 }
 
 TEST(MainWindow, HeaderLabelsFromSessionRecordOnAnyThread)

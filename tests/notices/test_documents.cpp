@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -114,6 +115,28 @@ TEST_F(DocumentsTab, LoadsOnceDownloadsWithProgressAndOpensTheFile)
     EXPECT_TRUE(file.readAll().startsWith("%PDF"));
     EXPECT_EQ(t.intValue(0, t.fieldIndex(QStringLiteral("ILERI"))), 100);
     EXPECT_EQ(services.messages.size(), 2);
+}
+
+// A fresh account may have no desktop folder yet: the download makes it rather than failing.
+TEST_F(DocumentsTab, ADesktopFolderThatIsMissingIsMade)
+{
+    RecordingServices services;
+    services.answers = {Msg::ResultYes};
+    DataSnapConnection bagc(settings());
+    QTemporaryDir home;
+    const QString desktop = QDir(home.path()).filePath(QStringLiteral("Masaüstü"));
+    DocumentsScreen screen(bagc);
+    screen.klasor = [&] { return desktop; };
+    screen.tabdosyaShow();
+    ASSERT_TRUE(test::spinUntil([&] { return !screen.isLoading(); }));
+    bool ended = false;
+    QObject::connect(&screen, &DocumentsScreen::indirmeBitti, [&] { ended = true; });
+    screen.cxGridDBTableViewdosyalarBUTTONPropertiesButtonClick(2);
+    ASSERT_TRUE(test::spinUntil([&] { return ended; }));
+    ASSERT_EQ(services.messages.size(), 1) << services.messages.last().text.toStdString();
+    EXPECT_EQ(QFileInfo(screen.sonKaydedilen()).absolutePath(), desktop);
+    EXPECT_TRUE(QFileInfo::exists(screen.sonKaydedilen()));
+    EXPECT_EQ(services.opened, QStringList{screen.sonKaydedilen()});
 }
 
 } // namespace

@@ -210,6 +210,9 @@ void TForm1::buildHeader()
     R1 = item("R1", QStringLiteral("Raporlar"));
     R1->setVisible(false); // representatives only
     connect(G1, &QAction::triggered, this, &TForm1::G1Click);
+    connect(M1, &QAction::triggered, this, &TForm1::M1Click);
+    connect(N4, &QAction::triggered, this, &TForm1::N4Click);
+    connect(websiteMenuItem, &QAction::triggered, this, &TForm1::websiteMenuItemClick);
 
     Button3 = new QToolButton(Panel1);
     Button3->setObjectName(QStringLiteral("Button3"));

@@ -65,6 +65,12 @@ public:
     // The "Çıkış" item: closes the window, which asks first.
     void G1Click();
 
+    // The general menu's ways to reach the distributor (generalmenu.cpp): "Mail Gönder", the
+    // password-change request, and the web site opened by the system.
+    void M1Click();
+    void N4Click();
+    void websiteMenuItemClick();
+
     // The exit question. Yes ends the process with code 0 and nothing saved; the window is never
     // closed by it. Returns false: the close itself is always refused.
     bool FormCloseQuery();

@@ -27,13 +27,15 @@ public:
     // "Siparişi İncele": the detail window of the focused order.
     void S1Click();
     void cxGridDBTableView2DblClick();
+    // "Sipariş Bakiyeleriniz": the customer's open-order balances, modally.
+    void SipariBakiyeleriniz1Click();
 
     BackgroundLoad &oncekilerYukleme() const { return *m_oncekilerYukleme; }
     void setLinkPause(Pause pause);
 
     QMenu *poponceki = nullptr;
     QAction *S1 = nullptr;
-    // "Sipariş Bakiyeleriniz" and "Tüm Siparişler": hidden until their windows are installed.
+    // "Sipariş Bakiyeleriniz"; "Tüm Siparişler" (hidden until its window is installed).
     QAction *SipariBakiyeleriniz1 = nullptr;
     QAction *T1 = nullptr;
 

@@ -9,6 +9,7 @@
 #include "ui/counttabwidget.h"
 #include "ui/elidedlabel.h"
 #include "ui/gridview.h"
+#include "account/balancestab.h"
 #include "account/previousorders.h"
 #include "account/statement.h"
 #include "basket/basket.h"
@@ -359,7 +360,8 @@ void TForm1::buildPages()
     sTabSheetduyuru = new AnnouncementsScreen(bagc, sPageControl1);
     sTabSheetduyuru->setBusyIndicator(gifduyuru);
     place(sTabSheetduyuru, QStringLiteral("Duyurular"), TabGlyph::Duyuru);
-    sTabbakiyeler = page("sTabbakiyeler", QStringLiteral("Bakiyeler"), TabGlyph::Bakiye);
+    sTabbakiyeler = new BakiyelerSekmesi(session, sPageControl1);
+    place(sTabbakiyeler, QStringLiteral("Bakiyeler"), TabGlyph::Bakiye);
     ss = page("ss", QStringLiteral("Sanal Pos"), TabGlyph::SanalPos);
     tabdosya = new DocumentsScreen(bagc, sPageControl1);
     tabdosya->setBusyIndicator(gifdosyalar);

@@ -19,6 +19,11 @@ BakiyelerSekmesi::BakiyelerSekmesi(Session &session, QWidget *parent) : QWidget(
 
 BakiyelerSekmesi::~BakiyelerSekmesi() = default;
 
+Tbakiyesiparisler *BakiyelerSekmesi::benimbakiyesiparisler() const
+{
+    return m_pencere.data();
+}
+
 void BakiyelerSekmesi::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);

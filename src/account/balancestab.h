@@ -18,7 +18,7 @@ public:
     ~BakiyelerSekmesi() override;
 
     // The embedded window while the tab is shown; none otherwise.
-    Tbakiyesiparisler *benimbakiyesiparisler() const { return m_pencere; }
+    Tbakiyesiparisler *benimbakiyesiparisler() const;
 
     void sTabbakiyelerShow();
     void sTabbakiyelerHide();

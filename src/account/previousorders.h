@@ -29,13 +29,15 @@ public:
     void cxGridDBTableView2DblClick();
     // "Sipariş Bakiyeleriniz": the customer's open-order balances, modally.
     void SipariBakiyeleriniz1Click();
+    // "Tüm Siparişler": every order line of the customer, modally.
+    void T1Click();
 
     BackgroundLoad &oncekilerYukleme() const { return *m_oncekilerYukleme; }
     void setLinkPause(Pause pause);
 
     QMenu *poponceki = nullptr;
     QAction *S1 = nullptr;
-    // "Sipariş Bakiyeleriniz"; "Tüm Siparişler" (hidden until its window is installed).
+    // "Sipariş Bakiyeleriniz" and "Tüm Siparişler".
     QAction *SipariBakiyeleriniz1 = nullptr;
     QAction *T1 = nullptr;
 

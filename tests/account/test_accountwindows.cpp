@@ -456,7 +456,7 @@ TEST_F(AccountWindowsTest, PreviousOrdersOpenTheFocusedOrder)
     EXPECT_EQ(s.grid()->columnWidth(QStringLiteral("VERENINNOTU")), 200);
     EXPECT_EQ(s.grid()->columnWidth(QStringLiteral("ALANNOTU")), 200);
     EXPECT_TRUE(s.SipariBakiyeleriniz1->isVisible());
-    EXPECT_FALSE(s.T1->isVisible());
+    EXPECT_TRUE(s.T1->isVisible());
 
     QString grand, tax;
     test::onNextModal([&](QWidget *w) {

@@ -9,7 +9,9 @@
 #include "ui/counttabwidget.h"
 #include "ui/elidedlabel.h"
 #include "ui/gridview.h"
+#include "account/allorders.h"
 #include "account/balancestab.h"
+#include "account/reports.h"
 #include "account/previousorders.h"
 #include "account/statement.h"
 #include "basket/basket.h"
@@ -369,6 +371,9 @@ void TForm1::buildPages()
     // "Sipariş Bakiyeleriniz" of the stock list's menu: the balances tab.
     connect(sstoklistesi, &StockListScreen::balancesRequested, this,
             [this] { sPageControl1->setCurrentWidget(sTabbakiyeler); });
+    connect(sstoklistesi, &StockListScreen::allOrdersRequested, this,
+            [this](int stokno) { TumSiparisleriGoster(bagc, sbilgi, stokno, this); });
+    connect(R1, &QAction::triggered, this, [this] { RaporlariGoster(bagc, sbilgi, this); });
 }
 
 void TForm1::SpeedButton2Click()

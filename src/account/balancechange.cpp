@@ -44,6 +44,7 @@ Tbakiyedegistir::Tbakiyedegistir(QWidget *parent) : QDialog(parent)
     };
     for (const auto &r : rows) {
         *r.label = degerEtiketi(r.name, this);
+        (*r.label)->setMinimumWidth(260);
         form->addRow(QString::fromUtf8(r.caption), *r.label);
     }
     adet = new QuantitySpinBox(this);
@@ -74,7 +75,6 @@ Tbakiyedegistir::Tbakiyedegistir(QWidget *parent) : QDialog(parent)
     if (QLineEdit *edit = adet->findChild<QLineEdit *>())
         edit->installEventFilter(this);
 
-    setMinimumWidth(420);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adet->setFocus();
 }

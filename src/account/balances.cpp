@@ -148,7 +148,11 @@ Tbakiyesiparisler::Tbakiyesiparisler(const DataSnapConnection &bagim, TSonucBilg
     geneltoplaml = tutarlar.geneltoplaml;
 
     bottom->addLayout(kapatVeExcel(this, "Button1", Button1, Button2));
-    root->addLayout(bottom);
+    // The list gets the height; the footer keeps to what its labels need (the tab is low).
+    for (QPlainTextEdit *m : {_sizin, _bizim})
+        m->setMaximumHeight(96);
+    bilgiler->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    root->addLayout(bottom, 0);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -510,6 +514,8 @@ void CariBakiyeleriniGoster(const DataSnapConnection &bag, const TSonucBilgisi &
     TSonucBilgisi bilgi = KopyaOlustur(bilgim);
     bilgi.setCARINO(carino);
     Tbakiyesiparisler w(bag, std::move(bilgi), owner);
+    // The screen's size also where the window cannot be maximised.
+    w.Goster();
     w.setWindowState(Qt::WindowMaximized);
     w.KurallariUygula(BakiyeKurallariniBul(bilgim.MusteriTipi(), BakiyeYeri::CariSecimi));
     w.BakiyeAlalim();

@@ -142,6 +142,8 @@ void GroupedGrid::load(const LocalTable &t)
     if (!m_countField.isEmpty())
         parts << QStringLiteral("%1: %2").arg(m_countField).arg(all.size());
     m_footer->setText(parts.join(QStringLiteral("     ")));
+    // Widths fit the rows too, not only the group rows.
+    m_view->expandAll();
     for (int c = 0; c < m_columns.size(); ++c)
         m_view->resizeColumnToContents(c);
     collapseAll();

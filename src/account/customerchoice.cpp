@@ -1,10 +1,14 @@
 #include "account/customerchoice.h"
 
+#include "account/balances.h"
 #include "account/customerdetailgroup.h"
+#include "account/datechoice.h"
+#include "account/reportfile.h"
 #include "account/customerlistcolumns.h"
 #include "account/searchtext.h"
 
 #include "common/async.h"
+#include "common/folders.h"
 #include "common/localtable.h"
 #include "common/messages.h"
 #include "common/services.h"
@@ -162,6 +166,7 @@ Tseccari::Tseccari(const DataSnapConnection &bag, TSonucBilgisi bilgim, QWidget 
     m_listeYukleme = newLoad();
     m_sepetSayisi = newLoad();
     m_tusSonuclari = newLoad();
+    m_rapor = newLoad();
 
     setTabOrder(NEdit1, m_grid);
     NEdit1->setFocus();
@@ -270,7 +275,7 @@ bool Tseccari::isBusy() const
 
 void Tseccari::setLinkPause(Pause pause)
 {
-    for (BackgroundLoad *load : {m_listeYukleme, m_sepetSayisi, m_tusSonuclari})
+    for (BackgroundLoad *load : {m_listeYukleme, m_sepetSayisi, m_tusSonuclari, m_rapor})
         load->setLinkPause(pause);
 }
 
@@ -408,28 +413,78 @@ void Tseccari::Button2Click()
     services().exitProcess(0);
 }
 
+bool Tseccari::odakliCari(int &carino, QString &satici) const
+{
+    const int row = focusedRow();
+    const int carinoColumn = m_cariler->fieldIndex(QStringLiteral("CARINO"));
+    if (row < 0 || carinoColumn < 0)
+        return false;
+    const qint64 n = m_cariler->intValue(row, carinoColumn);
+    if (n <= 0 || n > std::numeric_limits<qint32>::max())
+        return false;
+    carino = int(n);
+    const int saticiColumn = m_cariler->fieldIndex(QStringLiteral("SATICISI"));
+    satici = saticiColumn < 0 ? QString() : m_cariler->textValue(row, saticiColumn);
+    return true;
+}
+
+void Tseccari::raporIste(int raporno, int carino, const QString &saticiadi, bool tekTarih)
+{
+    const std::optional<SecilenTarihler> tarihler = TarihSec(tekTarih, this);
+    if (!tarihler)
+        return;
+    RaporAc(*m_rapor, m_bag,
+            RaporTalebi{raporno, carino, m_bilgim.Sirano(), saticiadi, tarihler->tarih1, tarihler->tarih2},
+            m_raporKlasoru.isNull() ? BelgelerKlasoru() : m_raporKlasoru);
+}
+
 void Tseccari::C1Click()
 {
-    if (m_menuActions.C1Click)
+    if (m_menuActions.C1Click) {
         m_menuActions.C1Click(*this);
+        return;
+    }
+    // The customer's summary on one date.
+    int carino = 0;
+    QString satici;
+    if (odakliCari(carino, satici))
+        raporIste(6, carino, satici, true);
 }
 
 void Tseccari::B1Click()
 {
-    if (m_menuActions.B1Click)
+    if (m_menuActions.B1Click) {
         m_menuActions.B1Click(*this);
+        return;
+    }
+    const int row = focusedRow();
+    const int carinoColumn = m_cariler->fieldIndex(QStringLiteral("CARINO"));
+    if (row < 0 || carinoColumn < 0)
+        return;
+    CariBakiyeleriniGoster(m_bag, m_bilgim, int(m_cariler->intValue(row, carinoColumn)), this);
 }
 
 void Tseccari::CariAlSatTablosuSatcl1Click()
 {
-    if (m_menuActions.CariAlSatTablosuSatcl1Click)
+    if (m_menuActions.CariAlSatTablosuSatcl1Click) {
         m_menuActions.CariAlSatTablosuSatcl1Click(*this);
+        return;
+    }
+    // Over a date range, for the session's customer and the focused row's representative.
+    int carino = 0;
+    QString satici;
+    if (odakliCari(carino, satici))
+        raporIste(7, m_bilgim.CARINO(), satici, false);
 }
 
 void Tseccari::CariTopluAlacakVadeleri1Click()
 {
-    if (m_menuActions.CariTopluAlacakVadeleri1Click)
+    if (m_menuActions.CariTopluAlacakVadeleri1Click) {
         m_menuActions.CariTopluAlacakVadeleri1Click(*this);
+        return;
+    }
+    // All customers' receivables on one date; a type-1 representative sees his own.
+    raporIste(6, 0, m_bilgim.MusteriTipi() == 1 ? m_bilgim.ADI() : QStringLiteral("."), true);
 }
 
 // ---- Window events -------------------------------------------------------------------------

@@ -17,8 +17,10 @@
 // settings). A call that fails shows its error's text in the error box and leaves the list as it
 // was. The counts on the buttons are those of the moment the window opened.
 //
-// The context menu's reports and balances are carried out elsewhere: install them with
-// setMenuActions (for every window opened afterwards) or menuActions() (for this one).
+// The context menu offers the focused customer's summary report and balances, and two reports of
+// the representative (reportfile.h: PDF files in the documents folder, opened when whole).
+// Other handlers can be installed with setMenuActions (for every window opened afterwards) or
+// menuActions() (for this one); an installed handler replaces the window's own.
 
 #include "common/linkcheck.h"
 #include "server/records/tsonucbilgisi.h"
@@ -52,7 +54,7 @@ class Tseccari : public QDialog
 {
     Q_OBJECT
 public:
-    // What the context menu items do; an empty one does nothing.
+    // What the context menu items do; an empty one leaves the item to the window.
     struct MenuActions
     {
         std::function<void(Tseccari &)> C1Click;                       // "Cari Özeti Göster"
@@ -88,6 +90,8 @@ public:
     bool isBusy() const;
     // The pause between link-check attempts (tests shorten it).
     void setLinkPause(Pause pause);
+    // Where reports are written (default: the documents folder).
+    void setRaporKlasoru(const QString &folder) { m_raporKlasoru = folder; }
 
     // Handlers, named after their controls.
     void NEdit1KeyDown(int key);
@@ -129,6 +133,9 @@ private:
     void CariSepetGetir(int code);
     void CariSec();
     void aramaKutusunaDon();
+    // The focused row's customer number and representative; false without a row or a number above 0.
+    bool odakliCari(int &carino, QString &satici) const;
+    void raporIste(int raporno, int carino, const QString &saticiadi, bool tekTarih);
 
     void buildTopBar(QHBoxLayout *bar);
     QToolButton *statusButton(const char *name, const char *icon, const QString &hint);
@@ -141,6 +148,8 @@ private:
     BackgroundLoad *m_listeYukleme = nullptr;
     BackgroundLoad *m_sepetSayisi = nullptr;
     BackgroundLoad *m_tusSonuclari = nullptr;
+    BackgroundLoad *m_rapor = nullptr;
+    QString m_raporKlasoru;
     int m_busyLoads = 0;
     int m_gosterilenHata = 0; // error boxes shown so far
     QString m_sonHata;

@@ -1,5 +1,7 @@
 #include "account/previousorders.h"
 
+#include "account/allorders.h"
+#include "account/balances.h"
 #include "account/orderdetail.h"
 #include "account/previousorderscolumns.h"
 
@@ -38,12 +40,12 @@ PreviousOrdersScreen::PreviousOrdersScreen(Session &session, QWidget *parent)
     m_ayrac2 = poponceki->addSeparator();
     T1 = poponceki->addAction(QStringLiteral("Tüm Siparişler"));
     T1->setObjectName(QStringLiteral("T1"));
-    for (QAction *a : {m_ayrac1, SipariBakiyeleriniz1, m_ayrac2, T1})
-        a->setVisible(false);
 
     connect(g, &QWidget::customContextMenuRequested, this,
             [this, g](const QPoint &pos) { poponceki->popup(g->viewport()->mapToGlobal(pos)); });
     connect(S1, &QAction::triggered, this, &PreviousOrdersScreen::S1Click);
+    connect(SipariBakiyeleriniz1, &QAction::triggered, this, &PreviousOrdersScreen::SipariBakiyeleriniz1Click);
+    connect(T1, &QAction::triggered, this, &PreviousOrdersScreen::T1Click);
     connect(g, &GridView::rowDoubleClicked, this, &PreviousOrdersScreen::cxGridDBTableView2DblClick);
     connect(m_oncekilerYukleme, &BackgroundLoad::busyChanged, this, &TableScreen::setBusy);
 }
@@ -92,6 +94,16 @@ void PreviousOrdersScreen::S1Click()
         return;
     const int idno = int(t.intValue(row, t.fieldIndex(QStringLiteral("IDNO"))));
     SiparisGoster(m_session.bagc, m_session.record().CARINO(), idno, window(), m_pause);
+}
+
+void PreviousOrdersScreen::SipariBakiyeleriniz1Click()
+{
+    BakiyeSiparisleriGoster(m_session.bagc, m_session.record(), window());
+}
+
+void PreviousOrdersScreen::T1Click()
+{
+    TumSiparisleriGoster(m_session.bagc, m_session.record(), 0, window());
 }
 
 void PreviousOrdersScreen::cxGridDBTableView2DblClick()

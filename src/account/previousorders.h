@@ -27,13 +27,17 @@ public:
     // "Siparişi İncele": the detail window of the focused order.
     void S1Click();
     void cxGridDBTableView2DblClick();
+    // "Sipariş Bakiyeleriniz": the customer's open-order balances, modally.
+    void SipariBakiyeleriniz1Click();
+    // "Tüm Siparişler": every order line of the customer, modally.
+    void T1Click();
 
     BackgroundLoad &oncekilerYukleme() const { return *m_oncekilerYukleme; }
     void setLinkPause(Pause pause);
 
     QMenu *poponceki = nullptr;
     QAction *S1 = nullptr;
-    // "Sipariş Bakiyeleriniz" and "Tüm Siparişler": hidden until their windows are installed.
+    // "Sipariş Bakiyeleriniz" and "Tüm Siparişler".
     QAction *SipariBakiyeleriniz1 = nullptr;
     QAction *T1 = nullptr;
 

@@ -79,9 +79,6 @@ StockListScreen::StockListScreen(Session &session, QWidget *parent)
     N9->setObjectName(QStringLiteral("N9"));
     S3 = popstok->addAction(QStringLiteral("Siparişleri Göster"));
     S3->setObjectName(QStringLiteral("S3"));
-    // The orders of one product have no window yet: the item waits hidden rather than doing nothing.
-    N9->setVisible(false);
-    S3->setVisible(false);
     connect(S2, &QAction::triggered, this, &StockListScreen::S2Click);
     connect(B1, &QAction::triggered, this, &StockListScreen::B1Click);
     connect(S3, &QAction::triggered, this, &StockListScreen::S3Click);

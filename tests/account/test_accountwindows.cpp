@@ -455,8 +455,8 @@ TEST_F(AccountWindowsTest, PreviousOrdersOpenTheFocusedOrder)
     ASSERT_TRUE(test::spinUntil([&] { return s.table().rowCount() == 1 && !s.oncekilerYukleme().isLoading(); }));
     EXPECT_EQ(s.grid()->columnWidth(QStringLiteral("VERENINNOTU")), 200);
     EXPECT_EQ(s.grid()->columnWidth(QStringLiteral("ALANNOTU")), 200);
-    EXPECT_FALSE(s.SipariBakiyeleriniz1->isVisible());
-    EXPECT_FALSE(s.T1->isVisible());
+    EXPECT_TRUE(s.SipariBakiyeleriniz1->isVisible());
+    EXPECT_TRUE(s.T1->isVisible());
 
     QString grand, tax;
     test::onNextModal([&](QWidget *w) {

@@ -293,7 +293,7 @@ TEST_F(StockSearch, DoubleClickAndSepeteEkleOpenTheFocusedProduct)
     EXPECT_EQ(w->opened, (QList<int>{2, g->gridModel()->tableRow(1)}));
 }
 
-TEST(StockListMenu, ItemsInOrderWithTheOrdersItemHiddenAndNothingOnAnEmptyGrid)
+TEST(StockListMenu, ItemsInOrderAndNothingOnAnEmptyGrid)
 {
     StockListWindow w;
     QStringList items;
@@ -302,7 +302,7 @@ TEST(StockListMenu, ItemsInOrderWithTheOrdersItemHiddenAndNothingOnAnEmptyGrid)
     EXPECT_EQ(items, (QStringList{QStringLiteral("Sepete Ekle"), QStringLiteral("-"),
                                   QStringLiteral("Sipariş Bakiyeleriniz"), QStringLiteral("-"),
                                   QStringLiteral("Siparişleri Göster")}));
-    EXPECT_FALSE(w.screen->S3->isVisible());
+    EXPECT_TRUE(w.screen->S3->isVisible());
     EXPECT_TRUE(w.screen->B1->isVisible());
 
     int orders = 0, balances = 0;

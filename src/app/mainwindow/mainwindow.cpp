@@ -10,7 +10,10 @@
 #include "ui/elidedlabel.h"
 #include "ui/gridview.h"
 #include "account/accountwarning.h"
+#include "account/allorders.h"
+#include "account/balancestab.h"
 #include "account/cardpayment.h"
+#include "account/reports.h"
 #include "account/previousorders.h"
 #include "account/statement.h"
 #include "basket/basket.h"
@@ -366,7 +369,8 @@ void TForm1::buildPages()
     sTabSheetduyuru = new AnnouncementsScreen(bagc, sPageControl1);
     sTabSheetduyuru->setBusyIndicator(gifduyuru);
     place(sTabSheetduyuru, QStringLiteral("Duyurular"), TabGlyph::Duyuru);
-    sTabbakiyeler = page("sTabbakiyeler", QStringLiteral("Bakiyeler"), TabGlyph::Bakiye);
+    sTabbakiyeler = new BakiyelerSekmesi(session, sPageControl1);
+    place(sTabbakiyeler, QStringLiteral("Bakiyeler"), TabGlyph::Bakiye);
     ss = new CardPaymentScreen(session, sPageControl1);
     place(ss, QStringLiteral("Sanal Pos"), TabGlyph::SanalPos);
     connect(ss, &CardPaymentScreen::stockPageRequested, this, [this] { sPageControl1->setCurrentWidget(sstoklistesi); });
@@ -376,6 +380,9 @@ void TForm1::buildPages()
     // "Sipariş Bakiyeleriniz" of the stock list's menu: the balances tab.
     connect(sstoklistesi, &StockListScreen::balancesRequested, this,
             [this] { sPageControl1->setCurrentWidget(sTabbakiyeler); });
+    connect(sstoklistesi, &StockListScreen::allOrdersRequested, this,
+            [this](int stokno) { TumSiparisleriGoster(bagc, sbilgi, stokno, this); });
+    connect(R1, &QAction::triggered, this, [this] { RaporlariGoster(bagc, sbilgi, this); });
 }
 
 void TForm1::SpeedButton2Click()

@@ -1,0 +1,113 @@
+#include "account/balancechange.h"
+
+#include "account/documentparts.h"
+#include "ui/quantityspinbox.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velkor {
+
+namespace {
+constexpr int kEnterKey = 13;
+}
+
+Tbakiyedegistir::Tbakiyedegistir(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("bakiyedegistir"));
+    setWindowTitle(QStringLiteral("Bakiye Değiştir"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    auto *root = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignRight);
+    const struct
+    {
+        const char *caption;
+        const char *name;
+        QLabel **label;
+    } rows[] = {
+        {"Barkod:", "barkod", &barkod},
+        {"Açıklama:", "adi", &adi},
+        {"Finish Kod:", "finishkod", &finishkod},
+        {"Marka:", "marka", &marka},
+        {"Model:", "model", &model},
+        {"Alınan sipariş:", "alinansiparis", &alinansiparis},
+        {"Teslim Edilen:", "teslimedilen", &teslimedilen},
+        {"Elimizde:", "elimizde", &elimizde},
+        {"Eski bakiye:", "eskibakiye", &eskibakiye},
+    };
+    for (const auto &r : rows) {
+        *r.label = degerEtiketi(r.name, this);
+        (*r.label)->setMinimumWidth(260);
+        form->addRow(QString::fromUtf8(r.caption), *r.label);
+    }
+    adet = new QuantitySpinBox(this);
+    adet->setObjectName(QStringLiteral("adet"));
+    adet->setRange(1, 1000);
+    adet->setValue(1);
+    adet->setMinimumWidth(120);
+    form->addRow(QStringLiteral("Yeni bakiye:"), adet);
+    root->addLayout(form);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    Button1 = new QPushButton(QStringLiteral("Değiştir"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = new QPushButton(QStringLiteral("Vazgeç"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    for (QPushButton *b : {Button1, Button2}) {
+        // Enter belongs to the quantity field.
+        b->setAutoDefault(false);
+        b->setMinimumSize(100, 30);
+        buttons->addWidget(b);
+    }
+    root->addLayout(buttons);
+
+    connect(Button1, &QPushButton::clicked, this, &Tbakiyedegistir::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &Tbakiyedegistir::Button2Click);
+    adet->installEventFilter(this);
+    if (QLineEdit *edit = adet->findChild<QLineEdit *>())
+        edit->installEventFilter(this);
+
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    adet->setFocus();
+}
+
+void Tbakiyedegistir::Button1Click()
+{
+    accept();
+}
+
+void Tbakiyedegistir::Button2Click()
+{
+    reject();
+}
+
+bool Tbakiyedegistir::adetKeyDown(int key)
+{
+    if (key != kEnterKey)
+        return false;
+    // What is typed counts, even before the field has taken it over.
+    adet->interpretText();
+    if (adet->value() > 0)
+        accept();
+    return true;
+}
+
+bool Tbakiyedegistir::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && adetKeyDown(kEnterKey))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace velkor

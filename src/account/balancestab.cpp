@@ -1,0 +1,62 @@
+#include "account/balancestab.h"
+
+#include "account/balances.h"
+#include "server/session.h"
+
+#include <QHideEvent>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace velkor {
+
+BakiyelerSekmesi::BakiyelerSekmesi(Session &session, QWidget *parent) : QWidget(parent), m_session(session)
+{
+    setObjectName(QStringLiteral("sTabbakiyeler"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+BakiyelerSekmesi::~BakiyelerSekmesi() = default;
+
+Tbakiyesiparisler *BakiyelerSekmesi::benimbakiyesiparisler() const
+{
+    return m_pencere.data();
+}
+
+void BakiyelerSekmesi::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A window coming back from the task bar is no new show of the tab.
+    if (!event->spontaneous())
+        sTabbakiyelerShow();
+}
+
+void BakiyelerSekmesi::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        sTabbakiyelerHide();
+}
+
+void BakiyelerSekmesi::sTabbakiyelerShow()
+{
+    sTabbakiyelerHide();
+    auto *w = new Tbakiyesiparisler(m_session.bagc, m_session.copy(), this);
+    m_pencere = w;
+    w->KurallariUygula(BakiyeKurallariniBul(m_session.record().MusteriTipi(), BakiyeYeri::Sekme));
+    // Borderless, over the whole tab, without "Kapat".
+    w->setWindowFlags(Qt::Widget);
+    w->Button1->hide();
+    layout()->addWidget(w);
+    w->BakiyeAlalim();
+    w->show();
+}
+
+void BakiyelerSekmesi::sTabbakiyelerHide()
+{
+    delete m_pencere.data();
+    m_pencere = nullptr;
+}
+
+} // namespace velkor

@@ -317,13 +317,6 @@ void TForm1::buildPages()
             connect(table, &TableScreen::captionChanged, this,
                     [this, screen](const QString &c) { sPageControl1->setTabCaption(screen, c); });
     };
-    // A tab whose screen is still to come.
-    auto page = [this, &place](const char *name, const QString &caption, TabGlyph glyph) {
-        auto *w = new QWidget(sPageControl1);
-        w->setObjectName(QLatin1String(name));
-        place(w, caption, glyph);
-        return w;
-    };
     sstoklistesi = new StockListScreen(session, sPageControl1);
     sstoklistesi->setSearchBar({araedit, SpeedButton2, SpeedButton1, comdepartman, gifstokara});
     connect(sstoklistesi, &StockListScreen::pageRequested, this, [this] { sPageControl1->setCurrentWidget(sstoklistesi); });

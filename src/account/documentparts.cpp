@@ -2,7 +2,9 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -17,6 +19,37 @@ QLabel *degerEtiketi(const char *name, QWidget *parent)
     l->setFont(bold);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return l;
+}
+
+QGroupBox *siparisBilgileriKutusu(QWidget *parent, SiparisBilgiEtiketleri &e)
+{
+    auto memo = [](const char *name, QWidget *owner) {
+        auto *m = new QPlainTextEdit(owner);
+        m->setObjectName(QLatin1String(name));
+        m->setReadOnly(true);
+        return m;
+    };
+    auto *bilgiler = new QGroupBox(QStringLiteral("Sipariş Bilgileri"), parent);
+    auto *bilgiSatirlari = new QHBoxLayout(bilgiler);
+    auto *etiketler = new QFormLayout;
+    e._sipdurun = degerEtiketi("_sipdurun", bilgiler);
+    e._teslimcinsi = degerEtiketi("_teslimcinsi", bilgiler);
+    e._kargocinsi = degerEtiketi("_kargocinsi", bilgiler);
+    e._kargo = degerEtiketi("_kargo", bilgiler);
+    e._veren = degerEtiketi("_veren", bilgiler);
+    etiketler->addRow(QStringLiteral("Sipariş Durumu:"), e._sipdurun);
+    etiketler->addRow(QStringLiteral("Teslim Cinsi:"), e._teslimcinsi);
+    etiketler->addRow(QStringLiteral("Kargo Cinsi:"), e._kargocinsi);
+    etiketler->addRow(QStringLiteral("Kargo:"), e._kargo);
+    etiketler->addRow(QStringLiteral("Veren:"), e._veren);
+    bilgiSatirlari->addLayout(etiketler, 2);
+    auto *sizinGrup = new QGroupBox(QStringLiteral("Mesajınız:"), bilgiler);
+    (new QVBoxLayout(sizinGrup))->addWidget(e._sizin = memo("_sizin", sizinGrup));
+    auto *bizimGrup = new QGroupBox(QStringLiteral("Siparişi Alanın Notu:"), bilgiler);
+    (new QVBoxLayout(bizimGrup))->addWidget(e._bizim = memo("_bizim", bizimGrup));
+    bilgiSatirlari->addWidget(sizinGrup, 3);
+    bilgiSatirlari->addWidget(bizimGrup, 3);
+    return bilgiler;
 }
 
 QGroupBox *tutarKutusu(QWidget *parent, TutarEtiketleri &e)

@@ -1,9 +1,11 @@
 #pragma once
-// Parts the document windows (order detail, invoice, collection) build alike: bold value labels,
-// the "Tutar" box with the five totals, and the column of "Kapat" and "Excel Kaydet".
+// Parts the document windows (order detail, open-order balances, invoice, collection) build alike:
+// bold value labels, the "Sipariş Bilgileri" box, the "Tutar" box with the five totals, and the
+// column of "Kapat" and "Excel Kaydet".
 
 class QGroupBox;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
@@ -12,6 +14,22 @@ namespace velkor {
 
 // A bold, selectable label that shows one value.
 QLabel *degerEtiketi(const char *name, QWidget *parent);
+
+// The controls of the "Sipariş Bilgileri" box, named as the windows name them.
+struct SiparisBilgiEtiketleri
+{
+    QLabel *_sipdurun = nullptr;
+    QLabel *_teslimcinsi = nullptr;
+    QLabel *_kargocinsi = nullptr;
+    QLabel *_kargo = nullptr;
+    QLabel *_veren = nullptr;
+    QPlainTextEdit *_sizin = nullptr;
+    QPlainTextEdit *_bizim = nullptr;
+};
+
+// The "Sipariş Bilgileri" box: status, delivery, cargo type, cargo and who gave the order, beside
+// the read-only "Mesajınız:" and "Siparişi Alanın Notu:".
+QGroupBox *siparisBilgileriKutusu(QWidget *parent, SiparisBilgiEtiketleri &etiketler);
 
 // The labels of the "Tutar" box, named as the windows name them.
 struct TutarEtiketleri

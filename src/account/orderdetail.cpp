@@ -29,14 +29,6 @@ namespace velkor {
 
 namespace {
 
-QPlainTextEdit *memo(const char *name, QWidget *parent)
-{
-    auto *m = new QPlainTextEdit(parent);
-    m->setObjectName(QLatin1String(name));
-    m->setReadOnly(true);
-    return m;
-}
-
 // Memo lines as the memo keeps them: line breaks of any kind, no empty line after a final break.
 QStringList memoLines(QString text)
 {
@@ -79,27 +71,16 @@ Tayrinti_siparis::Tayrinti_siparis(QWidget *parent)
     root->addWidget(cxGrid2, 1);
 
     auto *bottom = new QHBoxLayout;
-    auto *bilgiler = new QGroupBox(QStringLiteral("Sipariş Bilgileri"), this);
-    auto *bilgiSatirlari = new QHBoxLayout(bilgiler);
-    auto *etiketler = new QFormLayout;
-    _sipdurun = degerEtiketi("_sipdurun", bilgiler);
-    _teslimcinsi = degerEtiketi("_teslimcinsi", bilgiler);
-    _kargocinsi = degerEtiketi("_kargocinsi", bilgiler);
-    _kargo = degerEtiketi("_kargo", bilgiler);
-    _veren = degerEtiketi("_veren", bilgiler);
-    etiketler->addRow(QStringLiteral("Sipariş Durumu:"), _sipdurun);
-    etiketler->addRow(QStringLiteral("Teslim Cinsi:"), _teslimcinsi);
-    etiketler->addRow(QStringLiteral("Kargo Cinsi:"), _kargocinsi);
-    etiketler->addRow(QStringLiteral("Kargo:"), _kargo);
-    etiketler->addRow(QStringLiteral("Veren:"), _veren);
-    bilgiSatirlari->addLayout(etiketler, 2);
-    auto *sizinGrup = new QGroupBox(QStringLiteral("Mesajınız:"), bilgiler);
-    (new QVBoxLayout(sizinGrup))->addWidget(_sizin = memo("_sizin", sizinGrup));
-    auto *bizimGrup = new QGroupBox(QStringLiteral("Siparişi Alanın Notu:"), bilgiler);
-    (new QVBoxLayout(bizimGrup))->addWidget(_bizim = memo("_bizim", bizimGrup));
-    bilgiSatirlari->addWidget(sizinGrup, 3);
-    bilgiSatirlari->addWidget(bizimGrup, 3);
+    SiparisBilgiEtiketleri siparis;
+    QGroupBox *bilgiler = siparisBilgileriKutusu(this, siparis);
     bottom->addWidget(bilgiler, 1);
+    _sipdurun = siparis._sipdurun;
+    _teslimcinsi = siparis._teslimcinsi;
+    _kargocinsi = siparis._kargocinsi;
+    _kargo = siparis._kargo;
+    _veren = siparis._veren;
+    _sizin = siparis._sizin;
+    _bizim = siparis._bizim;
 
     TutarEtiketleri tutarlar;
     bottom->addWidget(tutarKutusu(this, tutarlar));

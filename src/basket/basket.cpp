@@ -262,12 +262,7 @@ bool BasketScreen::eventFilter(QObject *watched, QEvent *event)
 
 void BasketScreen::SepetGridDuzenle()
 {
-    int screenWidth = m_screenWidth;
-    if (screenWidth <= 0) {
-        const QScreen *s = screen();
-        screenWidth = s ? s->geometry().width() : 0;
-    }
-    if (!isWide(screenWidth)) {
+    if (!isWide(screenWidth())) {
         grid()->bestFit();
         return;
     }

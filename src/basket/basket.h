@@ -48,8 +48,6 @@ public:
 
     // Column widths: best fit on a screen at most 1152 pixels wide, else the weighted widths.
     void SepetGridDuzenle();
-    // The screen width SepetGridDuzenle decides on; 0 (the default) asks the screen the tab is on.
-    void setScreenWidth(int pixels) { m_screenWidth = pixels; }
 
     // The tab became visible: the account warning check, then the basket.
     void ssepetShow();
@@ -138,7 +136,6 @@ private:
     QList<SecimIstegi> m_bekleyenSecimler;
     SepetToplamlari m_toplamlar;
     double m_sepetTutar = 0;
-    int m_screenWidth = 0;
     Pause m_linkPause = defaultPause;
     // "Gönder" was pressed while ticks were on their way: it runs once they have arrived.
     bool m_gonderBekliyor = false;

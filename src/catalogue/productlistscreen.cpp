@@ -83,12 +83,7 @@ bool ProductListScreen::eventFilter(QObject *watched, QEvent *event)
 
 void ProductListScreen::gridDuzenle()
 {
-    int screenWidth = m_screenWidth;
-    if (screenWidth <= 0) {
-        const QScreen *s = screen();
-        screenWidth = s ? s->geometry().width() : 0;
-    }
-    if (!isWide(screenWidth)) {
+    if (!isWide(screenWidth())) {
         grid()->bestFit();
         return;
     }

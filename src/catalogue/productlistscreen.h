@@ -36,8 +36,6 @@ public:
     void listeyiYukle();
     // Column widths by the screen width.
     void gridDuzenle();
-    // The screen width gridDuzenle decides on; 0 (the default) asks the screen the tab is on.
-    void setScreenWidth(int pixels) { m_screenWidth = pixels; }
     void setLinkPause(Pause pause);
 
     // The row of the list the focused grid row shows (-1: none).
@@ -61,7 +59,6 @@ private:
     Session &m_session;
     Fetch m_fetch;
     BackgroundLoad *m_load;
-    int m_screenWidth = 0;
 };
 
 } // namespace velkor

@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QThreadPool>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace velkor {
@@ -85,6 +86,14 @@ bool TableScreen::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_grid && event->type() == QEvent::Resize && m_weighted)
         m_grid->applyWeightedLayout(30);
     return QWidget::eventFilter(watched, event);
+}
+
+int TableScreen::screenWidth() const
+{
+    if (m_screenWidth > 0)
+        return m_screenWidth;
+    const QScreen *s = screen();
+    return s ? s->geometry().width() : 0;
 }
 
 } // namespace velkor

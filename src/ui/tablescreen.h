@@ -56,6 +56,11 @@ public:
     // Off: the screen lays its grid out itself.
     void setWeightedLayout(bool on) { m_weighted = on; }
 
+    // The screen width the layout rules read: the width set here (tests), else the width of the
+    // screen the window is on (0 when there is none).
+    void setScreenWidth(int pixels) { m_screenWidth = pixels; }
+    int screenWidth() const;
+
 signals:
     // "N=Title" after every shown table.
     void captionChanged(const QString &caption);
@@ -71,6 +76,7 @@ private:
     QPointer<BusyIndicator> m_busy;
     QString m_title;
     bool m_weighted = true;
+    int m_screenWidth = 0;
 };
 
 } // namespace velkor

@@ -88,7 +88,21 @@ dbx::MethodHandler guarded(std::function<void(CallContext &)> body)
 
 } // namespace
 
-DataSnapService::DataSnapService(ServerMethods &methods) : m_methods(methods)
+// What one connection and one address may hold. A client sends its connect request as soon as it
+// is connected, and reopens its connection before a load; a connection that stays quiet for an
+// hour (a machine gone to sleep) is dropped to free its thread. An office behind one address runs
+// a few clients with a handful of connections each.
+dbx::ServerOptions DataSnapService::connectionLimits()
+{
+    dbx::ServerOptions o;
+    o.maxConnections = 1000;
+    o.maxConnectionsPerAddress = 100;
+    o.handshakeTimeoutMs = 10 * 1000;
+    o.idleTimeoutMs = 60 * 60 * 1000;
+    return o;
+}
+
+DataSnapService::DataSnapService(ServerMethods &methods) : m_methods(methods), m_server(connectionLimits())
 {
     m_hub.install(m_server.methods());
     registerMethods();
@@ -109,7 +123,9 @@ quint16 DataSnapService::port() const { return m_server.port(); }
 
 void DataSnapService::broadcast(const QString &message)
 {
-    m_hub.broadcastToChannel(QString::fromLatin1(kPushChannel), QJsonValue(message));
+    // Queued for every listening client and not waited for: a client that never answers must not
+    // hold up the caller (the admin channel and the web side run on the main thread).
+    m_hub.postToChannel(QString::fromLatin1(kPushChannel), QJsonValue(message));
 }
 
 DataSnapFactory DataSnapService::factory()

@@ -28,6 +28,8 @@ public:
 
     // For ServerOptions::dataSnap.
     static DataSnapFactory factory();
+    // The time, connection and size limits of the DataSnap listener.
+    static dbx::ServerOptions connectionLimits();
 
 private:
     void registerMethods();

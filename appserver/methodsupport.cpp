@@ -25,26 +25,59 @@ Customer requireCustomer(Store &store, int carino)
     return c;
 }
 
-User requireUser(Store &store, const TSonucBilgisi &bilgi)
+namespace {
+
+User findUser(Store &store, int sirano, QString *password)
 {
     QSqlQuery q = store.exec(
-        QStringLiteral("SELECT sirano, adi, musteri_tipi, carino, satici_no FROM users WHERE sirano=? AND aktif=1"),
-        {bilgi.Sirano});
+        QStringLiteral("SELECT sirano, adi, musteri_tipi, carino, satici_no, sifre FROM users WHERE sirano=? AND aktif=1"),
+        {sirano});
     if (!q.next())
-        throw ServerError(QStringLiteral("Kullanıcı bulunamadı: %1").arg(bilgi.Sirano));
+        throw ServerError(QStringLiteral("Kullanıcı bulunamadı: %1").arg(sirano));
     User u;
     u.sirano = q.value(0).toInt();
     u.adi = q.value(1).toString();
     u.musteriTipi = q.value(2).toInt();
     u.carino = q.value(3).toInt();
     u.saticiNo = q.value(4).toInt();
+    *password = q.value(5).toString();
     return u;
 }
 
-void requireActsFor(const User &user, int carino)
+} // namespace
+
+User requireUser(Store &store, int sirano)
 {
-    if (!user.representative() && user.carino != carino)
-        throw ServerError(QStringLiteral("Bu cari için işlem yetkiniz yok."));
+    QString password;
+    return findUser(store, sirano, &password);
+}
+
+User requireUser(Store &store, const TSonucBilgisi &bilgi)
+{
+    QString password;
+    const User u = findUser(store, bilgi.Sirano, &password);
+    // The record carries the password the server gave with it; one that does not match its user
+    // was not made by this server.
+    if (bilgi.SIFRE != password)
+        throw ServerError(QStringLiteral("Oturum bilgisi geçersiz: kullanıcı ile şifre uyuşmuyor."));
+    return u;
+}
+
+void requireActsFor(Store &store, const User &user, int carino)
+{
+    const auto refuse = [] { return ServerError(QStringLiteral("Bu cari için işlem yetkiniz yok.")); };
+    if (!user.representative()) {
+        if (user.carino != carino)
+            throw refuse();
+        return;
+    }
+    // A representative of type 1 acts on the customers his search shows: those he looks after.
+    // No customer chosen yet (0) is no customer to act on.
+    if (user.musteriTipi == 1 && carino != 0) {
+        const QVariant satici = store.scalar(QStringLiteral("SELECT satici_no FROM customers WHERE carino=?"), {carino});
+        if (satici.isValid() && satici.toInt() != user.saticiNo) // an unknown one is reported as such later
+            throw refuse();
+    }
 }
 
 static const QDateTime kDayZero(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);

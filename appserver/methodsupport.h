@@ -35,10 +35,14 @@ struct User
 
 // Throws ServerError "Cari bulunamadı" for an unknown customer number.
 Customer requireCustomer(Store &store, int carino);
-// The user a session record names (by its user number); throws for an unknown one.
+// The user a session record names (by its user number); throws for an unknown one, and for a
+// record whose password is not that user's.
 User requireUser(Store &store, const TSonucBilgisi &bilgi);
-// A dealer may act only for its own account; representatives for any.
-void requireActsFor(const User &user, int carino);
+// The user with this number, for calls that carry only the number; throws for an unknown one.
+User requireUser(Store &store, int sirano);
+// A dealer may act only for its own account; a representative of type 1 for the customers he
+// looks after (those his customer search shows); of type 2 for any.
+void requireActsFor(Store &store, const User &user, int carino);
 
 // Day numbers (days since 1899-12-30, fraction = time of day) and the stored ISO text.
 QDateTime fromDayNumber(double days);

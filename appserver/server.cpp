@@ -5,8 +5,10 @@
 #include "appserver/store.h"
 #include "appserver/webserver.h"
 
+#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace velkor::appserver {
@@ -14,6 +16,20 @@ namespace velkor::appserver {
 QString adminChannelName(quint16 dataSnapPort)
 {
     return QStringLiteral("velkor-appserver-%1").arg(dataSnapPort);
+}
+
+QString adminSocketPath(const QString &name)
+{
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return name;
+#ifdef Q_OS_WIN
+    return name; // a named pipe, in no folder
+#else
+    // The user's own runtime folder (created private when missing), not the shared temporary one
+    // where anyone may put a socket of that name first.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return folder.isEmpty() ? name : QDir(folder).filePath(name);
+#endif
 }
 
 Server::Server(ServerOptions options, QObject *parent) : QObject(parent), m_options(std::move(options)) {}
@@ -71,7 +87,10 @@ bool Server::start(QString *error)
     if (adminName.isEmpty() && m_options.adminForPort && dataSnapPort() != 0)
         adminName = adminChannelName(dataSnapPort());
     if (!adminName.isEmpty()) {
+        m_adminName = adminName;
+        adminName = adminSocketPath(adminName);
         m_admin = new QLocalServer(this);
+        m_admin->setSocketOptions(QLocalServer::UserAccessOption);
         // A socket left under this name by a server that ended without closing it; the name is
         // derived from a port this server now holds, so no running server owns it.
         QLocalServer::removeServer(adminName);
@@ -85,7 +104,8 @@ bool Server::start(QString *error)
 quint16 Server::dataSnapPort() const { return m_dataSnap ? m_dataSnap->port() : 0; }
 quint16 Server::httpPort() const { return m_web ? m_web->port() : 0; }
 QString Server::databasePath() const { return m_store ? m_store->path() : QString(); }
-QString Server::adminName() const { return m_admin ? m_admin->serverName() : QString(); }
+QString Server::adminName() const { return m_admin ? m_adminName : QString(); }
+QString Server::adminSocket() const { return m_admin ? m_admin->fullServerName() : QString(); }
 Store &Server::store() { return *m_store; }
 ServerMethods &Server::methods() { return *m_methods; }
 
@@ -121,7 +141,7 @@ void Server::onAdminConnection()
 bool requestPush(const QString &adminName, const QString &message, QString *error)
 {
     QLocalSocket socket;
-    socket.connectToServer(adminName);
+    socket.connectToServer(adminSocketPath(adminName));
     if (!socket.waitForConnected(3000)) {
         if (error) {
             const bool nobody = socket.error() == QLocalSocket::ServerNotFoundError ||

@@ -55,6 +55,9 @@ struct ServerOptions
 // The admin channel's socket name for a DataSnap port (what `velkor-appserver push --port N` uses):
 // the port alone names it, so whoever knows the port can reach the server that holds it.
 QString adminChannelName(quint16 dataSnapPort);
+// Where the admin channel of that name lives: in the user's private runtime folder (a name that
+// is already a path stays as it is).
+QString adminSocketPath(const QString &name);
 
 class Server : public QObject
 {
@@ -69,8 +72,10 @@ public:
     quint16 dataSnapPort() const;
     quint16 httpPort() const;
     QString databasePath() const;
-    // The admin channel's socket name; empty without one.
+    // The admin channel's name (what requestPush takes); empty without one.
     QString adminName() const;
+    // Where its socket is: in the user's runtime folder (adminSocketPath).
+    QString adminSocket() const;
     Store &store();
     ServerMethods &methods();
 
@@ -92,6 +97,7 @@ private:
     std::unique_ptr<DataSnapFrontEnd> m_dataSnap;
     WebServer *m_web = nullptr;
     QLocalServer *m_admin = nullptr;
+    QString m_adminName;
 };
 
 // Client side of the admin channel: asks a running server to push. False with the reason when none

@@ -125,7 +125,7 @@ BalanceLine requireBalanceLine(Store &store, const User &user, const TSonucBilgi
     BalanceLine b{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toDouble(), q.value(3).toDouble()};
     if (b.carino != k.CARINO)
         throw ServerError(QStringLiteral("Sipariş bakiyesi bu cariye ait değil: %1").arg(siparissirano));
-    requireActsFor(user, b.carino);
+    requireActsFor(store, user, b.carino);
     if (stokno != 0 && stokno != b.stokno)
         throw ServerError(QStringLiteral("Sipariş bakiyesinin stoğu uyuşmuyor: %1").arg(stokno));
     return b;

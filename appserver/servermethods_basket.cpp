@@ -89,7 +89,7 @@ int ServerMethods::SepetEkle2(const TSonucBilgisi &bilgim, int carino, int stokn
     Q_UNUSED(stokadi);
     Q_UNUSED(kdv);
     const User user = requireUser(m_store, bilgim);
-    requireActsFor(user, carino);
+    requireActsFor(m_store, user, carino);
     const Customer customer = requireCustomer(m_store, carino);
     const ProductPrice product = requireProduct(m_store, stokno);
     requireQuantity(miktar);
@@ -123,7 +123,7 @@ int ServerMethods::SepetGuncelle2(const TSonucBilgisi &bilgim, int carino, int s
     Q_UNUSED(kdv);
     Q_UNUSED(verenid);
     const User user = requireUser(m_store, bilgim);
-    requireActsFor(user, carino);
+    requireActsFor(m_store, user, carino);
     requireCustomer(m_store, carino);
     requireQuantity(miktar);
     if (user.representative()) {
@@ -153,7 +153,7 @@ int ServerMethods::SepetSatirSil(const TSonucBilgisi &bilgi, int satirno, const 
         const QVariant owner = m_store.scalar(QStringLiteral("SELECT carino FROM basket WHERE sirano=?"), {satirno});
         if (!owner.isValid())
             throw ServerError(QStringLiteral("Sepet satırı bulunamadı: %1").arg(satirno));
-        requireActsFor(user, owner.toInt());
+        requireActsFor(m_store, user, owner.toInt());
         m_store.exec(QStringLiteral("DELETE FROM basket WHERE sirano=?"), {satirno});
     });
     return 1;
@@ -162,7 +162,7 @@ int ServerMethods::SepetSatirSil(const TSonucBilgisi &bilgi, int satirno, const 
 int ServerMethods::SepetHepsiniSil(const TSonucBilgisi &bilgi)
 {
     const User user = requireUser(m_store, bilgi);
-    requireActsFor(user, bilgi.CARINO);
+    requireActsFor(m_store, user, bilgi.CARINO);
     requireCustomer(m_store, bilgi.CARINO);
     int removed = 0;
     m_store.write([&] {
@@ -220,7 +220,7 @@ bool ServerMethods::SiparisKaydetTolvek(const TSonucBilgisi &BB, int _carino, in
                                         const QString &ebilgi)
 {
     const User user = requireUser(m_store, BB);
-    requireActsFor(user, _carino);
+    requireActsFor(m_store, user, _carino);
     requireCustomer(m_store, _carino);
     if (!m_store.scalar(QStringLiteral("SELECT 1 FROM delivery_types WHERE id=?"), {_teslim}).isValid())
         throw ServerError(QStringLiteral("Teslim türü bulunamadı: %1").arg(_teslim));

@@ -50,7 +50,7 @@ TSonucBilgisi ServerMethods::BuyukGetir(const QString &idsi)
 RowSet ServerMethods::StokAraGetirTolvek(const QString &kod, const TSonucBilgisi &bilgi)
 {
     const User user = requireUser(m_store, bilgi);
-    requireActsFor(user, bilgi.CARINO);
+    requireActsFor(m_store, user, bilgi.CARINO);
     // A representative who has not chosen a customer sees list prices.
     const Discounts discounts = user.representative() && bilgi.CARINO == 0
                                     ? Discounts{}

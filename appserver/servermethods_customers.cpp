@@ -154,9 +154,7 @@ QByteArray ServerMethods::RaporGetir(int raporno, int bolum, int idno, int carin
                                      double tarih1, double tarih2, qint64 &size)
 {
     Q_UNUSED(bolum);
-    TSonucBilgisi who;
-    who.Sirano = idno;
-    const User user = requireUser(m_store, who);
+    const User user = requireUser(m_store, idno);
     requireDayNumber(tarih1);
     requireDayNumber(tarih2);
     const QDate d1 = fromDayNumber(std::floor(tarih1)).date();
@@ -164,7 +162,7 @@ QByteArray ServerMethods::RaporGetir(int raporno, int bolum, int idno, int carin
 
     std::optional<PdfDocument> doc;
     if (raporno == 6 && carino > 0) {
-        requireActsFor(user, carino);
+        requireActsFor(m_store, user, carino);
         const Customer c = requireCustomer(m_store, carino);
         doc.emplace(QStringLiteral("Cari Özeti"));
         doc->addLine(QStringLiteral("Cari: %1 - %2").arg(c.carikod, c.cariadi));

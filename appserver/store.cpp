@@ -2,6 +2,8 @@
 
 #include "appserver/schema.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QThread>
 
@@ -37,6 +39,13 @@ thread_local std::map<quint64, ConnectionGuard> t_connections;
 
 Store::Store(const QString &path) : m_path(path), m_id(g_nextStoreId++)
 {
+    // The store holds the dealers' passwords: a new database file is its owner's alone (SQLite
+    // gives its journal files the same permissions).
+    if (!path.isEmpty() && path != QLatin1String(":memory:") && !QFileInfo::exists(path)) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            throw ServerError(QStringLiteral("Veritabanı dosyası oluşturulamadı: %1: %2").arg(path, file.errorString()));
+    }
     QSqlDatabase d = db();
     exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     exec(QStringLiteral("PRAGMA synchronous=NORMAL"));

@@ -119,8 +119,16 @@ QString WebServer::errorString() const { return m_server->errorString(); }
 
 void WebServer::onConnection()
 {
-    while (QTcpSocket *socket = m_server->nextPendingConnection())
+    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+        if (m_open >= kMaxOpenConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++m_open;
+        connect(socket, &QObject::destroyed, this, [this] { --m_open; });
         serve(socket);
+    }
 }
 
 void WebServer::serve(QTcpSocket *socket)
@@ -199,6 +207,11 @@ HttpResponse WebServer::respond(const HttpRequest &req, const QHostAddress &peer
     if (path == QLatin1String("formmailgonder.aspx")) {
         if (post) {
             const QUrlQuery form(QString::fromUtf8(req.body).replace(QLatin1Char('+'), QLatin1Char(' ')));
+            if (param(form, "id").trimmed().isEmpty()) {
+                r.status = 400;
+                r.body = page(QStringLiteral("İstek Formu"), QStringLiteral("<p>Bilgisayar ID eksik.</p>"));
+                return r;
+            }
             QStringList fields;
             for (const auto &[k, v] : form.queryItems(QUrl::FullyDecoded))
                 fields << k + QLatin1Char('=') + v;

@@ -12,15 +12,25 @@ constexpr auto kPollInterval = std::chrono::milliseconds(200);
 // Deliveries waiting for one channel; beyond this a client that does not keep up gets no more.
 constexpr std::size_t kMaxQueued = 64;
 
-QStringList channelList(const QString &name, const QString &names)
+ServerError tooManyNames()
 {
-    QStringList out;
+    return ServerError(QStringLiteral("A callback channel listens to at most %1 channel names")
+                           .arg(CallbackHub::kMaxChannelNames));
+}
+
+// The names of `name` and the comma-separated `names`, each once; refused beyond the cap.
+QSet<QString> channelSet(const QString &name, const QString &names)
+{
+    QSet<QString> out;
     if (!name.isEmpty())
-        out << name;
-    for (const QString &n : names.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QString t = n.trimmed();
-        if (!t.isEmpty() && !out.contains(t))
-            out << t;
+        out.insert(name);
+    for (QStringView n : QStringView(names).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringView t = n.trimmed();
+        if (t.isEmpty())
+            continue;
+        out.insert(t.toString());
+        if (out.size() > CallbackHub::kMaxChannelNames)
+            throw tooManyNames();
     }
     return out;
 }
@@ -65,7 +75,7 @@ void CallbackHub::connectChannel(CallContext &ctx)
     auto channel = std::make_shared<Channel>();
     channel->managerId = ctx.toString(1);
     channel->token = ctx.toString(4);
-    channel->channels = channelList(ctx.toString(0), ctx.toString(3));
+    channel->channels = channelSet(ctx.toString(0), ctx.toString(3));
     if (const QString id = ctx.toString(2); !id.isEmpty())
         channel->callbacks << id;
     if (channel->managerId.isEmpty())
@@ -115,16 +125,22 @@ void CallbackHub::connectChannel(CallContext &ctx)
 bool CallbackHub::registerCallback(const QString &managerId, const QString &token, const QString &callbackId,
                                    const QString &channelNames)
 {
+    const QSet<QString> names = channelSet({}, channelNames);
     std::lock_guard lock(m_lock);
     for (auto it = m_channels.crbegin(); it != m_channels.crend(); ++it) {
         Channel &c = **it;
         if (c.closed || c.managerId != managerId || c.token != token)
             continue;
-        if (!callbackId.isEmpty() && !c.callbacks.contains(callbackId))
+        QSet<QString> merged = c.channels;
+        merged.unite(names);
+        if (merged.size() > kMaxChannelNames)
+            throw tooManyNames();
+        if (!callbackId.isEmpty() && !c.callbacks.contains(callbackId)) {
+            if (c.callbacks.size() >= kMaxChannelNames)
+                throw ServerError(QStringLiteral("A callback channel holds at most %1 callbacks").arg(kMaxChannelNames));
             c.callbacks << callbackId;
-        for (const QString &n : channelList({}, channelNames))
-            if (!c.channels.contains(n))
-                c.channels << n;
+        }
+        c.channels = std::move(merged);
         return true;
     }
     return false;
@@ -203,6 +219,19 @@ QList<QJsonValue> CallbackHub::broadcastToChannel(const QString &channel, const 
             if (std::optional<QJsonValue> v = parseJsonText(*a))
                 answers << *v;
     return answers;
+}
+
+int CallbackHub::postToChannel(const QString &channel, const QJsonValue &value)
+{
+    const QByteArray json = broadcastFrame(channel, value);
+    std::lock_guard lock(m_lock);
+    int n = 0;
+    for (const auto &c : std::as_const(m_channels))
+        if (!c->closed && c->channels.contains(channel)) {
+            enqueue(c, json);
+            ++n;
+        }
+    return n;
 }
 
 std::optional<QJsonValue> CallbackHub::notifyCallback(const QString &managerId, const QString &callbackId,

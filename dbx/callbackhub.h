@@ -15,8 +15,11 @@
 // with a token only touch the channels opened with that token (an empty token matches only
 // channels opened with an empty token).
 //
+// A channel listens to at most kMaxChannelNames names (each call's list is de-duplicated before
+// the hub's lock is taken); a call that would pass it is refused with an error.
+//
 // broadcastToChannel and notifyCallback may be called from any thread; they wait (up to the
-// answer timeout) for the clients' answers. A client that vanished is dropped; the others are
+// answer timeout) for the clients' answers; postToChannel does not wait. A client that vanished is dropped; the others are
 // not disturbed.
 
 #include "dbx/servermethod.h"
@@ -24,6 +27,7 @@
 #include <QByteArray>
 #include <QJsonValue>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <chrono>
@@ -40,6 +44,8 @@ class CallContext;
 class CallbackHub
 {
 public:
+    static constexpr int kMaxChannelNames = 64;
+
     explicit CallbackHub(std::chrono::milliseconds answerTimeout = std::chrono::seconds(10));
     ~CallbackHub();
     CallbackHub(const CallbackHub &) = delete;
@@ -51,6 +57,10 @@ public:
     // Sends `value` to every open channel that listens to `channel` and answers the answers that
     // came back in time, in no particular order.
     QList<QJsonValue> broadcastToChannel(const QString &channel, const QJsonValue &value);
+    // Queues `value` for every open channel that listens to `channel` and returns at once, with
+    // the number of channels it went to; their answers are not waited for. For a caller that must
+    // not stall on a client that does not answer (the server's own thread).
+    int postToChannel(const QString &channel, const QJsonValue &value);
     // Sends `value` to the callback `callbackId` of the channels opened under `managerId` (the
     // latest one when several share the id) and answers its answer; nullopt when there is no
     // such callback or no answer came.
@@ -72,7 +82,7 @@ private:
         quint64 serial = 0;
         QString managerId;
         QString token;
-        QStringList channels; // ChannelName and the ChannelNames list
+        QSet<QString> channels; // ChannelName and the ChannelNames list
         QStringList callbacks;
         std::deque<std::shared_ptr<Delivery>> queue;
         bool closed = false;

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace dbx {
 
@@ -31,155 +32,190 @@ QString byteText(char c)
     return QStringLiteral("0x%1").arg(u, 2, 16, QChar(u'0')).toUpper().replace(QLatin1String("0X"), QLatin1String("0x"));
 }
 
-class Parser
+} // namespace
+
+// The parse of one message, kept between feeds: the containers still open, each with what it
+// holds so far, and the position the next token starts at. A parse that runs out of bytes stops at
+// the start of the token it was reading and goes on from there when more bytes arrive, so a message
+// that comes in many pieces costs about what it costs in one. Positions count from the message's
+// first byte, so the reader may drop the bytes of earlier messages in between.
+class MessageParser
 {
 public:
-    Parser(const QByteArray &buf, qsizetype start, const EnvelopeLimits &limits)
-        : d(buf.constData()), end(buf.size()), start(start), lim(limits)
+    explicit MessageParser(const EnvelopeLimits &limits) : lim(limits) {}
+
+    // Parses on over `size` bytes from the message's start (the same bytes as before, and more).
+    // True when the message is complete; false when more bytes are needed: at least needed() in all.
+    bool resume(const char *data, qsizetype size)
     {
-        pos = start;
+        d = data;
+        end = size;
+        try {
+            while (!done)
+                step();
+            return true;
+        } catch (const NeedMore &n) {
+            pos = mark;
+            m_needed = n.needed;
+            return false;
+        }
     }
 
-    // Parses one top-level message; returns true when it was an error reply.
-    bool parseMessage(Node &out)
-    {
-        skipWs();
-        const char c = peek();
-        if (c != '{')
-            throw ProtocolError(QStringLiteral("Expected '{' at the start of a message, found %1").arg(byteText(c)));
-        ++pos;
-        out = Node::object();
-        bool isError = false;
-        parseObjectBody(out, 1, true, &isError);
-        return isError;
-    }
-
-    qsizetype pos = 0;
+    qsizetype needed() const { return m_needed; }
+    qsizetype consumed() const { return pos; }
+    bool isErrorReply() const { return errorReply; }
+    Node takeMessage() { return std::move(message); }
 
 private:
-    char peek()
-    {
-        if (pos >= end)
-            more(pos + 1);
-        return d[pos];
-    }
+    enum class State {
+        ObjectFirst, // after '{': a member name or '}'
+        ObjectName,  // after ',': a member name
+        ObjectColon, // after the name: ':'
+        ObjectValue, // after ':': the member's value
+        ObjectNext,  // after a member: ',' or '}'
+        ArrayFirst,  // after '[': a value or ']'
+        ArrayValue,  // after ',': a value
+        ArrayNext,   // after a value: ',' or ']'
+        BlockFirst,  // after '[' of "data", "callback" or "metadata": a byte count, a value or ']'
+    };
 
-    [[noreturn]] void more(qsizetype needed)
+    struct Frame
     {
-        if (needed - start > lim.maxMessageBytes)
-            throw ProtocolError(QStringLiteral("Message longer than %1 bytes").arg(lim.maxMessageBytes));
-        throw NeedMore{needed};
-    }
+        Node node;
+        State state;
+        int depth;
+        QString name; // objects: the member whose value is being read
+    };
 
-    void skipWs()
+    // One token, or the end of the message. Containers change only once a token is whole, so a
+    // token cut short is read again from its start.
+    void step()
     {
-        for (;;) {
+        skipWs();
+        if (stack.empty()) {
             const char c = peek();
-            if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
-                ++pos;
-            else
-                return;
-        }
-    }
-
-    void expect(char want)
-    {
-        skipWs();
-        const char c = peek();
-        if (c != want)
-            throw ProtocolError(QStringLiteral("Expected '%1', found %2").arg(QChar(want)).arg(byteText(c)));
-        ++pos;
-    }
-
-    void countNode()
-    {
-        if (++nodes > lim.maxNodes)
-            throw ProtocolError(QStringLiteral("Message has more than %1 values").arg(lim.maxNodes));
-    }
-
-    void enter(int depth)
-    {
-        if (depth > lim.maxDepth)
-            throw ProtocolError(QStringLiteral("Message nested deeper than %1 levels").arg(lim.maxDepth));
-    }
-
-    // After '{'. With `top`, an "error" member holding an object ends the message at its own '}'.
-    void parseObjectBody(Node &obj, int depth, bool top, bool *isError)
-    {
-        enter(depth);
-        skipWs();
-        if (peek() == '}') {
+            if (c != '{')
+                throw ProtocolError(QStringLiteral("Expected '{' at the start of a message, found %1").arg(byteText(c)));
             ++pos;
+            open(Node::object(), State::ObjectFirst, 1);
             return;
         }
-        for (;;) {
-            skipWs();
-            const char c = peek();
+        Frame &f = stack.back();
+        const char c = peek();
+        switch (f.state) {
+        case State::ObjectFirst:
+        case State::ObjectName:
+            if (c == '}' && f.state == State::ObjectFirst) {
+                ++pos;
+                close();
+                return;
+            }
             if (c != '"')
                 throw ProtocolError(QStringLiteral("Expected a member name, found %1").arg(byteText(c)));
             ++pos;
-            QString name = parseStringBody();
-            expect(':');
-            Node value;
-            parseValue(value, depth, &name);
-            const bool errorReply = top && obj.members().empty() && name == QLatin1String("error") && value.isObject();
-            obj.members().emplace_back(std::move(name), std::move(value));
-            if (errorReply) {
-                *isError = true;
+            f.name = parseStringBody();
+            f.state = State::ObjectColon;
+            return;
+        case State::ObjectColon:
+            if (c != ':')
+                throw ProtocolError(QStringLiteral("Expected ':', found %1").arg(byteText(c)));
+            ++pos;
+            f.state = State::ObjectValue;
+            return;
+        case State::ObjectNext:
+            ++pos;
+            if (c == '}') {
+                close();
                 return;
             }
-            skipWs();
-            const char sep = peek();
-            ++pos;
-            if (sep == '}')
-                return;
-            if (sep != ',')
-                throw ProtocolError(QStringLiteral("Expected ',' or '}' in an object, found %1").arg(byteText(sep)));
-        }
-    }
-
-    void parseArrayBody(Node &arr, int depth)
-    {
-        enter(depth);
-        skipWs();
-        if (peek() == ']') {
-            ++pos;
+            if (c != ',')
+                throw ProtocolError(QStringLiteral("Expected ',' or '}' in an object, found %1").arg(byteText(c)));
+            f.state = State::ObjectName;
             return;
-        }
-        parseArrayRest(arr.items(), depth);
-    }
-
-    void parseArrayRest(std::vector<Node> &items, int depth)
-    {
-        for (;;) {
-            Node v;
-            parseValue(v, depth, nullptr);
-            items.push_back(std::move(v));
-            skipWs();
-            const char sep = peek();
+        case State::ArrayNext:
             ++pos;
-            if (sep == ']')
+            if (c == ']') {
+                close();
                 return;
-            if (sep != ',')
-                throw ProtocolError(QStringLiteral("Expected ',' or ']' in an array, found %1").arg(byteText(sep)));
-        }
-    }
-
-    // After '[' of a "data"/"callback"/"metadata" array.
-    void parseBlockArray(Node &out, int depth)
-    {
-        enter(depth);
-        skipWs();
-        const char c = peek();
-        if (c != '-' && (c < '0' || c > '9')) {
-            out = Node::array();
+            }
+            if (c != ',')
+                throw ProtocolError(QStringLiteral("Expected ',' or ']' in an array, found %1").arg(byteText(c)));
+            f.state = State::ArrayValue;
+            return;
+        case State::ArrayFirst:
+        case State::BlockFirst:
             if (c == ']') {
                 ++pos;
+                close();
                 return;
             }
-            parseArrayRest(out.items(), depth);
+            if (f.state == State::BlockFirst && (c == '-' || (c >= '0' && c <= '9'))) {
+                blockHead();
+                return;
+            }
+            value(c);
+            return;
+        case State::ObjectValue:
+        case State::ArrayValue:
+            value(c);
             return;
         }
+    }
+
+    // A value starting with `c`: a container opens, a scalar is read whole and added. Every value
+    // counts towards the limit once, when it is taken.
+    void value(char c)
+    {
+        const Frame &f = stack.back();
+        const int depth = f.depth + 1;
+        switch (c) {
+        case '{':
+            ++pos;
+            countNode();
+            open(Node::object(), State::ObjectFirst, depth);
+            return;
+        case '[': {
+            ++pos;
+            countNode();
+            const bool blocks = f.state == State::ObjectValue && isBlockArrayName(f.name);
+            open(Node::array(), blocks ? State::BlockFirst : State::ArrayFirst, depth);
+            return;
+        }
+        case '"':
+            ++pos;
+            add(scalar(Node::string(parseStringBody())));
+            return;
+        case 't':
+            literal("true");
+            add(scalar(Node::boolean(true)));
+            return;
+        case 'f':
+            literal("false");
+            add(scalar(Node::boolean(false)));
+            return;
+        case 'n':
+            literal("null");
+            add(scalar(Node::null()));
+            return;
+        default:
+            break;
+        }
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            const QByteArray text = numberToken();
+            bool ok = false;
+            text.toDouble(&ok);
+            if (!ok)
+                throw ProtocolError(QStringLiteral("Bad number %1").arg(QString::fromLatin1(text.left(40))));
+            add(scalar(Node::numberText(text)));
+            return;
+        }
+        throw ProtocolError(QStringLiteral("Unexpected %1").arg(byteText(c)));
+    }
+
+    // The byte count of a block array with its bytes and what follows them, read whole; the array
+    // becomes the block, and any further values are its items.
+    void blockHead()
+    {
         const QByteArray text = numberToken();
         bool ok = false;
         const qint64 count = text.toLongLong(&ok);
@@ -195,77 +231,122 @@ private:
             ++pos;
         const char sep = peek();
         ++pos;
+        Frame &f = stack.back();
         if (sep == ']') {
             if (size != 0)
                 throw ProtocolError(QStringLiteral("Block count %1 without its bytes").arg(count));
-            out = Node::blockWithCount(count, {}, form);
+            f.node = Node::blockWithCount(count, {}, form);
+            close();
             return;
         }
         if (sep != ',')
             throw ProtocolError(QStringLiteral("Expected ',' after a block count, found %1").arg(byteText(sep)));
         if (end - pos < size)
             more(pos + size);
-        out = Node::blockWithCount(count, QByteArray(d + pos, size), form);
+        const qsizetype bytesAt = pos;
         pos += size;
-        skipWs();
+        skipWsInToken();
         const char after = peek();
         ++pos;
-        if (after == ']')
-            return;
-        if (after != ',')
+        if (after != ']' && after != ',')
             throw ProtocolError(QStringLiteral("Expected ']' after %1 block bytes, found %2").arg(size).arg(byteText(after)));
-        parseArrayRest(out.items(), depth);
+        f.node = Node::blockWithCount(count, QByteArray(d + bytesAt, size), form);
+        if (after == ']')
+            close();
+        else
+            f.state = State::ArrayValue;
     }
 
-    void parseValue(Node &out, int depth, const QString *memberName)
+    Node scalar(Node v)
     {
         countNode();
-        skipWs();
-        const char c = peek();
-        switch (c) {
-        case '{':
-            ++pos;
-            out = Node::object();
-            parseObjectBody(out, depth + 1, false, nullptr);
+        return v;
+    }
+
+    void open(Node node, State state, int depth)
+    {
+        if (depth > lim.maxDepth)
+            throw ProtocolError(QStringLiteral("Message nested deeper than %1 levels").arg(lim.maxDepth));
+        stack.push_back(Frame{std::move(node), state, depth, {}});
+    }
+
+    // The innermost container is whole: it becomes a value of the one around it, or the message.
+    void close()
+    {
+        Node node = std::move(stack.back().node);
+        stack.pop_back();
+        if (stack.empty()) {
+            message = std::move(node);
+            done = true;
             return;
-        case '[':
-            ++pos;
-            if (memberName && isBlockArrayName(*memberName)) {
-                parseBlockArray(out, depth + 1);
-            } else {
-                out = Node::array();
-                parseArrayBody(out, depth + 1);
+        }
+        add(std::move(node));
+    }
+
+    void add(Node v)
+    {
+        Frame &f = stack.back();
+        if (f.state == State::ObjectValue) {
+            // In the message's own object, an "error" member holding an object as its first member
+            // ends the message at that object's '}'.
+            const bool endsError = stack.size() == 1 && f.node.members().empty() && f.name == QLatin1String("error") &&
+                                   v.isObject();
+            f.node.members().emplace_back(std::move(f.name), std::move(v));
+            f.name.clear();
+            f.state = State::ObjectNext;
+            if (endsError) {
+                errorReply = true;
+                close();
             }
             return;
-        case '"':
-            ++pos;
-            out = Node::string(parseStringBody());
-            return;
-        case 't':
-            literal("true");
-            out = Node::boolean(true);
-            return;
-        case 'f':
-            literal("false");
-            out = Node::boolean(false);
-            return;
-        case 'n':
-            literal("null");
-            out = Node::null();
-            return;
-        default:
-            break;
         }
-        if (c == '-' || (c >= '0' && c <= '9')) {
-            const QByteArray text = numberToken();
-            bool ok = false;
-            text.toDouble(&ok);
-            if (!ok)
-                throw ProtocolError(QStringLiteral("Bad number %1").arg(QString::fromLatin1(text.left(40))));
-            out = Node::numberText(text);
-            return;
+        f.node.items().push_back(std::move(v));
+        f.state = State::ArrayNext;
+    }
+
+    char peek()
+    {
+        if (pos >= end)
+            more(pos + 1);
+        return d[pos];
+    }
+
+    [[noreturn]] void more(qsizetype needed)
+    {
+        if (needed > lim.maxMessageBytes)
+            throw ProtocolError(QStringLiteral("Message longer than %1 bytes").arg(lim.maxMessageBytes));
+        throw NeedMore{needed};
+    }
+
+    // White space between tokens; what was skipped is not read again.
+    void skipWs()
+    {
+        for (;;) {
+            mark = pos;
+            const char c = peek();
+            if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+                ++pos;
+            else
+                return;
         }
-        throw ProtocolError(QStringLiteral("Unexpected %1").arg(byteText(c)));
+    }
+
+    // White space inside a token read whole (after a block's bytes).
+    void skipWsInToken()
+    {
+        for (;;) {
+            const char c = peek();
+            if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+                ++pos;
+            else
+                return;
+        }
+    }
+
+    void countNode()
+    {
+        if (++nodes > lim.maxNodes)
+            throw ProtocolError(QStringLiteral("Message has more than %1 values").arg(lim.maxNodes));
     }
 
     void literal(const char *word)
@@ -297,15 +378,19 @@ private:
         return QByteArray(d + begin, pos - begin);
     }
 
-    // After the opening quote; consumes the closing one.
+    // After the opening quote; consumes the closing one. The closing quote is looked for first, so
+    // an incomplete string costs one scan and no allocation; a long string that comes in pieces is
+    // scanned on from where the last look stopped.
     QString parseStringBody()
     {
-        // Find the closing quote first so an incomplete string costs one scan and no allocation.
         const qsizetype begin = pos;
-        qsizetype i = pos;
+        qsizetype i = scanBegin == begin ? scanAt : pos;
         for (;;) {
-            if (i >= end)
+            if (i >= end) {
+                scanBegin = begin;
+                scanAt = i;
                 more(i + 1);
+            }
             if (i - begin > lim.maxStringBytes)
                 throw ProtocolError(QStringLiteral("String longer than %1 bytes").arg(lim.maxStringBytes));
             const char c = d[i];
@@ -313,6 +398,7 @@ private:
                 break;
             i += (c == '\\') ? 2 : 1;
         }
+        scanBegin = -1;
         QString s;
         s.reserve(i - begin);
         qsizetype p = begin;
@@ -354,20 +440,30 @@ private:
         return s;
     }
 
-    const char *d;
-    qsizetype end;
-    qsizetype start;
-    const EnvelopeLimits &lim;
+    const EnvelopeLimits lim;
+    const char *d = nullptr;
+    qsizetype end = 0;
+    qsizetype pos = 0;        // the next byte to read
+    qsizetype mark = 0;       // where the token being read starts
+    qsizetype m_needed = 0;
+    qsizetype scanBegin = -1; // the string whose closing quote is being looked for, and how far
+    qsizetype scanAt = 0;
     qsizetype nodes = 0;
+    std::vector<Frame> stack;
+    Node message;
+    bool errorReply = false;
+    bool done = false;
 };
-
-} // namespace
 
 EnvelopeReader::EnvelopeReader(Handshake handshake, EnvelopeLimits limits)
     : m_handshake(handshake)
     , m_limits(limits)
 {
 }
+
+EnvelopeReader::~EnvelopeReader() = default;
+EnvelopeReader::EnvelopeReader(EnvelopeReader &&) noexcept = default;
+EnvelopeReader &EnvelopeReader::operator=(EnvelopeReader &&) noexcept = default;
 
 void EnvelopeReader::feed(const char *data, qsizetype size)
 {
@@ -426,18 +522,17 @@ std::optional<Node> EnvelopeReader::take()
                 m_pos = p + 1;
             m_afterError = false;
         }
-        Parser parser(m_buffer, m_pos, m_limits);
-        Node message;
-        bool isError = false;
-        try {
-            isError = parser.parseMessage(message);
-        } catch (const NeedMore &n) {
-            m_needed = n.needed;
+        if (!m_parser)
+            m_parser = std::make_unique<MessageParser>(m_limits);
+        if (!m_parser->resume(m_buffer.constData() + m_pos, m_buffer.size() - m_pos)) {
+            m_needed = m_pos + m_parser->needed();
             return std::nullopt;
         }
-        m_pos = parser.pos;
+        Node message = m_parser->takeMessage();
+        m_pos += m_parser->consumed();
+        m_afterError = m_parser->isErrorReply();
+        m_parser.reset();
         m_needed = 0;
-        m_afterError = isError;
         if (m_pos == m_buffer.size()) {
             m_buffer.clear();
             m_pos = 0;

@@ -11,16 +11,20 @@
 // Node::block). An error reply {"error":{…} is complete at the inner '}' (its outer brace is never
 // written); a stray '}' right after such a reply is skipped, in case a peer does close it.
 //
-// A message split at any byte boundary parses identically. Every size is bounded by Limits: a
+// A message split at any byte boundary parses identically, and at about the cost of one piece: the
+// parse of an incomplete message goes on where it stopped when more bytes arrive. Every size is bounded by Limits: a
 // violation throws ProtocolError, after which the reader is unusable (the stream has lost its framing).
 
 #include "dbx/message.h"
 
 #include <QByteArray>
 
+#include <memory>
 #include <optional>
 
 namespace dbx {
+
+class MessageParser;
 
 struct EnvelopeLimits
 {
@@ -41,6 +45,9 @@ public:
     };
 
     explicit EnvelopeReader(Handshake handshake = Handshake::None, EnvelopeLimits limits = {});
+    ~EnvelopeReader();
+    EnvelopeReader(EnvelopeReader &&) noexcept;
+    EnvelopeReader &operator=(EnvelopeReader &&) noexcept;
 
     void feed(const char *data, qsizetype size);
     void feed(const QByteArray &bytes) { feed(bytes.constData(), bytes.size()); }
@@ -64,6 +71,7 @@ private:
     QByteArray m_buffer;
     qsizetype m_pos = 0;          // start of the next message in m_buffer
     qsizetype m_needed = 0;       // no parse is tried until the buffer holds this many bytes
+    std::unique_ptr<MessageParser> m_parser; // the message being read, kept between feeds
     bool m_handshakeSeen = false;
     bool m_handshakeDecided = false;
     bool m_afterError = false;    // the previous message was an error reply

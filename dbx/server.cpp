@@ -49,6 +49,7 @@ struct Server::State
     std::thread listener;
     std::map<quint64, std::thread> sessions;
     std::vector<quint64> finished;
+    std::map<QString, int> perAddress; // open sessions by peer address
 
     void accept(qintptr descriptor)
     {
@@ -67,18 +68,44 @@ struct Server::State
         {
             QTcpSocket socket;
             if (socket.setSocketDescriptor(descriptor)) {
-                socket.setSocketOption(QAbstractSocket::LowDelayOption, 1); // replies are small and awaited
-                ConnectionInfo info;
-                info.id = id;
-                info.peerAddress = socket.peerAddress().toString();
-                ServerSession session(socket, registry, stopping, std::move(info), options.idleTimeoutMs);
-                session.run();
+                const QString peer = socket.peerAddress().toString();
+                if (admitFrom(peer)) {
+                    socket.setSocketOption(QAbstractSocket::LowDelayOption, 1); // replies are small and awaited
+                    ConnectionInfo info;
+                    info.id = id;
+                    info.peerAddress = peer;
+                    ServerSession session(socket, registry, stopping, std::move(info), options);
+                    session.run();
+                    leaveFrom(peer);
+                }
                 socket.abort();
             }
         }
         std::lock_guard g(lock);
         finished.push_back(id);
         --open;
+    }
+
+    // Counts a session from `peer`; false (and nothing counted) when that address has its fill.
+    bool admitFrom(const QString &peer)
+    {
+        std::lock_guard g(lock);
+        int &n = perAddress[peer];
+        if (options.maxConnectionsPerAddress > 0 && n >= options.maxConnectionsPerAddress) {
+            if (n == 0)
+                perAddress.erase(peer);
+            return false;
+        }
+        ++n;
+        return true;
+    }
+
+    void leaveFrom(const QString &peer)
+    {
+        std::lock_guard g(lock);
+        auto it = perAddress.find(peer);
+        if (it != perAddress.end() && --it->second <= 0)
+            perAddress.erase(it);
     }
 
     // Joins the threads of sessions that have ended.

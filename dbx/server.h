@@ -46,8 +46,20 @@ struct ServerOptions
 {
     // Connections beyond this many are closed at once (each costs a thread).
     int maxConnections = 1000;
-    // A connection that sends nothing for this long is closed; 0 keeps idle connections.
+    // Connections from one address beyond this many are closed at once; 0: no cap of its own.
+    int maxConnectionsPerAddress = 0;
+    // A connection whose first whole message has not arrived this long after it was accepted is
+    // closed (a client sends its connect request at once); 0: no limit.
+    int handshakeTimeoutMs = 0;
+    // A connection that sends nothing for this long between calls is closed; 0 keeps idle
+    // connections. A client reopens its connection before a load, so this only frees threads.
     int idleTimeoutMs = 0;
+    // All the inputs of one call together (its parameter row and the parts of long values); a
+    // call beyond it is answered with an error and the connection closed.
+    qsizetype maxCallInputBytes = 64 << 20;
+    // Results a connection's commands hold and the client has not fetched yet (open readers, the
+    // rest of long out values); an execute beyond it is answered with an error.
+    qsizetype maxPendingResultBytes = 256 << 20;
 };
 
 class Server

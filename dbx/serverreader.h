@@ -24,6 +24,9 @@ public:
     // Fills `row` with one value per column and answers true, or answers false at the end.
     // Runs on the connection's thread; may throw (the client gets an error reply).
     virtual bool next(QVariantList &row) = 0;
+    // About how many bytes of memory the rows not yet pulled hold (0 for a producer that makes
+    // them as it goes). The engine caps what one connection may hold this way.
+    virtual qsizetype pendingBytes() const { return 0; }
 };
 
 // A reader over rows already in memory.
@@ -31,20 +34,40 @@ class ListReader : public ReaderSource
 {
 public:
     ListReader(QList<ColumnDesc> columns, QList<QVariantList> rows)
-        : m_columns(std::move(columns)), m_rows(std::move(rows)) {}
+        : m_columns(std::move(columns)), m_rows(std::move(rows))
+    {
+        for (const QVariantList &row : std::as_const(m_rows))
+            m_bytes += rowBytes(row);
+    }
     QList<ColumnDesc> columns() const override { return m_columns; }
     bool next(QVariantList &row) override
     {
         if (m_pos >= m_rows.size())
             return false;
         row = m_rows[m_pos++];
+        m_bytes -= rowBytes(row);
         return true;
     }
+    qsizetype pendingBytes() const override { return m_bytes; }
 
 private:
+    static qsizetype rowBytes(const QVariantList &row)
+    {
+        qsizetype n = 0;
+        for (const QVariant &v : row) {
+            n += qsizetype(sizeof(QVariant));
+            if (v.typeId() == QMetaType::QString)
+                n += v.toString().size() * 2;
+            else if (v.typeId() == QMetaType::QByteArray)
+                n += v.toByteArray().size();
+        }
+        return n;
+    }
+
     QList<ColumnDesc> m_columns;
     QList<QVariantList> m_rows;
     qsizetype m_pos = 0;
+    qsizetype m_bytes = 0; // of the rows not yet pulled
 };
 
 // A reader whose rows come from a function (e.g. a stepping SQL query or a generator).

@@ -40,6 +40,13 @@ Node uploadRequest(qint64 handle, int ordinal)
 // The row handle of a more_blob request that names the parameter row.
 constexpr qint64 kParameterRowHandle = 0;
 
+QString sizeText(qsizetype bytes)
+{
+    if (bytes >= (1 << 20) && bytes % (1 << 20) == 0)
+        return QStringLiteral("%1 MB").arg(bytes >> 20);
+    return QStringLiteral("%1 bytes").arg(bytes);
+}
+
 QString methodNotFound(const QString &name)
 {
     return QStringLiteral("%1 method not found in the server method list").arg(name);
@@ -63,14 +70,15 @@ bool isChunkable(int type)
 } // namespace
 
 ServerSession::ServerSession(QTcpSocket &socket, const MethodRegistry &registry, const std::atomic<bool> &stopping,
-                             ConnectionInfo info, int idleTimeoutMs)
+                             ConnectionInfo info, const ServerOptions &options)
     : m_socket(socket),
       m_registry(registry),
       m_stopping(stopping),
       m_info(std::move(info)),
-      m_idleTimeoutMs(idleTimeoutMs),
+      m_options(options),
       m_reader(EnvelopeReader::Handshake::ClientHello)
 {
+    m_sinceAccept.start();
 }
 
 // ---- I/O -----------------------------------------------------------------------------------
@@ -79,7 +87,13 @@ bool ServerSession::fill()
 {
     QElapsedTimer idle;
     idle.start();
+    // Until its first whole message a connection has only a short while, however it trickles in.
+    auto handshakeOver = [this] {
+        return !m_gotMessage && m_options.handshakeTimeoutMs > 0 && m_sinceAccept.elapsed() > m_options.handshakeTimeoutMs;
+    };
     while (!m_stopping) {
+        if (handshakeOver())
+            return false;
         if (m_socket.bytesAvailable() > 0) {
             m_reader.feed(m_socket.readAll());
             return true;
@@ -90,7 +104,7 @@ bool ServerSession::fill()
             continue;
         if (m_socket.state() != QAbstractSocket::ConnectedState && m_socket.bytesAvailable() == 0)
             return false;
-        const int limit = m_waitLimitMs > 0 ? m_waitLimitMs : m_idleTimeoutMs;
+        const int limit = m_waitLimitMs > 0 ? m_waitLimitMs : m_options.idleTimeoutMs;
         if (limit > 0 && idle.elapsed() > limit)
             return false;
     }
@@ -111,8 +125,10 @@ Node ServerSession::readMessage()
             if (m_reader.handshakeSeen())
                 send(handshake::serverAck());
         }
-        if (message)
+        if (message) {
+            m_gotMessage = true;
             return std::move(*message);
+        }
         if (!fill())
             throw LinkError(QStringLiteral("connection closed"));
     }
@@ -257,7 +273,7 @@ ServerSession::Prepared &ServerSession::command(qint64 handle)
 
 // ---- execute -------------------------------------------------------------------------------
 
-QByteArray ServerSession::upload(qint64 handle, int ordinal, QByteArray bytes)
+QByteArray ServerSession::upload(qint64 handle, int ordinal, QByteArray bytes, qsizetype budget)
 {
     // One request per chunk, until the client marks its last one.
     for (;;) {
@@ -269,9 +285,28 @@ QByteArray ServerSession::upload(qint64 handle, int ordinal, QByteArray bytes)
         bytes += data->blockBytes();
         if (bytes.size() > ServerLimits::kMaxUpload)
             throw FramingError(QStringLiteral("input %1 is too large").arg(ordinal));
+        if (bytes.size() > budget)
+            throw FramingError(QStringLiteral("the inputs of one call are larger than %1 in all")
+                                   .arg(sizeText(m_options.maxCallInputBytes)));
         if (data->isLastBlock())
             return bytes;
     }
+}
+
+qsizetype ServerSession::pendingResultBytes() const
+{
+    qsizetype n = 0;
+    for (const Prepared &cmd : m_commands) {
+        for (const QByteArray &b : cmd.outBlobs)
+            n += b.size();
+        for (const OpenReader &r : cmd.readers) {
+            for (const auto &[column, bytes] : r.blobs)
+                n += bytes.size();
+            if (!r.finished && r.source)
+                n += r.source->pendingBytes();
+        }
+    }
+    return n;
 }
 
 QVariantList ServerSession::decodeInputs(qint64 handle, const ServerMethod &method, const Node *data)
@@ -290,6 +325,7 @@ QVariantList ServerSession::decodeInputs(qint64 handle, const ServerMethod &meth
         throw ServerError(QStringLiteral("the parameter row is not a data block"), QStringLiteral("TDBXError"));
 
     const QByteArray row = data->blockBytes();
+    qsizetype inputBytes = row.size();
     RowReader reader(row);
     for (int i = 0; i < method.params.size(); ++i) {
         const ParamDesc &p = method.params[i];
@@ -308,7 +344,10 @@ QVariantList ServerSession::decodeInputs(qint64 handle, const ServerMethod &meth
             if (!isChunkable(p.type))
                 throw ServerError(QStringLiteral("parameter %1 of %2 cannot come in parts").arg(i).arg(method.name),
                                   QStringLiteral("TDBXError"));
-            f.payload = upload(handle, i, f.payload);
+            // The inline part is already counted with the row.
+            const qsizetype inlinePart = f.payload.size();
+            f.payload = upload(handle, i, f.payload, m_options.maxCallInputBytes - inputBytes + inlinePart);
+            inputBytes += f.payload.size() - inlinePart;
             f.form = RawField::Form::Value;
             f.flag = false;
         }
@@ -426,6 +465,14 @@ void ServerSession::onExecute(const Node &params)
         result.push_back(tableMetadata(handle, rowHandle, reader.columns));
         firstBlocks.push_back(nextBlock(reader));
         cmd.readers.insert(rowHandle, std::move(reader));
+    }
+    if (pendingResultBytes() > m_options.maxPendingResultBytes) {
+        cmd.outBlobs.clear();
+        cmd.readers.clear();
+        throw ServerError(QStringLiteral("this connection holds more than %1 of results not yet fetched; "
+                                         "close earlier commands first")
+                              .arg(sizeText(m_options.maxPendingResultBytes)),
+                          QStringLiteral("TDBXError"));
     }
 
     QByteArray out = writeMessage(resultMessage(std::move(result)));

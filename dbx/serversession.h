@@ -23,10 +23,12 @@
 
 #include "dbx/envelopereader.h"
 #include "dbx/rowcodec.h"
+#include "dbx/server.h"
 #include "dbx/servercallcontext.h"
 #include "dbx/servermethod.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMap>
 #include <QTcpSocket>
@@ -51,7 +53,7 @@ class ServerSession : public CallbackTunnel
 {
 public:
     ServerSession(QTcpSocket &socket, const MethodRegistry &registry, const std::atomic<bool> &stopping,
-                  ConnectionInfo info, int idleTimeoutMs = 0);
+                  ConnectionInfo info, const ServerOptions &options = {});
 
     // Serves the connection until it ends. Never throws.
     void run();
@@ -95,7 +97,8 @@ private:
 
     Prepared &command(qint64 handle);
     QVariantList decodeInputs(qint64 handle, const ServerMethod &method, const Node *data);
-    QByteArray upload(qint64 handle, int ordinal, QByteArray first);
+    QByteArray upload(qint64 handle, int ordinal, QByteArray first, qsizetype budget);
+    qsizetype pendingResultBytes() const;
     QByteArray encodeOutputs(Prepared &cmd, const CallContext &ctx);
     Node tableMetadata(qint64 handle, qint64 rowHandle, const QList<ColumnDesc> &columns) const;
     Node nextBlock(OpenReader &reader);
@@ -104,7 +107,9 @@ private:
     const MethodRegistry &m_registry;
     const std::atomic<bool> &m_stopping;
     ConnectionInfo m_info;
-    int m_idleTimeoutMs;
+    const ServerOptions m_options; // the time and size limits
+    QElapsedTimer m_sinceAccept;
+    bool m_gotMessage = false;
     int m_waitLimitMs = 0; // while waiting for a callback answer
     EnvelopeReader m_reader;
     bool m_acked = false;

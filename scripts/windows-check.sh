@@ -51,7 +51,7 @@ printf '%s\n' "${sources[@]}" | xargs -P "$jobs" -I{} sh -c \
 objects=()
 for s in "${sources[@]}"; do objects+=("$out/obj/$(basename "$s" .cpp).o"); done
 "$cxx" -static -o "$out/windowscheck.exe" "${objects[@]}" \
-  -lnetapi32 -lws2_32 -lole32 -loleaut32 -luuid -lwbemuuid -lshell32 -ladvapi32
+  -lnetapi32 -lws2_32 -lole32 -loleaut32 -luuid -lwbemuuid -lshell32 -ladvapi32 -lwintrust -lcrypt32
 echo "windows-check: built windowscheck.exe in $((SECONDS - started)) s"
 
 # Wine without a display, its own prefix and home (nothing of the user's is touched), no offers

@@ -14,6 +14,7 @@ QLabel *degerEtiketi(const char *name, QWidget *parent)
 {
     auto *l = new QLabel(parent);
     l->setObjectName(QLatin1String(name));
+    l->setTextFormat(Qt::PlainText); // document fields from the server are text, never markup
     QFont bold = l->font();
     bold.setBold(true);
     l->setFont(bold);

@@ -44,6 +44,7 @@ QLabel *etiket(const char *name, const QString &text, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(QLatin1String(name));
+    l->setTextFormat(Qt::PlainText); // product fields from the server are text, never markup
     return l;
 }
 

@@ -37,6 +37,10 @@ public:
     QList<QStringList> started;          // program first, then its arguments
     QList<QStringList> startedMaximised; // the same, for programs started maximised
     QList<int> exitCodes;
+    // The answer to every setup program check (empty: it may start), and what was checked:
+    // the program, then the publisher asked for.
+    QString setupRefusalText;
+    QList<QStringList> setupChecks;
 
     int message(const QString &text, int type, int buttons, int focused) override
     {
@@ -76,6 +80,12 @@ public:
         QMutexLocker lock(&m_mutex);
         startedMaximised.append(QStringList{program} + arguments);
         return true;
+    }
+    QString setupRefusal(const QString &program, const QString &publisher) override
+    {
+        QMutexLocker lock(&m_mutex);
+        setupChecks.append({program, publisher});
+        return setupRefusalText;
     }
     void exitProcess(int code) override
     {

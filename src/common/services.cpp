@@ -24,6 +24,10 @@ public:
     QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
     bool openWithSystem(const QString &) override { return false; }
     bool startProgram(const QString &, const QStringList &) override { return false; }
+    QString setupRefusal(const QString &, const QString &) override
+    {
+        return QStringLiteral("Kurulum programı burada başlatılamaz");
+    }
     void exitProcess(int code) override { std::exit(code); }
 };
 

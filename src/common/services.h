@@ -64,6 +64,11 @@ public:
         return startProgram(program, arguments);
     }
 
+    // Whether the downloaded setup program `program` may be started: empty when it may, else the
+    // reason for the user. It may only where the system can tell that it carries a valid
+    // signature by `publisher` (Windows); elsewhere a setup program is never started.
+    virtual QString setupRefusal(const QString &program, const QString &publisher) = 0;
+
     // Ends the process at once with the exit code; nothing is saved. A test double records the
     // code and returns, so callers must return right after calling it.
     virtual void exitProcess(int code) = 0;

@@ -1,6 +1,7 @@
 #include "common/windowsshell.h"
 
 #include "common/win32/shell.h"
+#include "common/win32/signature.h"
 
 #include <QDir>
 
@@ -19,6 +20,12 @@ bool shellStartProgram(const QString &program, const QStringList &arguments, boo
 bool shellOpenDocument(const QString &path)
 {
     return win32::openFile(QDir::toNativeSeparators(path).toStdWString());
+}
+
+QString setupSignatureRefusal(const QString &program, const QString &publisher)
+{
+    return QString::fromStdWString(
+        win32::setupRefusal(QDir::toNativeSeparators(program).toStdWString(), publisher.trimmed().toStdWString()));
 }
 
 } // namespace velkor

@@ -14,4 +14,8 @@ bool shellStartProgram(const QString &program, const QStringList &arguments, boo
 // Opens the local file `path` with the program associated with its type; true when it opened.
 bool shellOpenDocument(const QString &path);
 
+// Empty when the setup program `program` carries a valid signature by `publisher`, else the
+// reason it may not be started (common/win32/signature.h).
+QString setupSignatureRefusal(const QString &program, const QString &publisher);
+
 } // namespace velkor

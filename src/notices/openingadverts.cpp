@@ -54,6 +54,7 @@ Tacilisreklam::Tacilisreklam(QWidget *parent) : QDialog(parent), m_load(new Back
     column->setSpacing(2);
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextFormat(Qt::PlainText); // the advert's title from the server is text, never markup
     Label1->setAlignment(Qt::AlignCenter);
     QFont title = Label1->font();
     title.setPixelSize(18);

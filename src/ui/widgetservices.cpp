@@ -124,6 +124,17 @@ bool WidgetServices::startProgramMaximised(const QString &program, const QString
 #endif
 }
 
+QString WidgetServices::setupRefusal(const QString &program, const QString &publisher)
+{
+#ifdef Q_OS_WIN
+    return setupSignatureRefusal(program, publisher);
+#else
+    Q_UNUSED(program);
+    Q_UNUSED(publisher);
+    return QStringLiteral("Kurulum programı yalnızca Windows'ta başlatılır");
+#endif
+}
+
 void WidgetServices::exitProcess(int code)
 {
     std::_Exit(code);

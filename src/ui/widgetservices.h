@@ -23,6 +23,8 @@ public:
     bool startProgram(const QString &program, const QStringList &arguments) override;
     // Maximised through the shell on Windows; elsewhere the window manager decides.
     bool startProgramMaximised(const QString &program, const QStringList &arguments) override;
+    // On Windows: a valid Authenticode signature by `publisher`; elsewhere always refused.
+    QString setupRefusal(const QString &program, const QString &publisher) override;
     // Ends the process at once: no event loop, no destructors, nothing written.
     [[noreturn]] void exitProcess(int code) override;
 };

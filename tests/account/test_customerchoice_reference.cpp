@@ -57,6 +57,7 @@ protected:
     {
         appserver::TSonucBilgisi s;
         s.Sirano = b.Sirano();
+        s.SIFRE = b.SIFRE(); // the server refuses a record whose password is not its user's
         s.MusteriTipi = b.MusteriTipi();
         return s;
     }

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
@@ -253,6 +254,41 @@ TEST(MainWindow, HeaderLabelsFromSessionRecordOnAnyThread)
     w.musteritus->show();
     EXPECT_LE(w.minimumSizeHint().width(), 1152);
     EXPECT_EQ(w.cariadilbl->toolTip(), w.sbilgi.CariAdi());
+}
+
+// Names come from the server as they were typed there; markup in them is shown as text, in the
+// labels and in their hints, and nothing is loaded from the disk.
+TEST(MainWindow, HeaderLabelsAndHintsShowMarkupAsText)
+{
+    const QString hostile[] = {
+        QStringLiteral("<span style=\"color:red;font-size:20pt\">KARA OTO</span>"),
+        QStringLiteral("<h1>Elif</h1>"),
+        QStringLiteral("<img src=/local/file.png>"),
+        QStringLiteral("<b>A&amp;B</b> &lt;x&gt;"),
+        QStringLiteral("<a href=\"file:///etc/passwd\">tıkla</a>"),
+    };
+    TForm1 w;
+    for (const QString &text : hostile) {
+        w.sbilgi.setADI(text);
+        w.sbilgi.setCariAdi(text);
+        w.sbilgi.setSaticiAdi(text);
+        w.sbilgi.setSaticiTelefon(text);
+        w.sbilgi.setSaticiMail(text);
+        w.AnaBilgiAl();
+        EXPECT_EQ(w.cariadilbl->text(), text);
+        EXPECT_EQ(w.saticilbl->text(), text + QStringLiteral(" Telefonu: ") + text + QStringLiteral(" email: ") + text);
+        for (QLabel *value : {w.kullanicilbl, w.cariadilbl, w.saticilbl}) {
+            EXPECT_EQ(value->textFormat(), Qt::PlainText);
+            // What the hint shows, read back as a reader sees it.
+            const QString tip = value->toolTip();
+            QTextDocument shown;
+            if (Qt::mightBeRichText(tip))
+                shown.setHtml(tip);
+            else
+                shown.setPlainText(tip);
+            EXPECT_EQ(shown.toPlainText(), value->text()) << tip.toStdString();
+        }
+    }
 }
 
 // The representative line is long ("… Telefonu: … email: …"): at 1366 pixels it ends in "…" before

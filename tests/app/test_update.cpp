@@ -2,6 +2,7 @@
 // on the wire, progress, and every ending (setup started, or a message), each ending the process.
 
 #include "app/update/update.h"
+#include "app/update/updatedownload.h"
 #include "app/update/updatesource.h"
 #include "common/recordingservices.h"
 #include "test_update_support.h"
@@ -26,6 +27,7 @@ using velkor::test::waitUntil;
 namespace {
 
 const QString kHataBasi = QStringLiteral("Hata Oluştu !\r\nHata: ");
+const QString kPublisher = QStringLiteral("Velkor Otomotiv");
 
 QByteArray setupBytes(int size)
 {
@@ -61,9 +63,11 @@ protected:
         target = dir.filePath(QStringLiteral("VelkorB2BSetup.exe"));
     }
 
-    std::unique_ptr<Tdosyaindir> window(const QUrl &url, int timeoutMs = 60000)
+    std::unique_ptr<Tdosyaindir> window(const QUrl &url, int timeoutMs = 60000,
+                                        qint64 maxBytes = SetupDownload::kMaxBytes)
     {
-        return std::make_unique<Tdosyaindir>(nullptr, 12, Tdosyaindir::Kaynak{url, target, timeoutMs});
+        return std::make_unique<Tdosyaindir>(nullptr, 12,
+                                             Tdosyaindir::Kaynak{url, target, timeoutMs, maxBytes, kPublisher});
     }
     static void activate(Tdosyaindir &w)
     {
@@ -155,6 +159,22 @@ TEST_F(UpdateWindow, DownloadsOnceDeletesTheOldSetupAndStartsTheNewOneSilently)
     EXPECT_EQ(w->ProgressBar1->value(), body.size());
 }
 
+// The setup program starts only once the system has found it signed by the expected publisher;
+// a refusal is the download's error and nothing is started.
+TEST_F(UpdateWindow, ASetupNotSignedByThePublisherIsNotStarted)
+{
+    http.answer = [](const QByteArray &) { return httpAnswer(200, "OK", setupBytes(20 * 1024)); };
+    rec.setupRefusalText = QStringLiteral("Dosya imzalı değil");
+    auto w = window(http.url(QStringLiteral("exe/VelkorB2BSetup.exe")));
+    w->FormActivate();
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(rec.setupChecks, (QList<QStringList>{{target, kPublisher}}));
+    EXPECT_TRUE(rec.started.isEmpty());
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_EQ(rec.messages[0].text, kHataBasi + QStringLiteral("Kurulum programı başlatılmadı: Dosya imzalı değil"));
+    EXPECT_EQ(rec.exitCodes, QList<int>{0});
+}
+
 TEST_F(UpdateWindow, RequestCarriesTheHeadersFollowsRedirectsAndSendsNoCookies)
 {
     http.answer = [&](const QByteArray &head) {
@@ -240,6 +260,7 @@ TEST_F(UpdateWindow, FailuresShowTheErrorAndEndWithoutStartingAnything)
         closedPort = probe.serverPort();
     }
     const QByteArray gz = compressed(setupBytes(10000), 15 + 16);
+    const QByteArray bomb = compressed(QByteArray(400 * 1024, '\0'), 15 + 16); // small on the wire
     const struct
     {
         const char *name;
@@ -247,6 +268,7 @@ TEST_F(UpdateWindow, FailuresShowTheErrorAndEndWithoutStartingAnything)
         int timeoutMs;
         bool refused;
         const char *saying = "";
+        qint64 maxBytes = SetupDownload::kMaxBytes;
     } cases[] = {
         {"404 page", [](const QByteArray &) { return httpAnswer(404, "Not Found", "<html>Sayfa yok</html>"); }, 60000, false, "Not Found"},
         {"500 page", [](const QByteArray &) { return httpAnswer(500, "Internal Server Error", "hata"); }, 60000, false},
@@ -266,6 +288,15 @@ TEST_F(UpdateWindow, FailuresShowTheErrorAndEndWithoutStartingAnything)
         {"unknown coding", [](const QByteArray &) { return httpAnswer(200, "OK", "xx", {{"Content-Encoding", "br"}}); }, 60000, false, "br"},
         {"no answer", [](const QByteArray &) { return QByteArray(); }, 300, false, "Zaman aşımı"},
         {"connection refused", {}, 60000, true},
+        {"says it is larger than the limit",
+         [](const QByteArray &) { return httpAnswer(200, "OK", setupBytes(120 * 1024)); }, 60000, false, "çok büyük",
+         100 * 1024},
+        {"larger than the limit without saying so",
+         [](const QByteArray &) { return httpAnswer(200, "OK", setupBytes(120 * 1024), {}, /*withLength=*/false); },
+         60000, false, "çok büyük", 100 * 1024},
+        {"expands beyond the limit",
+         [bomb](const QByteArray &) { return httpAnswer(200, "OK", bomb, {{"Content-Encoding", "gzip"}}); }, 60000,
+         false, "çok büyük", 100 * 1024},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,7 +310,7 @@ TEST_F(UpdateWindow, FailuresShowTheErrorAndEndWithoutStartingAnything)
         http.answer = c.answer;
         const QUrl url = c.refused ? QUrl(QStringLiteral("http://127.0.0.1:%1/exe/VelkorB2BSetup.exe").arg(closedPort))
                                    : http.url(QStringLiteral("exe/VelkorB2BSetup.exe"));
-        auto w = window(url, c.timeoutMs);
+        auto w = window(url, c.timeoutMs, c.maxBytes);
         w->FormActivate();
         ASSERT_TRUE(ended());
         ASSERT_EQ(rec.messages.size(), 1);

@@ -118,6 +118,11 @@ TEST_F(BasketTest, BadRequestsThrowAndLeaveTheStoreUnchanged)
     TSonucBilgisi other = session("DEMO-BAYI-2");
     TSonucBilgisi ghost = d;
     ghost.Sirano = 9999;
+    TSonucBilgisi forged = d; // a record of a known user with a password not his
+    forged.SIFRE = QStringLiteral("0000");
+    TSonucBilgisi rep1 = session("DEMO-TEMSILCI-1");
+    rep1.CARINO = store().scalar("SELECT min(carino) FROM customers WHERE satici_no<>1").toInt();
+    ASSERT_GT(rep1.CARINO, 0);
     const int foreignLine = store().scalar("SELECT min(sirano) FROM basket WHERE carino<>1001").toInt();
     ASSERT_GT(foreignLine, 0);
     qint64 n = 0;
@@ -130,6 +135,10 @@ TEST_F(BasketTest, BadRequestsThrowAndLeaveTheStoreUnchanged)
         {"unknown customer", [&] { methods().SepetVer2(424242); }},
         {"unknown user", [&] { methods().SepetEkle2(ghost, d.CARINO, 5, "", "", 1, 20, 1, 0, 1, 0, 0, 0, 0); }},
         {"someone else's account", [&] { methods().SepetEkle2(d, other.CARINO, 5, "", "", 1, 20, 1, 0, 1, 0, 0, 0, 0); }},
+        {"a record whose password is not its user's", [&] { methods().SepetEkle2(forged, d.CARINO, 5, "", "", 1, 20, 1, 0, 1, 0, 0, 0, 0); }},
+        {"search with a record whose password is not its user's", [&] { methods().StokAraGetirTolvek("1", forged); }},
+        {"a representative on a customer he does not look after",
+         [&] { methods().SepetEkle2(rep1, rep1.CARINO, 5, "", "", 1, 20, 1, 0, rep1.Sirano, 0, 0, 0, 0); }},
         {"someone else's line", [&] { methods().SepetSatirSil(d, foreignLine, ""); }},
         {"update of a missing line", [&] { methods().SepetGuncelle2(d, d.CARINO, 0, "", "", 1, 20, 1, 0, 1, 999999, 0, 0, 0); }},
         {"tick of a missing line", [&] { methods().SepetSecimGuncelle(999999, 1); }},

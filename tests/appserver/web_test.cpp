@@ -6,11 +6,18 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QStandardPaths>
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <thread>
 
 using namespace velkor::appserver;
@@ -113,6 +120,61 @@ TEST_F(WebTest, RequestFormStoresWhatIsPosted)
     EXPECT_EQ(sent.status, 200);
     EXPECT_EQ(store().scalar("SELECT idsi FROM requests").toString(), QStringLiteral("MAKINE-1"));
     EXPECT_TRUE(store().scalar("SELECT govde FROM requests").toString().contains(QStringLiteral("firma=Yeni Bayi Şti.")));
+
+    // Without a body or without the machine id the request is the caller's fault and stores nothing.
+    for (const QByteArray &body : {QByteArray(), QByteArray("firma=X"), QByteArray("id=%20&firma=X")})
+        EXPECT_EQ(post("/formmailgonder.aspx", body).status, 400) << body.constData();
+    EXPECT_EQ(store().scalar("SELECT count(*) FROM requests").toInt(), 1);
+}
+
+// The web side serves so many connections at once; one beyond them is closed unanswered, and
+// once the others are gone requests are served again.
+TEST(EmbeddedServer, TheWebSideServesABoundedNumberOfConnectionsAtOnce)
+{
+    velkor::test::ReferenceServer reference(velkor::appserver::testing::demoOptions());
+    ASSERT_TRUE(reference.start()) << reference.error().toStdString();
+    const quint16 port = reference.server().httpPort();
+    auto pump = [](const std::function<bool()> &done, int timeoutMs = 5000) {
+        QElapsedTimer wait;
+        wait.start();
+        while (!done() && wait.elapsed() < timeoutMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // sockets the server let go
+        }
+        return done();
+    };
+    auto request = [&] {
+        auto s = std::make_unique<QTcpSocket>();
+        auto *raw = s.get();
+        QObject::connect(raw, &QTcpSocket::connected, raw, [raw] { raw->write("GET /ip.php HTTP/1.1\r\n\r\n"); });
+        s->connectToHost(QHostAddress::LocalHost, port);
+        return s;
+    };
+
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 0; i < WebServer::kMaxOpenConnections; ++i) {
+        idle.push_back(std::make_unique<QTcpSocket>());
+        idle.back()->connectToHost(QHostAddress::LocalHost, port);
+    }
+    ASSERT_TRUE(pump([&] {
+        return std::all_of(idle.begin(), idle.end(),
+                           [](const auto &s) { return s->state() == QAbstractSocket::ConnectedState; });
+    }));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+
+    auto refused = request();
+    QByteArray refusedReply;
+    QObject::connect(refused.get(), &QTcpSocket::readyRead, [&] { refusedReply += refused->readAll(); });
+    EXPECT_TRUE(pump([&] { return refused->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(refusedReply.isEmpty()) << refusedReply.constData();
+
+    idle.clear();
+    pump([] { return false; }, 500); // the server sees them go
+    auto served = request();
+    QByteArray reply;
+    QObject::connect(served.get(), &QTcpSocket::readyRead, [&] { reply += served->readAll(); });
+    EXPECT_TRUE(pump([&] { return served->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(reply.startsWith("HTTP/1.1 200 OK")) << reply.constData();
 }
 
 TEST(EmbeddedServer, StartsOnFreePortsAndPushesThroughTheAdminChannel)
@@ -173,6 +235,15 @@ TEST(EmbeddedServer, TheAdminChannelCanBeNamedAfterTheDataSnapPortChosenAtStart)
     ASSERT_TRUE(server.start(&error)) << error.toStdString();
     ASSERT_NE(server.dataSnapPort(), 0);
     EXPECT_EQ(server.adminName(), adminChannelName(server.dataSnapPort()));
+
+    // The socket is in the user's own runtime folder, not the shared temporary one, and the new
+    // database file is its owner's alone.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    EXPECT_EQ(QFileInfo(server.adminSocket()).absolutePath(), QDir(runtime).absolutePath());
+    EXPECT_FALSE(QFileInfo::exists(QDir::temp().filePath(server.adminName())));
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther;
+    EXPECT_EQ(QFile::permissions(o.databasePath) & others, QFileDevice::Permissions());
 }
 
 } // namespace

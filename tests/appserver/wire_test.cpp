@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QThread>
 
+#include <atomic>
 #include <mutex>
 
 using namespace velkor::appserver;
@@ -218,8 +219,72 @@ TEST(WirePush, APushReachesEveryRegisteredClientChannel)
         QThread::msleep(10);
     ASSERT_EQ(server.pushListeners(), 2);
     server.push(QStringLiteral("yenile"));
+    // The push is queued for the channels and not waited for: it arrives soon after.
+    wait.restart();
+    while (wait.elapsed() < 5000) {
+        {
+            std::lock_guard g(lock);
+            if (received.size() >= 2)
+                break;
+        }
+        QThread::msleep(10);
+    }
     std::lock_guard g(lock);
     EXPECT_EQ(received, QStringList({"yenile", "yenile"}));
+}
+
+// A client whose channel takes a push and never answers holds up neither the push (which runs on
+// the server's main thread) nor the other clients.
+TEST(WirePush, APushDoesNotWaitForAChannelThatNeverAnswers)
+{
+    velkor::test::ReferenceServer reference(velkor::appserver::testing::demoOptions(true));
+    ASSERT_TRUE(reference.start()) << reference.error().toStdString();
+    Server &server = reference.server();
+
+    std::atomic<bool> release{false};
+    std::atomic<int> answered{0};
+    auto channel = [&](bool answers) {
+        dbx::CallbackChannel::Settings s;
+        s.host = QStringLiteral("127.0.0.1");
+        s.port = server.dataSnapPort();
+        s.channelName = QString::fromLatin1(kPushChannel);
+        s.managerId = QStringLiteral("KandrelId");
+        auto c = std::make_unique<dbx::CallbackChannel>(s);
+        QString error;
+        EXPECT_TRUE(c->registerCallback(QString::fromLatin1(kPushChannel),
+                                        [&, answers](const QJsonValue &) {
+                                            if (!answers) {
+                                                QElapsedTimer held;
+                                                held.start();
+                                                while (!release && held.elapsed() < 20000)
+                                                    QThread::msleep(10);
+                                            } else {
+                                                ++answered;
+                                            }
+                                            return QJsonValue(true);
+                                        },
+                                        &error))
+            << error.toStdString();
+        return c;
+    };
+    auto silent = channel(false);
+    auto listening = channel(true);
+    QElapsedTimer wait;
+    wait.start();
+    while (server.pushListeners() < 2 && wait.elapsed() < 5000)
+        QThread::msleep(10);
+    ASSERT_EQ(server.pushListeners(), 2);
+
+    QElapsedTimer push;
+    push.start();
+    server.push(QStringLiteral("yenile"));
+    server.push(QStringLiteral("yenile"));
+    EXPECT_LT(push.elapsed(), 1000);
+    wait.restart();
+    while (answered < 2 && wait.elapsed() < 5000)
+        QThread::msleep(10);
+    EXPECT_EQ(answered, 2);
+    release = true;
 }
 
 } // namespace

@@ -92,7 +92,7 @@ protected:
     }
 
     // A client that opens a channel by hand and then does whatever the test wants with the socket.
-    std::unique_ptr<RawClient> rawChannel()
+    std::unique_ptr<RawClient> rawChannel(const QString &channelNames = {})
     {
         auto raw = std::make_unique<RawClient>(server.port());
         raw->write("{\"method\":\"connect\",\"params\":[{}]}");
@@ -102,7 +102,7 @@ protected:
         raw->read([](const QByteArray &in) { return in.endsWith("]}]}"); });
         raw->take();
         QByteArray row;
-        for (const QString &s : {kChannel, kManager, kChannel, QString(), QStringLiteral("raw")})
+        for (const QString &s : {kChannel, kManager, kChannel, channelNames, QStringLiteral("raw")})
             writeWideString(row, s);
         writeCallback(row);
         writeNull(row);
@@ -189,6 +189,31 @@ TEST_F(CallbackChannelTest, VanishedOrSilentClientsDoNotDisturbTheOthers)
     EXPECT_EQ(good.count(), 1);
     EXPECT_EQ(hub.broadcastToChannel(kChannel, 2).size(), 1);
     EXPECT_EQ(good.count(), 2);
+}
+
+// A channel's list of names is capped: a longer list is refused at once with a message, a list
+// within the cap (repeats counted once) opens the channel.
+TEST_F(CallbackChannelTest, ChannelNamesAreCappedAndCountedOnce)
+{
+    QStringList many; // short enough to come in the parameter row itself
+    for (int i = 0; i < 1500; ++i)
+        many << QStringLiteral("k%1").arg(i);
+    QElapsedTimer timer;
+    timer.start();
+    auto refused = rawChannel(many.join(u','));
+    const QByteArray reply = refused->read([](const QByteArray &in) { return in.contains('}'); }, 10000);
+    EXPECT_TRUE(reply.contains("\"error\"")) << reply.left(200).constData();
+    EXPECT_TRUE(reply.contains("at most")) << reply.left(200).constData();
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(hub.channelCount(), 0);
+
+    QStringList within;
+    for (int i = 0; i < CallbackHub::kMaxChannelNames - 1; ++i)
+        within << QStringLiteral("k%1").arg(i) << QStringLiteral(" k%1 ").arg(i);
+    auto accepted = rawChannel(within.join(u','));
+    ASSERT_TRUE(waitUntil([&] { return hub.channelCount() == 1; }));
+    EXPECT_EQ(hub.channelCount(QStringLiteral("k%1").arg(CallbackHub::kMaxChannelNames - 2)), 1);
+    EXPECT_EQ(hub.postToChannel(QStringLiteral("k0"), 1), 1);
 }
 
 TEST_F(CallbackChannelTest, CloseEndsTheChannelAndServerShutdownIsReported)

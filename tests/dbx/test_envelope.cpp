@@ -152,6 +152,18 @@ TEST(Envelope, MalformedInputIsAProtocolError)
             threw = true;
             EXPECT_FALSE(e.message().isEmpty());
         }
+        EnvelopeReader bytewise(EnvelopeReader::Handshake::None, small);
+        bool threwBytewise = false;
+        try {
+            for (char b : c.stream) {
+                bytewise.feed(&b, 1);
+                while (bytewise.take()) {
+                }
+            }
+        } catch (const ProtocolError &) {
+            threwBytewise = true;
+        }
+        EXPECT_EQ(threwBytewise, threw);
         if (QByteArray(c.what) == "count past the end waits") {
             // Not an error by itself: a block's bytes may still be on their way.
             EXPECT_FALSE(threw);
@@ -159,6 +171,30 @@ TEST(Envelope, MalformedInputIsAProtocolError)
             continue;
         }
         EXPECT_TRUE(threw);
+    }
+}
+
+// A value cut between pieces is read again when the rest arrives; it still counts once.
+TEST(Envelope, ValuesCutBetweenPiecesCountOnceTowardsTheLimit)
+{
+    EnvelopeLimits five;
+    five.maxNodes = 5; // the array, 12, "ab", true and {}
+    for (const auto &[stream, fits] : {std::pair{QByteArray("{\"a\":[12,\"ab\",true,{}]}"), true},
+                                       std::pair{QByteArray("{\"a\":[12,\"ab\",true,{},null]}"), false}}) {
+        EnvelopeReader r(EnvelopeReader::Handshake::None, five);
+        std::optional<Node> m;
+        bool threw = false;
+        try {
+            for (char b : stream) {
+                r.feed(&b, 1);
+                if (auto got = r.take())
+                    m = std::move(got);
+            }
+        } catch (const ProtocolError &) {
+            threw = true;
+        }
+        EXPECT_EQ(threw, !fits) << stream.constData();
+        EXPECT_EQ(m.has_value(), fits) << stream.constData();
     }
 }
 

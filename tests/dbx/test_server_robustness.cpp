@@ -235,3 +235,144 @@ TEST_F(ServerRobustness, HoldsTwoHundredConcurrentConnectionsAndABlockedHandlerB
 }
 
 } // namespace
+
+namespace {
+
+void registerAdd(Server &server)
+{
+    server.registerMethod(QStringLiteral("T.Add"),
+                          {inParam(QStringLiteral("a"), Type::Int32), inParam(QStringLiteral("b"), Type::Int32),
+                           returnParam(Type::Int32)},
+                          [](CallContext &c) { c.setReturn(c.toInt(0) + c.toInt(1)); });
+}
+
+// A connection that never says anything, or trickles its first message, is closed after the
+// handshake time; a client that connected properly keeps its connection between calls.
+TEST(ServerConnectionLimits, SilentConnectionsCloseAndARealClientStaysBetweenCalls)
+{
+    ServerOptions options;
+    options.handshakeTimeoutMs = 300;
+    options.idleTimeoutMs = 5000;
+    Server server(options);
+    registerAdd(server);
+    ASSERT_TRUE(server.start());
+
+    auto client = openClient(server.port());
+    Command add = client->prepare(QStringLiteral("T.Add"));
+    EXPECT_EQ(client->execute(add, {1, 2}).values[2], qint64(3));
+
+    RawClient silent(server.port());
+    RawClient trickle(server.port());
+    ASSERT_TRUE(silent.connected());
+    ASSERT_TRUE(trickle.connected());
+    const QByteArray connect = request("connect", "[{}]");
+    for (qsizetype i = 0; i + 1 < connect.size() && i < 12; ++i) {
+        trickle.write(connect.mid(i, 1));
+        QThread::msleep(50);
+    }
+    EXPECT_TRUE(silent.closedByPeer(3000));
+    EXPECT_TRUE(trickle.closedByPeer(3000));
+
+    // Well past the handshake time, the first client's connection still serves.
+    EXPECT_EQ(client->execute(add, {20, 22}).values[2], qint64(42));
+    EXPECT_TRUE(dbxtest::waitUntil([&] { return server.connectionCount() == 1; })) << server.connectionCount();
+}
+
+TEST(ServerConnectionLimits, ConnectionsFromOneAddressAreCapped)
+{
+    ServerOptions options;
+    options.maxConnectionsPerAddress = 3;
+    Server server(options);
+    registerAdd(server);
+    ASSERT_TRUE(server.start());
+
+    std::vector<std::unique_ptr<ClientSession>> clients;
+    for (int i = 0; i < 3; ++i)
+        clients.push_back(openClient(server.port()));
+    RawClient fourth(server.port());
+    EXPECT_TRUE(fourth.closedByPeer(3000));
+    EXPECT_ANY_THROW(openClient(server.port(), 3000));
+
+    // Once one goes, another may come; those already in keep working.
+    clients.front()->close();
+    clients.erase(clients.begin());
+    ASSERT_TRUE(dbxtest::waitUntil([&] { return server.connectionCount() == 2; })) << server.connectionCount();
+    clients.push_back(openClient(server.port()));
+    for (auto &c : clients) {
+        Command add = c->prepare(QStringLiteral("T.Add"));
+        EXPECT_EQ(c->execute(add, {2, 2}).values[2], qint64(4));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The inputs of one call together have a cap: beyond it the call is refused with a message that
+// says so, and a call within it goes through.
+TEST(ServerConnectionLimits, InputsOfOneCallAreCappedInAll)
+{
+    ServerOptions options;
+    options.maxCallInputBytes = 200 * 1024;
+    Server server(options);
+    server.registerMethod(QStringLiteral("T.Sizes"),
+                          {inParam(QStringLiteral("a"), Type::BinaryBlob), inParam(QStringLiteral("b"), Type::BinaryBlob),
+                           returnParam(Type::Int64)},
+                          [](CallContext &c) {
+                              c.setReturn(qint64(c.value(0).toByteArray().size() + c.value(1).toByteArray().size()));
+                          });
+    ASSERT_TRUE(server.start());
+
+    auto within = openClient(server.port());
+    Command sizes = within->prepare(QStringLiteral("T.Sizes"));
+    const QByteArray part(90 * 1024, 'x');
+    EXPECT_EQ(within->execute(sizes, {part, part}).values[2], qint64(2 * part.size()));
+
+    auto beyond = openClient(server.port());
+    Command big = beyond->prepare(QStringLiteral("T.Sizes"));
+    const QByteArray large(150 * 1024, 'y');
+    try {
+        beyond->execute(big, {large, large});
+        ADD_FAILURE() << "a call beyond the cap went through";
+    } catch (const RemoteError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("inputs of one call"))) << e.message().toStdString();
+    } catch (const Error &) {
+        // The server closes the connection after its answer; either is a refusal.
+    }
+    EXPECT_EQ(within->execute(sizes, {part, QByteArray("z")}).values[2], qint64(part.size() + 1));
+}
+
+// Results left unfetched on one connection have a cap: an execute that would pass it is refused
+// with a clear message and holds nothing; closing earlier commands makes room again.
+TEST(ServerConnectionLimits, UnfetchedResultsOfOneConnectionAreCapped)
+{
+    ServerOptions options;
+    options.maxPendingResultBytes = 200 * 1024; // one result of these rows holds about 140 KB unfetched
+    Server server(options);
+    QList<ColumnDesc> columns(1);
+    columns[0].name = QStringLiteral("AD");
+    columns[0].type = Type::WideString;
+    columns[0].size = 1000;
+    server.registerMethod(QStringLiteral("T.Rows"), {returnParam(Type::Table)}, [columns](CallContext &c) {
+        QList<QVariantList> rows;
+        for (int i = 0; i < 100; ++i)
+            rows.append({QString(1000, QLatin1Char(char('a' + i % 26)))});
+        c.setReturnReader(std::make_shared<ListReader>(columns, rows));
+    });
+    ASSERT_TRUE(server.start());
+
+    auto s = openClient(server.port());
+    Command first = s->prepare(QStringLiteral("T.Rows"));
+    Command second = s->prepare(QStringLiteral("T.Rows"));
+    s->execute(first, {});
+    try {
+        s->execute(second, {});
+        ADD_FAILURE() << "a second unfetched result went past the cap";
+    } catch (const RemoteError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("not yet fetched"))) << e.message().toStdString();
+    }
+    s->closeCommand(first);
+    EXPECT_EQ(s->execute(second, {}).readers.size(), 1);
+}
+
+} // namespace

@@ -91,6 +91,14 @@ TEST(InlineHtml, HostileMarkupLosesWhatIsNotAllowed)
         {"</a></b>fazla kapanış", "</b>fazla kapanış"},
         {"<iframe src=\"https://x\">içerik</iframe>son", "son"},
         {"<<b>>", "&lt;<b>&gt;"},
+        // No picture from anywhere, no heading or layout-changing style.
+        {"<img src=/local/file.png>yerel", "yerel"},
+        {"<a href=\"https://ok.example\"><img src=\"file:///C:/x.png\"></a>", "<a href=\"https://ok.example\"></a>"},
+        {"<table background=\"file:///x.png\"><tr><td>t</td></tr></table>", "t"},
+        {"<span style=\"background:url(/local/file.png)\">s</span>", "<span>s</span>"},
+        {"<h1>başlık</h1>", "başlık"},
+        {"<font color=red size=7 style=\"font-size:20pt\">b</font>", "<font color=\"red\" size=\"7\">b</font>"},
+        {"<p style=\"margin-top:200px\">kaydır</p>", "kaydır"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(safeInlineHtml(QString::fromUtf8(c.html)), QString::fromUtf8(c.expected)) << c.html;

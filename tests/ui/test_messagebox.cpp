@@ -219,6 +219,16 @@ TEST(WidgetServices, SystemOpenTellsAddressesFromFiles)
     EXPECT_FALSE(widgets.startProgram(QString(), {}));
 }
 
+#ifndef Q_OS_WIN
+// Where the system cannot check a setup program's signature, no setup program is started.
+TEST(WidgetServices, SetupProgramsAreRefusedWhereNoSignatureCanBeChecked)
+{
+    WidgetServices widgets;
+    EXPECT_FALSE(widgets.setupRefusal(QStringLiteral("/tmp/VelkorB2BSetup.exe"), QStringLiteral("Velkor Otomotiv"))
+                     .isEmpty());
+}
+#endif
+
 } // namespace
 } // namespace velkor
 

@@ -1,6 +1,7 @@
 // The Windows platform code against a real Windows API (Wine, in CI): the computer and user names,
 // the resolver, the adapter addresses and the disk serial behind the machine id, the shell folders,
-// the Chrome lookup, and starting programs and opening documents through the shell.
+// the Chrome lookup, starting programs and opening documents through the shell, and the signature
+// check of a setup program.
 // Built and run by scripts/windows-check.sh; only what the system can answer honestly is checked.
 //
 // Started as "windowscheck --child MARKER ARGS...", the program is the child of the shell checks:
@@ -15,6 +16,7 @@
 #include "common/win32/resolver.h"
 #include "common/win32/shell.h"
 #include "common/win32/shellfolders.h"
+#include "common/win32/signature.h"
 
 // clang-format off
 #include <windows.h>
@@ -469,6 +471,19 @@ void checkShell(Runner &r)
     r.check(!win32::openFile(tempFolder() + L"\\missing document.pdf"), "shell: a missing document is reported");
 }
 
+// This program carries no signature: it is not trusted, names no signer, and is not a setup
+// program to start, whoever is expected; a missing file is refused too.
+void checkSignature(Runner &r)
+{
+    const win32::SignatureCheck self = win32::checkSignature(selfPath());
+    r.check(!self.trusted && !self.error.empty(), "signature: an unsigned program is not trusted", self.error);
+    r.check(self.publisher.empty(), "signature: an unsigned program names no signer", self.publisher);
+    r.check(!win32::setupRefusal(selfPath(), L"Velkor Otomotiv").empty(),
+            "signature: an unsigned setup program is refused");
+    r.check(!win32::setupRefusal(L"C:\\no such folder\\VelkorB2BSetup.exe", L"Velkor Otomotiv").empty(),
+            "signature: a missing setup program is refused");
+}
+
 } // namespace
 } // namespace velkor::wincheck
 
@@ -487,5 +502,6 @@ int main()
     checkChrome(r);
     checkQuoting(r);
     checkShell(r);
+    checkSignature(r);
     return r.finish();
 }

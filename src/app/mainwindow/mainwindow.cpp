@@ -9,6 +9,7 @@
 #include "ui/counttabwidget.h"
 #include "ui/elidedlabel.h"
 #include "ui/gridview.h"
+#include "ui/plaintooltip.h"
 #include "account/accountwarning.h"
 #include "account/allorders.h"
 #include "account/balancestab.h"
@@ -434,10 +435,11 @@ void TForm1::setHeaderLabels(const QString &user, const QString &customer, const
     kullanicilbl->setText(user);
     cariadilbl->setText(customer);
     saticilbl->setText(representative);
-    // The labels show what fits; the whole text is in the hint.
-    kullanicilbl->setToolTip(user);
-    cariadilbl->setToolTip(customer);
-    saticilbl->setToolTip(representative);
+    // The labels show what fits; the whole text is in the hint. The names come from the server:
+    // labels and hints show them as text, never as markup.
+    kullanicilbl->setToolTip(plainToolTip(user));
+    cariadilbl->setToolTip(plainToolTip(customer));
+    saticilbl->setToolTip(plainToolTip(representative));
 }
 
 void TForm1::AnaBilgiAl()

@@ -18,6 +18,9 @@
 #ifndef VELKOR_IP_HOST
 #define VELKOR_IP_HOST "http://127.0.0.1/"
 #endif
+#ifndef VELKOR_SETUP_PUBLISHER
+#define VELKOR_SETUP_PUBLISHER "Velkor Otomotiv"
+#endif
 #ifndef VELKOR_UPDATE_HOST
 #define VELKOR_UPDATE_HOST "http://127.0.0.1/"
 #endif
@@ -40,6 +43,7 @@ ServiceConfig ServiceConfig::buildDefaults()
     c.webHost = httpBase(QStringLiteral(VELKOR_WEB_HOST));
     c.ipLookupHost = httpBase(QStringLiteral(VELKOR_IP_HOST));
     c.updateHost = httpBase(QStringLiteral(VELKOR_UPDATE_HOST));
+    c.setupPublisher = QStringLiteral(VELKOR_SETUP_PUBLISHER);
     return c;
 }
 

@@ -9,7 +9,9 @@
 //   command line --host, --port, --web-address, --web-host, --ip-host, --update-host
 //                (win over the environment)
 // The build defaults come from the CMake cache variables VELKOR_SERVICE_HOST,
-// VELKOR_SERVICE_PORT, VELKOR_WEB_ADDRESS, VELKOR_WEB_HOST, VELKOR_IP_HOST and VELKOR_UPDATE_HOST.
+// VELKOR_SERVICE_PORT, VELKOR_WEB_ADDRESS, VELKOR_WEB_HOST, VELKOR_IP_HOST and VELKOR_UPDATE_HOST;
+// the setup program's publisher from VELKOR_SETUP_PUBLISHER, which nothing overrides at run time.
+// An update host may be an "https://" address.
 // The HTTP hosts are base addresses such as "http://127.0.0.1:8080/"; a bare host name gets
 // "http://" in front and a trailing "/" (see httpBase).
 
@@ -26,6 +28,8 @@ struct ServiceConfig
     QString webHost = QStringLiteral("http://127.0.0.1/");      // request form, pictures, card page
     QString ipLookupHost = QStringLiteral("http://127.0.0.1/"); // ip.php
     QString updateHost = QStringLiteral("http://127.0.0.1/");   // exe/VelkorB2BSetup.exe
+    // Who must have signed a downloaded setup program before it is started (build value only).
+    QString setupPublisher = QStringLiteral("Velkor Otomotiv");
 
     // The values compiled into this build.
     static ServiceConfig buildDefaults();

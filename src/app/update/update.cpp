@@ -51,6 +51,7 @@ Tdosyaindir *Tdosyaindir::Yeni(QWidget *owner, int _y)
     Kaynak k;
     k.adres = kurulumAdresi(serviceConfig().updateHost);
     k.hedef = kurulumDosyasi(YerelVeriKlasoru());
+    k.yayinci = serviceConfig().setupPublisher;
     return new Tdosyaindir(owner, _y, k);
 }
 
@@ -160,7 +161,7 @@ void Tdosyaindir::IndirVeKur()
             this, [this, uzunluk, okunan] { NetHTTPClient1ReceiveData(uzunluk, okunan); }, Qt::QueuedConnection);
     };
     const SetupDownloadResult sonuc =
-        SetupDownload::run(m_kaynak.adres, m_kaynak.hedef, ilerleme, &m_iptal, m_kaynak.zamanAsimi);
+        SetupDownload::run(m_kaynak.adres, m_kaynak.hedef, ilerleme, &m_iptal, m_kaynak.zamanAsimi, m_kaynak.enBuyuk);
     if (m_iptal)
         return;
     if (sonuc.ok)
@@ -192,6 +193,12 @@ void Tdosyaindir::NetHTTPClient1RequestError(const QString &error)
 
 void Tdosyaindir::KurulumuCalistir()
 {
+    // Only a setup program signed by the expected publisher is started.
+    const QString ret = services().setupRefusal(m_kaynak.hedef, m_kaynak.yayinci);
+    if (!ret.isEmpty()) {
+        NetHTTPClient1RequestError(QStringLiteral("Kurulum programı başlatılmadı: ") + ret);
+        return;
+    }
     services().startProgram(m_kaynak.hedef, {QStringLiteral("/silent")});
     services().exitProcess(0);
 }

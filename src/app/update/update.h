@@ -4,9 +4,9 @@
 // shows the progress, starts the setup program with "/silent" and ends the process. Every way out
 // of it ends the process with code 0.
 //
-// The setup program is started through the services seam (startProgram), which decides how a
-// file is started on this system; on Linux the saved ".exe" is not something the system can run,
-// so there the start fails and the process ends all the same.
+// The setup program is started through the services seam (startProgram) once the seam has found
+// it signed by the configured publisher (setupRefusal: a valid Authenticode signature on Windows;
+// elsewhere a setup program is never started). A refusal is shown as the download's error.
 
 #include <QDialog>
 #include <QList>
@@ -36,6 +36,8 @@ public:
         QUrl adres;
         QString hedef;
         int zamanAsimi = 60000; // ms, connection and answer
+        qint64 enBuyuk = qint64(512) << 20; // the largest setup program taken, on the wire or expanded
+        QString yayinci; // who must have signed the setup program (services().setupRefusal)
     };
 
     // The window for server version `_y`, fetching from the configured update host into the

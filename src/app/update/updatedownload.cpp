@@ -51,7 +51,7 @@ QNetworkRequest SetupDownload::request(const QUrl &url, int timeoutMs)
 }
 
 SetupDownloadResult SetupDownload::run(const QUrl &url, const QString &target, const Progress &progress,
-                                       const std::atomic<bool> *cancel, int timeoutMs)
+                                       const std::atomic<bool> *cancel, int timeoutMs, qint64 maxBytes)
 {
     if (target.isEmpty())
         return {false, QStringLiteral("Kurulum dosyasının yeri belli değil")};
@@ -65,7 +65,11 @@ SetupDownloadResult SetupDownload::run(const QUrl &url, const QString &target, c
 
     std::unique_ptr<ContentDecoder> decoder;
     QString failure;
-    qint64 received = 0;
+    qint64 received = 0; // on the wire
+    qint64 written = 0;  // expanded
+    const auto tooLarge = [maxBytes] {
+        return QStringLiteral("Kurulum dosyası çok büyük: en çok %1 bayt alınır").arg(maxBytes);
+    };
 
     const auto fail = [&](const QString &why) {
         if (failure.isEmpty())
@@ -80,15 +84,29 @@ SetupDownloadResult SetupDownload::run(const QUrl &url, const QString &target, c
             reply->readAll(); // an error page: never part of the setup program
             return;
         }
+        bool known = false;
+        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && length > maxBytes)
+            return fail(tooLarge());
         if (!decoder)
             decoder = std::make_unique<ContentDecoder>(reply->rawHeader("Content-Encoding"));
         const QByteArray coded = reply->readAll();
         received += coded.size();
-        QByteArray plain;
-        if (!decoder->feed(coded, plain))
-            return fail(decoder->error());
-        if (out.write(plain) != plain.size())
-            fail(QStringLiteral("%1: %2").arg(target, out.errorString()));
+        if (received > maxBytes)
+            return fail(tooLarge());
+        // Expanded in small slices, so that a small compressed body that expands enormously is
+        // stopped before it is held in memory.
+        constexpr qsizetype kSlice = 16 * 1024;
+        for (qsizetype at = 0; at < coded.size(); at += kSlice) {
+            QByteArray plain;
+            if (!decoder->feed(coded.mid(at, kSlice), plain))
+                return fail(decoder->error());
+            written += plain.size();
+            if (written > maxBytes)
+                return fail(tooLarge());
+            if (out.write(plain) != plain.size())
+                return fail(QStringLiteral("%1: %2").arg(target, out.errorString()));
+        }
     };
 
     QEventLoop loop;

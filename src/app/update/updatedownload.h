@@ -27,6 +27,9 @@ class SetupDownload
 {
 public:
     static constexpr int kTimeoutMs = 60000; // connection and answer
+    // The largest setup program taken: what arrives on the wire and, for a compressed answer, what
+    // it expands to. A bigger answer is refused before it fills the disk.
+    static constexpr qint64 kMaxBytes = qint64(512) << 20;
 
     // The request as it goes out: the header values, redirects followed, no cookies kept or sent.
     static QNetworkRequest request(const QUrl &url, int timeoutMs = kTimeoutMs);
@@ -36,9 +39,11 @@ public:
     // wire.
     using Progress = std::function<void(qint64 contentLength, qint64 bytesRead)>;
 
-    // Downloads `url` into `target`. `cancel`, when given and set, aborts the transfer.
+    // Downloads `url` into `target`. `cancel`, when given and set, aborts the transfer. An answer
+    // that says or turns out to be larger than `maxBytes` (on the wire or expanded) is refused.
     static SetupDownloadResult run(const QUrl &url, const QString &target, const Progress &progress = {},
-                                   const std::atomic<bool> *cancel = nullptr, int timeoutMs = kTimeoutMs);
+                                   const std::atomic<bool> *cancel = nullptr, int timeoutMs = kTimeoutMs,
+                                   qint64 maxBytes = kMaxBytes);
 };
 
 } // namespace velkor

@@ -1,8 +1,8 @@
 #pragma once
-// Where the client's setup program is fetched from and where it is put: plain HTTP
-// "exe/VelkorB2BSetup.exe" on the update host, saved as "VelkorB2BSetup.exe" in the user's local
-// application-data folder. The update host comes from the service configuration
-// (app/serviceconfig.h).
+// Where the client's setup program is fetched from and where it is put:
+// "exe/VelkorB2BSetup.exe" on the update host (plain HTTP, or HTTPS for an "https://" host),
+// saved as "VelkorB2BSetup.exe" in the user's local application-data folder. The update host
+// comes from the service configuration (app/serviceconfig.h).
 
 #include <QString>
 #include <QUrl>

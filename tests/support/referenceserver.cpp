@@ -53,7 +53,8 @@ bool ReferenceServer::start()
     o.dataSnapEnabled = m_options.dataSnap;
     o.adminName = m_options.adminName;
     try {
-        if (m_options.products > 0 && !QFile::copy(demoDatabase(m_options.products, m_options.today), o.databasePath)) {
+        // A restart goes on with the database as the stopped server left it.
+        if (m_options.products > 0 && !QFile::exists(o.databasePath) && !QFile::copy(demoDatabase(m_options.products, m_options.today), o.databasePath)) {
             m_error = QStringLiteral("the demo database could not be copied to %1").arg(o.databasePath);
             return false;
         }

@@ -49,7 +49,7 @@ public:
     ReferenceServer &operator=(const ReferenceServer &) = delete;
 
     // Opens the store on its copy of the demo data and starts the listeners. False with error()
-    // on failure.
+    // on failure. After stop() it starts again on the database as it was left (new ports).
     bool start();
     bool started() const { return m_server != nullptr; }
     QString error() const { return m_error; }

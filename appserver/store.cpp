@@ -104,6 +104,7 @@ QVariant Store::scalar(const QString &sql, const QVariantList &args)
 
 void Store::write(const std::function<void()> &work)
 {
+    std::lock_guard turn(m_writeTurn);
     QSqlDatabase d = db();
     QSqlQuery begin(d);
     if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))

@@ -13,6 +13,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <mutex>
 
 namespace velkor::appserver {
 
@@ -44,6 +45,9 @@ public:
     void setSetting(const QString &key, const QString &value);
 
 private:
+    // Writers of this process queue here, in turn, instead of polling SQLite's busy handler: with
+    // hundreds of connections that polling starves some writers past the busy timeout.
+    std::recursive_mutex m_writeTurn;
     QString m_path;
     quint64 m_id;
 };

@@ -48,10 +48,12 @@ protected:
         bilgi.setADI(s.ADI);
         bilgi.setSaticiNo(s.SaticiNo);
         bilgi.setMusteriTipi(s.MusteriTipi);
+        bilgi.setSIFRE(s.SIFRE); // the server refuses a record whose password is not its user's
         // A customer of the representative with open balances.
         appserver::TSonucBilgisi who;
         who.Sirano = s.Sirano;
         who.MusteriTipi = s.MusteriTipi;
+        who.SIFRE = s.SIFRE;
         const appserver::RowSet customers = reference().methods().CariAra(who, QString());
         for (int r = 0; r < customers.rowCount() && carino == 0; ++r) {
             const int c = customers.value(r, QStringLiteral("CARINO")).toInt();

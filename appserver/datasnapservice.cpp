@@ -92,17 +92,18 @@ dbx::MethodHandler guarded(std::function<void(CallContext &)> body)
 // is connected, and reopens its connection before a load; a connection that stays quiet for an
 // hour (a machine gone to sleep) is dropped to free its thread. An office behind one address runs
 // a few clients with a handful of connections each.
-dbx::ServerOptions DataSnapService::connectionLimits()
+dbx::ServerOptions DataSnapService::connectionLimits(int perAddress)
 {
     dbx::ServerOptions o;
     o.maxConnections = 1000;
-    o.maxConnectionsPerAddress = 100;
+    o.maxConnectionsPerAddress = perAddress > 0 ? perAddress : 100;
     o.handshakeTimeoutMs = 10 * 1000;
     o.idleTimeoutMs = 60 * 60 * 1000;
     return o;
 }
 
-DataSnapService::DataSnapService(ServerMethods &methods) : m_methods(methods), m_server(connectionLimits())
+DataSnapService::DataSnapService(ServerMethods &methods, int perAddress)
+    : m_methods(methods), m_server(connectionLimits(perAddress))
 {
     m_hub.install(m_server.methods());
     registerMethods();
@@ -128,10 +129,10 @@ void DataSnapService::broadcast(const QString &message)
     m_hub.postToChannel(QString::fromLatin1(kPushChannel), QJsonValue(message));
 }
 
-DataSnapFactory DataSnapService::factory()
+DataSnapFactory DataSnapService::factory(int perAddress)
 {
-    return [](ServerMethods &methods) -> std::unique_ptr<DataSnapFrontEnd> {
-        return std::make_unique<DataSnapService>(methods);
+    return [perAddress](ServerMethods &methods) -> std::unique_ptr<DataSnapFrontEnd> {
+        return std::make_unique<DataSnapService>(methods, perAddress);
     };
 }
 

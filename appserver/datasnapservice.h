@@ -16,7 +16,8 @@ inline constexpr const char *kPushChannel = "Kandrel";
 class DataSnapService : public DataSnapFrontEnd
 {
 public:
-    explicit DataSnapService(ServerMethods &methods);
+    // `perAddress`: connections one address may hold at once (0: the default of connectionLimits).
+    explicit DataSnapService(ServerMethods &methods, int perAddress = 0);
     ~DataSnapService() override;
 
     bool listen(const QHostAddress &address, quint16 port, QString *error) override;
@@ -27,9 +28,9 @@ public:
     int channelCount() const override { return m_hub.channelCount(); }
 
     // For ServerOptions::dataSnap.
-    static DataSnapFactory factory();
+    static DataSnapFactory factory(int perAddress = 0);
     // The time, connection and size limits of the DataSnap listener.
-    static dbx::ServerOptions connectionLimits();
+    static dbx::ServerOptions connectionLimits(int perAddress = 0);
 
 private:
     void registerMethods();

@@ -1,5 +1,5 @@
 // velkor-appserver: the reference application server.
-//   velkor-appserver [--demo] [--port N] [--http-port N] [--db FILE] [--size N] [--search-limit N] [--listen-any]
+//   velkor-appserver [--demo] [--port N] [--http-port N] [--db FILE] [--size N] [--search-limit N] [--max-per-address N] [--listen-any]
 //                    [--register-machine ID=USER]... [--parent-pid PID]
 //   velkor-appserver push [--port N] [message]
 // Once it serves, the server prints "velkor-appserver: ready datasnap=N http=M" on standard
@@ -110,6 +110,9 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("search-limit"),
                       QStringLiteral("Most rows a product search answers with (default 1000; 0: no limit)."),
                       QStringLiteral("N"), QStringLiteral("1000")});
+    parser.addOption({QStringLiteral("max-per-address"),
+                      QStringLiteral("DataSnap connections one address may hold at once (default 100)."),
+                      QStringLiteral("N"), QStringLiteral("100")});
     parser.addOption({QStringLiteral("listen-any"), QStringLiteral("Listen on every interface, not only loopback.")});
     parser.addOption({QStringLiteral("register-machine"),
                       QStringLiteral("Register the machine id ID for the user who logs in as USER before serving "
@@ -156,6 +159,11 @@ int main(int argc, char **argv)
     options.searchLimit = parser.value(QStringLiteral("search-limit")).toInt(&ok);
     if (!ok || options.searchLimit < 0) {
         std::fprintf(stderr, "velkor-appserver: --search-limit must be 0 (no limit) or more\n");
+        return 2;
+    }
+    options.maxPerAddress = parser.value(QStringLiteral("max-per-address")).toInt(&ok);
+    if (!ok || options.maxPerAddress < 1 || options.maxPerAddress > 1000) {
+        std::fprintf(stderr, "velkor-appserver: --max-per-address must be 1 to 1000\n");
         return 2;
     }
     QList<MachineRegistration> registrations;

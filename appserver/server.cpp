@@ -76,7 +76,7 @@ bool Server::start(QString *error)
         return fail(QStringLiteral("Web portu açılamadı: %1").arg(m_web->errorString()));
 
     if (m_options.dataSnapEnabled) {
-        const DataSnapFactory make = m_options.dataSnap ? m_options.dataSnap : DataSnapService::factory();
+        const DataSnapFactory make = m_options.dataSnap ? m_options.dataSnap : DataSnapService::factory(m_options.maxPerAddress);
         m_dataSnap = make(*m_methods);
         QString why;
         if (!m_dataSnap || !m_dataSnap->listen(m_options.address, m_options.dataSnapPort, &why))

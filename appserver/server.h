@@ -41,6 +41,7 @@ struct ServerOptions
     bool demo = true;              // fill an empty database with demo data
     int demoProducts = 2000;       // catalogue size of the demo data (up to 200,000)
     int searchLimit = 1000;        // the most rows a product search answers with; 0: no cap
+    int maxPerAddress = 0;         // DataSnap connections one address may hold; 0: the default (100)
     QHostAddress address = QHostAddress::LocalHost;
     quint16 dataSnapPort = 0;      // 0: any free port
     quint16 httpPort = 0;          // 0: any free port

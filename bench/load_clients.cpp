@@ -7,8 +7,8 @@
 //   load_clients [--clients 200] [--seconds 60] [--products 300] [--server PATH]
 //
 // The server runs as a child (velkor-appserver on a free loopback port). Prints calls per second,
-// the p50/p99 latency of single calls and the server's resident memory at the start and the end;
-// exits 1 on any lost or doubled line or any error, 2 when the load could not even start.
+// the p50/p99 latency of single calls and the server's resident memory at the start, once every client
+// runs and at the end; exits 1 on any lost or doubled line or any error, 2 when the load could not even start.
 
 #include "server/connection.h"
 #include "server/servermethodsclient.h"
@@ -198,7 +198,9 @@ int main(int argc, char **argv)
     QProcess server;
     server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server.setStandardOutputFile(QProcess::nullDevice());
+    // One address holds every client here: the server is told to take them all.
     server.start(o.server, {QStringLiteral("--demo"), QStringLiteral("--size"), QString::number(o.products),
+                            QStringLiteral("--max-per-address"), QString::number(std::min(1000, o.clients + 10)),
                             QStringLiteral("--port"), QString::number(port), QStringLiteral("--http-port"),
                             QStringLiteral("0"), QStringLiteral("--register-machine"),
                             kMachine + QStringLiteral("=TEMSILCI2"), QStringLiteral("--parent-pid"),
@@ -264,7 +266,12 @@ int main(int argc, char **argv)
     const auto start = Clock::now();
     for (ClientRun &r : runs)
         threads.emplace_back([&r, &settings, &who, &stop] { runClient(r, settings, *who, stop); });
-    std::this_thread::sleep_for(std::chrono::seconds(o.seconds));
+    // Memory once every client runs (a quarter in): each connection's thread and its own SQLite
+    // connection are there by then, so from here on the figure should stay flat.
+    const auto warmUp = std::chrono::milliseconds(o.seconds * 250);
+    std::this_thread::sleep_for(warmUp);
+    const qint64 rssWarm = residentKb(server.processId());
+    std::this_thread::sleep_for(std::chrono::milliseconds(o.seconds * 1000) - warmUp);
     stop = true;
     for (std::thread &t : threads)
         t.join();
@@ -317,8 +324,9 @@ int main(int argc, char **argv)
                 static_cast<long long>(iterations), static_cast<long long>(calls), double(calls) / elapsed);
     std::printf("latency per call: p50 %.1f ms, p99 %.1f ms, max %.1f ms\n", percentile(0.50), percentile(0.99),
                 latency.empty() ? 0.0 : latency.back() / 1000.0);
-    std::printf("server resident memory: %lld kB at the start, %lld kB at the end\n", static_cast<long long>(rssStart),
-                static_cast<long long>(rssEnd));
+    std::printf("server resident memory: %lld kB at the start, %lld kB with every client running (a quarter in), "
+                "%lld kB at the end\n",
+                static_cast<long long>(rssStart), static_cast<long long>(rssWarm), static_cast<long long>(rssEnd));
     std::printf("baskets: %d lines lost, %d lines doubled, %d lines changed; %lld errors\n", lost, doubled, wrong,
                 static_cast<long long>(errors));
     int shown = 0;

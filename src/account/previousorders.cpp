@@ -38,8 +38,12 @@ PreviousOrdersScreen::PreviousOrdersScreen(Session &session, QWidget *parent)
     m_ayrac2 = poponceki->addSeparator();
     T1 = poponceki->addAction(QStringLiteral("Tüm Siparişler"));
     T1->setObjectName(QStringLiteral("T1"));
-    for (QAction *a : {m_ayrac1, SipariBakiyeleriniz1, m_ayrac2, T1})
+    TekrarSiparis1 = poponceki->addAction(QStringLiteral("Tekrar Sipariş Ver"));
+    TekrarSiparis1->setObjectName(QStringLiteral("TekrarSiparis1"));
+    poponceki->insertAction(m_ayrac1, TekrarSiparis1);
+    for (QAction *a : {m_ayrac1, SipariBakiyeleriniz1, m_ayrac2, T1, TekrarSiparis1})
         a->setVisible(false);
+    connect(TekrarSiparis1, &QAction::triggered, this, &PreviousOrdersScreen::TekrarSiparis1Click);
 
     connect(g, &QWidget::customContextMenuRequested, this,
             [this, g](const QPoint &pos) { poponceki->popup(g->viewport()->mapToGlobal(pos)); });
@@ -91,7 +95,23 @@ void PreviousOrdersScreen::S1Click()
     if (row < 0 || row >= t.rowCount())
         return;
     const int idno = int(t.intValue(row, t.fieldIndex(QStringLiteral("IDNO"))));
-    SiparisGoster(m_session.bagc, m_session.record().CARINO(), idno, window(), m_pause);
+    SiparisGoster(m_session.bagc, m_session.record().CARINO(), idno, window(), m_pause,
+                  m_tekrarSiparis ? std::function<void()>([this, idno] { m_tekrarSiparis(idno); }) : nullptr);
+}
+
+void PreviousOrdersScreen::setTekrarSiparis(std::function<void(int idno)> reorder)
+{
+    m_tekrarSiparis = std::move(reorder);
+    TekrarSiparis1->setVisible(bool(m_tekrarSiparis));
+}
+
+void PreviousOrdersScreen::TekrarSiparis1Click()
+{
+    const int row = grid()->focusedTableRow();
+    const LocalTable &t = table();
+    if (!m_tekrarSiparis || row < 0 || row >= t.rowCount())
+        return;
+    m_tekrarSiparis(int(t.intValue(row, t.fieldIndex(QStringLiteral("IDNO")))));
 }
 
 void PreviousOrdersScreen::cxGridDBTableView2DblClick()

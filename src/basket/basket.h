@@ -69,6 +69,9 @@ public:
     std::function<void()> HesapUyarisiBaslat;
     // After ticking or unticking all: back to the search box (when it is enabled).
     std::function<void()> AramayaDon;
+    // "Hızlı Sipariş": opens the quick order window (the button shows once this is set).
+    void setHizliSiparis(std::function<void()> open);
+    QPushButton *HizliSiparis = nullptr;
 
     // True while a load, a tick or a delete is on its way.
     bool isBusy() const;

@@ -150,6 +150,7 @@ void QuickOrderWindow::buildControls()
     ilerleme->setObjectName(QStringLiteral("ilerleme"));
     ilerleme->setFormat(QStringLiteral("%v / %m"));
     ilerleme->setValue(0);
+    ilerleme->setTextVisible(false);
     Vazgec = button("Vazgec", QStringLiteral("Vazgeç"));
     ust->addWidget(KontrolEt);
     ust->addWidget(DosyaAc);
@@ -161,6 +162,9 @@ void QuickOrderWindow::buildControls()
     onizlemeGrid->setObjectName(QStringLiteral("onizlemeGrid"));
     onizlemeGrid->setColumns(HizliSiparisKolonlari());
     onizlemeGrid->setTable(m_onizleme.get());
+    onizlemeGrid->setColumnWidth(QStringLiteral("hizliSATIR"), kHizliSatirGenisligi);
+    onizlemeGrid->setColumnWidth(QStringLiteral("hizliMIKTAR"), kHizliMiktarGenisligi);
+    onizlemeGrid->setColumnWidth(QStringLiteral("hizliDURUM"), kHizliDurumGenisligi);
     onizlemeGrid->setRowHeight(34);
     onizlemeGrid->setHeaderHeight(34);
     col->addWidget(onizlemeGrid, 1);
@@ -194,12 +198,13 @@ void QuickOrderWindow::buildControls()
     connect(onizlemeGrid, &GridView::focusedRowChanged, this, [this] { durumlariAyarla(); });
     durumlariAyarla();
     ozetiYaz();
+    kodlar->setFocus();
 }
 
 void QuickOrderWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    onizlemeGrid->applyWeightedLayout(30);
+    onizlemeGrid->applyWeightedLayout(30 + kHizliSatirGenisligi + kHizliMiktarGenisligi + kHizliDurumGenisligi);
 }
 
 void QuickOrderWindow::setLinkPause(Pause pause)
@@ -368,6 +373,7 @@ void QuickOrderWindow::kalemleriAra(QList<QuickOrderItem> items)
     onizlemeGrid->attach();
     ilerleme->setMaximum(std::max<int>(1, int(m_items.size())));
     ilerleme->setValue(0);
+    ilerleme->setTextVisible(true);
 
     // What the workers need, copied here on the UI thread; each writes only its own slot.
     auto sonuclar = std::make_shared<QList<QuickOrderItem>>(m_items);

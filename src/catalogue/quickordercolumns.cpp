@@ -30,11 +30,11 @@ QList<LocalField> HizliSiparisAlanlari()
 GridColumns HizliSiparisKolonlari()
 {
     return {
-        {.objectName = "hizliSATIR", .field = "SATIR", .caption = "Satır", .alignment = kNumberAlignment},
-        {.objectName = "hizliKOD", .field = "KOD", .caption = "Girilen Kod", .weight = 2, .alignment = kText},
-        {.objectName = "hizliMIKTAR", .field = "MIKTAR", .caption = "Miktar", .alignment = kNumberAlignment},
-        {.objectName = "hizliSONUC", .field = "SONUC", .caption = "Sonuç", .weight = 2, .alignment = kText},
-        {.objectName = "hizliDURUM", .field = "DURUM", .caption = "Durum", .alignment = Qt::AlignCenter,
+        {.objectName = "hizliSATIR", .field = "SATIR", .caption = "Satır", .weight = 0, .alignment = kNumberAlignment},
+        {.objectName = "hizliKOD", .field = "KOD", .caption = "Girilen Kod", .weight = 3, .alignment = kText},
+        {.objectName = "hizliMIKTAR", .field = "MIKTAR", .caption = "Miktar", .weight = 0, .alignment = kNumberAlignment},
+        {.objectName = "hizliSONUC", .field = "SONUC", .caption = "Sonuç", .weight = 3, .alignment = kText, .wrap = true},
+        {.objectName = "hizliDURUM", .field = "DURUM", .caption = "Durum", .weight = 0, .alignment = Qt::AlignCenter,
          .kind = ColumnKind::StatusIcon, .iconSet = StatusIconSet::StockStatus},
         {.objectName = "hizliFINISHKOD", .field = "FINISHKOD", .caption = "Parça Kod", .weight = 2, .alignment = kText},
         {.objectName = "hizliADI", .field = "ADI", .caption = "Açıklama", .weight = 4, .alignment = kText,
@@ -44,7 +44,7 @@ GridColumns HizliSiparisKolonlari()
          .alignment = kNumberAlignment},
         {.objectName = "hizliTUTAR", .field = "TUTAR", .caption = "Net Tutar", .weight = 2,
          .alignment = kNumberAlignment},
-        {.objectName = "hizliSEPET", .field = "SEPET", .caption = "Sepette", .weight = 2, .alignment = kText},
+        {.objectName = "hizliSEPET", .field = "SEPET", .caption = "Sepette", .weight = 3, .alignment = kText, .wrap = true},
         {.objectName = "hizliACIKLAMA", .field = "ACIKLAMA", .caption = "Not", .weight = 4, .alignment = kText,
          .wrap = true},
     };

@@ -364,6 +364,7 @@ void QuickOrderWindow::kalemleriAra(QList<QuickOrderItem> items)
     if (isLookingUp() || isSending())
         return;
     m_items = std::move(items);
+    m_carino = m_session.record().CARINO();
     onizlemeGrid->detach();
     m_onizleme->clearRows();
     for (int i = 0; i < m_items.size(); ++i) {
@@ -492,6 +493,11 @@ void QuickOrderWindow::SepeteEkleClick()
     }
     if (!eklenecek) {
         UyariMesaji(QStringLiteral("Sepete eklenecek bulunmuş satır yok."));
+        return;
+    }
+    // The prices and discounts were those of the customer of the lookup.
+    if (m_carino != m_session.record().CARINO()) {
+        UyariMesaji(QStringLiteral("Çalışılan cari değişti; satırları \"Kontrol Et\" ile yeniden arayın."));
         return;
     }
     if (secimsiz > 0 &&

@@ -104,6 +104,7 @@ private:
     BackgroundLoad *m_gonderim;
     BackgroundLoad *m_siparisSatirlari;
     Pause m_pause = defaultPause;
+    int m_carino = 0; // the customer the preview's prices were looked up for
 };
 
 } // namespace velkor

@@ -4,6 +4,7 @@
 
 #include "basket/basket.h"
 #include "catalogue/quickorder.h"
+#include "catalogue/quickorderbasket.h"
 #include "catalogue/quickorderlookup.h"
 #include "common/localtable.h"
 #include "common/recordingservices.h"
@@ -282,6 +283,97 @@ TEST_F(QuickOrder, AReorderBringsTheOrdersLinesAtTodaysPrices)
         EXPECT_EQ(i.product()->stokno, i.wantedStokno);
     }
     EXPECT_EQ(basket(), (QMap<int, double>{})); // only a preview so far
+}
+
+TEST_F(QuickOrder, AnotherCustomerChosenSinceTheLookupSendsNothing)
+{
+    paste(product(40).finishkod);
+    ASSERT_EQ(item(0).state, QuickOrderState::Found);
+    session.record().setCARINO(1002);
+    window->SepeteEkleClick();
+    test::spinFor(100);
+    EXPECT_FALSE(window->isSending());
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_EQ(rec.messages.first().type, Msg::Warning);
+    EXPECT_EQ(basket(), (QMap<int, double>{}));
+}
+
+// The calls a confirmed preview makes, as the quantity dialog would make them.
+TEST(QuickOrderPlan, AddsUpdatesAndLinesOfOneProduct)
+{
+    auto found = [](int sourceLine, int stokno, int quantity, int k = 0) {
+        QuickOrderItem i;
+        i.line.sourceLine = sourceLine;
+        i.line.code = QStringLiteral("K%1").arg(stokno);
+        i.line.quantity = quantity;
+        i.state = QuickOrderState::Found;
+        QuickOrderProduct p;
+        p.stokno = stokno;
+        p.barkod = QStringLiteral("B%1").arg(stokno);
+        p.adi = QStringLiteral("PARCA %1").arg(stokno);
+        p.kdv = 20;
+        p.k = k;
+        p.fiyat = 100;
+        p.ind1 = 10;
+        p.ind2 = 5;
+        i.matches << p;
+        i.chosen = 0;
+        return i;
+    };
+    QList<QuickOrderItem> items = {found(1, 7, 2), found(2, 8, 3), found(3, 7, 4), found(4, 9, 1, -1),
+                                   found(5, 10, 6000), found(6, 10, 5000)};
+    QuickOrderItem notFound;
+    notFound.state = QuickOrderState::NotFound;
+    items << notFound;
+
+    // Product 8 is in the basket as line 55, with the line's own price and rates.
+    LocalTable basket(QStringLiteral("sepet"));
+    basket.define({{.name = QStringLiteral("SIRANO"), .type = FieldType::Integer},
+                   {.name = QStringLiteral("STOKNO"), .type = FieldType::Integer},
+                   {.name = QStringLiteral("BARKOD"), .type = FieldType::WideString},
+                   {.name = QStringLiteral("STOKADI"), .type = FieldType::WideString},
+                   {.name = QStringLiteral("MIKTAR"), .type = FieldType::Float},
+                   {.name = QStringLiteral("KDV"), .type = FieldType::Integer},
+                   {.name = QStringLiteral("BIRIMFIYAT"), .type = FieldType::Float},
+                   {.name = QStringLiteral("INDIRIMORANI1"), .type = FieldType::Float},
+                   {.name = QStringLiteral("INDIRIMORANI2"), .type = FieldType::Float},
+                   {.name = QStringLiteral("INDIRIMORANI3"), .type = FieldType::Float},
+                   {.name = QStringLiteral("INDIRIMORANI4"), .type = FieldType::Float}});
+    basket.appendRow({55, 8, QStringLiteral("SEPETBARKOD"), QStringLiteral("SEPETTEKI AD"), 5.0, 18, 80.0, 12.0, 0.0,
+                      0.0, 0.0});
+
+    QList<QPair<int, QString>> skipped;
+    const QList<QuickOrderSend> sends = planQuickOrder(items, basket, 1001, 77, skipped);
+    ASSERT_EQ(sends.size(), 2);
+    // Lines 1 and 3 name one product: one add with 6.
+    EXPECT_FALSE(sends[0].update);
+    EXPECT_EQ(sends[0].items, (QList<int>{0, 2}));
+    EXPECT_EQ(sends[0].satir.stokno, 7);
+    EXPECT_EQ(sends[0].satir.miktar, 6);
+    EXPECT_EQ(sends[0].satir.barkod, QStringLiteral("B7"));
+    EXPECT_EQ(sends[0].satir.fiyat, 100);
+    EXPECT_EQ(sends[0].satir.ind1, 10);
+    EXPECT_EQ(sends[0].satir.ind2, 5);
+    EXPECT_EQ(sends[0].satir.kdv, 20);
+    EXPECT_EQ(sends[0].satir.carino, 1001);
+    EXPECT_EQ(sends[0].satir.verenid, 77);
+    // The product in the basket: its line's values, the line number in place of the campaign flag.
+    EXPECT_TRUE(sends[1].update);
+    EXPECT_EQ(sends[1].oldQuantity, 5);
+    EXPECT_EQ(sends[1].satir.stokno, 0);
+    EXPECT_EQ(sends[1].satir.k, 55);
+    EXPECT_EQ(sends[1].satir.miktar, 3);
+    EXPECT_EQ(sends[1].satir.barkod, QStringLiteral("SEPETBARKOD"));
+    EXPECT_EQ(sends[1].satir.stokadi, QStringLiteral("SEPETTEKI AD"));
+    EXPECT_EQ(sends[1].satir.fiyat, 80);
+    EXPECT_EQ(sends[1].satir.ind1, 12);
+    EXPECT_EQ(sends[1].satir.kdv, 18);
+    // No price (a campaign flag below 0), and one product's lines over the largest quantity.
+    QList<int> skippedLines;
+    for (const auto &[i, why] : skipped)
+        skippedLines << i;
+    std::sort(skippedLines.begin(), skippedLines.end());
+    EXPECT_EQ(skippedLines, (QList<int>{3, 4, 5}));
 }
 
 } // namespace

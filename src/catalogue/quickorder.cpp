@@ -367,11 +367,19 @@ void QuickOrderWindow::kalemleriAra(QList<QuickOrderItem> items)
     m_carino = m_session.record().CARINO();
     onizlemeGrid->detach();
     m_onizleme->clearRows();
+    const QVariantList bos(m_onizleme->columnCount());
     for (int i = 0; i < m_items.size(); ++i) {
-        m_onizleme->appendRow(QVariantList(HizliSiparisAlanlari().size()));
+        m_onizleme->appendRow(bos);
         satiriYaz(i);
     }
     onizlemeGrid->attach();
+    // The preview says which products the basket already holds: the basket must be known.
+    if (!m_sepet.table().isOpen())
+        m_sepet.SepetAl([self = QPointer<QuickOrderWindow>(this)] {
+            if (self)
+                for (int i = 0; i < self->m_items.size(); ++i)
+                    self->satiriYaz(i);
+        });
     ilerleme->setMaximum(std::max<int>(1, int(m_items.size())));
     ilerleme->setValue(0);
     ilerleme->setTextVisible(true);
@@ -581,8 +589,13 @@ void QuickOrderWindow::gonderimBitti(const QList<QuickOrderSend> &sends, const Q
         satiriYaz(i);
         girmedi << satirAdi(i);
     }
-    // The basket shows what the server now holds, whatever went in.
-    m_sepet.SepetAl();
+    // The basket shows what the server now holds, whatever went in (nothing was asked when the
+    // link could not be opened).
+    bool sorulan = false;
+    for (const QuickOrderSendOutcome &o : outcomes)
+        sorulan |= o.state != QuickOrderSendState::Pending;
+    if (sorulan)
+        m_sepet.SepetAl();
     durumlariAyarla();
     emit sendFinished();
     if (linkFailed && girdi.isEmpty()) {

@@ -206,6 +206,20 @@ TEST_F(QuickOrder, PreviewThenAddChangesALineAlreadyInTheBasket)
     EXPECT_FALSE(window->SepeteEkle->isEnabled());
 }
 
+TEST_F(QuickOrder, ABasketNotLoadedYetIsLoadedSoThePreviewKnowsWhatItHolds)
+{
+    client().SepetEkle2(dealer(), kDealer, 24, QString(), QString(), 2, 20, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_FALSE(sepet->table().isOpen());
+    paste(product(24).finishkod + QStringLiteral(";6"));
+    const LocalTable &t = window->onizleme();
+    ASSERT_TRUE(test::spinUntil([&] { return !t.textValue(0, t.fieldIndex(QStringLiteral("SEPET"))).isEmpty(); }));
+    EXPECT_TRUE(sepet->table().isOpen());
+    confirm();
+    int lines = 0;
+    EXPECT_EQ(basket(&lines), (QMap<int, double>{{24, 6.0}}));
+    EXPECT_EQ(lines, 1);
+}
+
 TEST_F(QuickOrder, AFailureHalfWaySaysWhichLinesWentIn)
 {
     paste(QStringLiteral("%1;1\n%2;2\n%3;3").arg(product(30).finishkod, product(31).finishkod, product(32).finishkod));

@@ -90,8 +90,19 @@ Tayrinti_siparis::Tayrinti_siparis(QWidget *parent)
     vergil = tutarlar.vergil;
     geneltoplaml = tutarlar.geneltoplaml;
 
-    bottom->addLayout(kapatVeExcel(this, "Button1", Button1, Button2));
+    QVBoxLayout *buttons = kapatVeExcel(this, "Button1", Button1, Button2);
+    TekrarSiparis = new QPushButton(QStringLiteral("Tekrar Sipariş Ver"), this);
+    TekrarSiparis->setObjectName(QStringLiteral("TekrarSiparis"));
+    TekrarSiparis->setAutoDefault(false);
+    TekrarSiparis->setMinimumSize(120, 34);
+    TekrarSiparis->hide();
+    buttons->insertWidget(2, TekrarSiparis);
+    bottom->addLayout(buttons);
     root->addLayout(bottom);
+    connect(TekrarSiparis, &QPushButton::clicked, this, [this] {
+        m_tekrarSiparis = true;
+        accept();
+    });
 
     connect(Button1, &QPushButton::clicked, this, &Tayrinti_siparis::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &Tayrinti_siparis::Button2Click);
@@ -212,10 +223,23 @@ std::unique_ptr<Tayrinti_siparis> SiparisAyrintisiHazirla(DataSnapConnection &ba
     return w;
 }
 
-void SiparisGoster(DataSnapConnection &bagc, int carino, int idno, QWidget *owner, const Pause &pause)
+void Tayrinti_siparis::setTekrarSiparisSunuldu(bool offered)
 {
-    if (std::unique_ptr<Tayrinti_siparis> w = SiparisAyrintisiHazirla(bagc, carino, idno, owner, pause))
-        w->exec();
+    TekrarSiparis->setVisible(offered);
+}
+
+void SiparisGoster(DataSnapConnection &bagc, int carino, int idno, QWidget *owner, const Pause &pause,
+                   const std::function<void()> &tekrarSiparis)
+{
+    std::unique_ptr<Tayrinti_siparis> w = SiparisAyrintisiHazirla(bagc, carino, idno, owner, pause);
+    if (!w)
+        return;
+    w->setTekrarSiparisSunuldu(bool(tekrarSiparis));
+    w->exec();
+    const bool tekrar = w->tekrarSiparisIstendi();
+    w.reset();
+    if (tekrar && tekrarSiparis)
+        tekrarSiparis();
 }
 
 } // namespace velkor

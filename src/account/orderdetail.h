@@ -12,6 +12,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -61,12 +62,18 @@ public:
     QLabel *geneltoplaml = nullptr;
     QPushButton *Button1 = nullptr;
     QPushButton *Button2 = nullptr;
+    // "Tekrar Sipariş Ver": shown when the opener offers ordering the order again; it closes the
+    // window, and the opener then runs the reorder.
+    QPushButton *TekrarSiparis = nullptr;
+    void setTekrarSiparisSunuldu(bool offered);
+    bool tekrarSiparisIstendi() const { return m_tekrarSiparis; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     std::shared_ptr<LocalTable> m_sepet;
+    bool m_tekrarSiparis = false;
 };
 
 // The text of the "Siparişi Alanın Notu" memo: our note, and when the seller's note is more than
@@ -85,7 +92,9 @@ bool SiparisDipAl(DataSnapConnection &bagc, TSiparisDipAyrinti &dip, int idno, c
 // part empty (the box has been shown) and the window still opens.
 std::unique_ptr<Tayrinti_siparis> SiparisAyrintisiHazirla(DataSnapConnection &bagc, int carino, int idno,
                                                          QWidget *owner, const Pause &pause = defaultPause);
-// SiparisAyrintisiHazirla, then the window modally.
-void SiparisGoster(DataSnapConnection &bagc, int carino, int idno, QWidget *owner, const Pause &pause = defaultPause);
+// SiparisAyrintisiHazirla, then the window modally. With `tekrarSiparis` the window offers
+// "Tekrar Sipariş Ver", which closes it and runs `tekrarSiparis`.
+void SiparisGoster(DataSnapConnection &bagc, int carino, int idno, QWidget *owner, const Pause &pause = defaultPause,
+                   const std::function<void()> &tekrarSiparis = {});
 
 } // namespace velkor

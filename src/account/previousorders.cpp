@@ -40,6 +40,11 @@ PreviousOrdersScreen::PreviousOrdersScreen(Session &session, QWidget *parent)
     m_ayrac2 = poponceki->addSeparator();
     T1 = poponceki->addAction(QStringLiteral("Tüm Siparişler"));
     T1->setObjectName(QStringLiteral("T1"));
+    TekrarSiparis1 = poponceki->addAction(QStringLiteral("Tekrar Sipariş Ver"));
+    TekrarSiparis1->setObjectName(QStringLiteral("TekrarSiparis1"));
+    poponceki->insertAction(m_ayrac1, TekrarSiparis1);
+    TekrarSiparis1->setVisible(false); // until the quick order window is installed (setTekrarSiparis)
+    connect(TekrarSiparis1, &QAction::triggered, this, &PreviousOrdersScreen::TekrarSiparis1Click);
 
     connect(g, &QWidget::customContextMenuRequested, this,
             [this, g](const QPoint &pos) { poponceki->popup(g->viewport()->mapToGlobal(pos)); });
@@ -93,7 +98,23 @@ void PreviousOrdersScreen::S1Click()
     if (row < 0 || row >= t.rowCount())
         return;
     const int idno = int(t.intValue(row, t.fieldIndex(QStringLiteral("IDNO"))));
-    SiparisGoster(m_session.bagc, m_session.record().CARINO(), idno, window(), m_pause);
+    SiparisGoster(m_session.bagc, m_session.record().CARINO(), idno, window(), m_pause,
+                  m_tekrarSiparis ? std::function<void()>([this, idno] { m_tekrarSiparis(idno); }) : nullptr);
+}
+
+void PreviousOrdersScreen::setTekrarSiparis(std::function<void(int idno)> reorder)
+{
+    m_tekrarSiparis = std::move(reorder);
+    TekrarSiparis1->setVisible(bool(m_tekrarSiparis));
+}
+
+void PreviousOrdersScreen::TekrarSiparis1Click()
+{
+    const int row = grid()->focusedTableRow();
+    const LocalTable &t = table();
+    if (!m_tekrarSiparis || row < 0 || row >= t.rowCount())
+        return;
+    m_tekrarSiparis(int(t.intValue(row, t.fieldIndex(QStringLiteral("IDNO")))));
 }
 
 void PreviousOrdersScreen::SipariBakiyeleriniz1Click()

@@ -8,6 +8,8 @@
 #include "common/linkcheck.h"
 #include "ui/tablescreen.h"
 
+#include <functional>
+
 class QAction;
 class QMenu;
 
@@ -40,6 +42,11 @@ public:
     // "Sipariş Bakiyeleriniz" and "Tüm Siparişler".
     QAction *SipariBakiyeleriniz1 = nullptr;
     QAction *T1 = nullptr;
+    // "Tekrar Sipariş Ver": hidden until the quick order is installed with setTekrarSiparis.
+    QAction *TekrarSiparis1 = nullptr;
+    // Orders the focused order again (its id); also offered in the order detail window.
+    void setTekrarSiparis(std::function<void(int idno)> reorder);
+    void TekrarSiparis1Click();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -51,6 +58,7 @@ private:
     QAction *m_ayrac1 = nullptr;
     QAction *m_ayrac2 = nullptr;
     Pause m_pause = defaultPause;
+    std::function<void(int idno)> m_tekrarSiparis;
 };
 
 } // namespace velkor

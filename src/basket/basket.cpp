@@ -132,6 +132,10 @@ void BasketScreen::buildControls()
     secRow->addWidget(Button5);
     secRow->addSpacing(12);
     secRow->addWidget(lbluyarbakiye, 1);
+    HizliSiparis = new QPushButton(QStringLiteral("Hızlı Sipariş"), panelsec);
+    HizliSiparis->setObjectName(QStringLiteral("HizliSiparis"));
+    HizliSiparis->hide();
+    secRow->addWidget(HizliSiparis);
     connect(Button4, &QPushButton::clicked, this, &BasketScreen::Button4Click);
     connect(Button5, &QPushButton::clicked, this, &BasketScreen::Button5Click);
     layout->addWidget(panelsec);
@@ -206,6 +210,13 @@ bool BasketScreen::isBusy() const
 {
     return m_sepetYukleme->isLoading() || m_secimler->isLoading() || m_silme->isLoading() ||
            !m_bekleyenSecimler.isEmpty();
+}
+
+void BasketScreen::setHizliSiparis(std::function<void()> open)
+{
+    HizliSiparis->disconnect();
+    HizliSiparis->setVisible(bool(open));
+    connect(HizliSiparis, &QPushButton::clicked, this, [open = std::move(open)] { open(); });
 }
 
 void BasketScreen::SepetAl()

@@ -69,6 +69,9 @@ public:
     std::function<void()> HesapUyarisiBaslat;
     // After ticking or unticking all: back to the search box (when it is enabled).
     std::function<void()> AramayaDon;
+    // "Hızlı Sipariş": opens the quick order window (the button shows once this is set).
+    void setHizliSiparis(std::function<void()> open);
+    QPushButton *HizliSiparis = nullptr;
 
     // Shows the order confirmation modally and answers its result; exec() by default (tests answer it).
     std::function<int(TONAYSIP &)> onayGoster;

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QMutex>
 #include <QPlainTextEdit>
+#include <QApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -467,6 +468,51 @@ TEST_F(AccountWindowsTest, PreviousOrdersOpenTheFocusedOrder)
     s.S1->trigger();
     EXPECT_EQ(tax, money(18.0));
     EXPECT_EQ(grand, formatNumber(108.0, QString::fromLatin1(kMoneyPatternTwoDigits)));
+}
+
+TEST_F(AccountWindowsTest, PreviousOrdersOfferOrderingAnOrderAgain)
+{
+    server.serve(QStringLiteral("OncekiSiparisler"), [](dbx::CallContext &ctx) {
+        ctx.setReturnReader(std::make_shared<dbx::ListReader>(
+            QList<dbx::ColumnDesc>{col("IDNO", dbx::Type::Int32), col("TUTAR", dbx::Type::Double)},
+            QList<QVariantList>{{555, 12.5}}));
+    });
+    serveOrder(server, {{QStringLiteral("a"), 1.0, 100.0, 10.0, 1.0}}, TSiparisDipAyrinti::Create());
+    PreviousOrdersScreen s(session);
+    s.setLinkPause(test::noPause);
+    s.show();
+    ASSERT_TRUE(test::spinUntil([&] { return s.table().rowCount() == 1 && !s.oncekilerYukleme().isLoading(); }));
+    // Without the quick order nothing is offered, in the menu or in the detail window.
+    EXPECT_FALSE(s.TekrarSiparis1->isVisible());
+    bool offered = true;
+    test::onNextModal([&](QWidget *w) {
+        offered = w->findChild<QPushButton *>(QStringLiteral("TekrarSiparis"))->isVisibleTo(w);
+        w->close();
+    });
+    s.grid()->setFocusedTableRow(0);
+    s.S1->trigger();
+    EXPECT_FALSE(offered);
+
+    QList<int> reordered;
+    s.setTekrarSiparis([&](int idno) { reordered << idno; });
+    EXPECT_TRUE(s.TekrarSiparis1->isVisible());
+    s.TekrarSiparis1->trigger();
+    EXPECT_EQ(reordered, QList<int>{555});
+
+    // From the detail window: the button closes it, then the order is ordered again.
+    bool openWhenAsked = true;
+    s.setTekrarSiparis([&](int idno) {
+        reordered << idno;
+        openWhenAsked = QApplication::activeModalWidget() != nullptr;
+    });
+    test::onNextModal([&](QWidget *w) {
+        auto *b = w->findChild<QPushButton *>(QStringLiteral("TekrarSiparis"));
+        ASSERT_TRUE(b->isVisibleTo(w));
+        b->click();
+    });
+    s.S1->trigger();
+    EXPECT_EQ(reordered, (QList<int>{555, 555}));
+    EXPECT_FALSE(openWhenAsked);
 }
 
 } // namespace

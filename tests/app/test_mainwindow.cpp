@@ -1,3 +1,6 @@
+#include "account/previousorders.h"
+#include "basket/basket.h"
+#include "catalogue/quickorder.h"
 #include "account/customerchoice.h"
 #include "app/mainwindow/framepictures.h"
 #include "app/mainwindow/mainwindow.h"
@@ -170,9 +173,9 @@ TEST(MainWindow, GeneralMenuItemsInOrderWithSeparators)
     QStringList seen;
     for (QAction *a : w.Genelmenu->actions())
         seen << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + QLatin1Char('=') + a->text());
-    EXPECT_EQ(seen, (QStringList{"M1=Mail Gönder", "-", "N4=Şifre Değiştirme İsteği", "-",
-                                 "websiteMenuItem=" + serviceConfig().webAddress, "-", "G1=Çıkış", "-",
-                                 "R1=Raporlar"}));
+    EXPECT_EQ(seen, (QStringList{"HizliSiparis1=Hızlı Sipariş", "-", "M1=Mail Gönder", "-",
+                                 "N4=Şifre Değiştirme İsteği", "-", "websiteMenuItem=" + serviceConfig().webAddress,
+                                 "-", "G1=Çıkış", "-", "R1=Raporlar"}));
     EXPECT_FALSE(w.R1->isVisible());
 }
 
@@ -217,6 +220,24 @@ TEST(MainWindow, GeneralMenuItemsReachTheDistributor)
         i.item->trigger();
         EXPECT_EQ(seen, i.caption);
     }
+}
+
+TEST(MainWindow, QuickOrderFromTheMenuTheBasketTabAndPreviousOrders)
+{
+    TForm1 w;
+    EXPECT_EQ(w.hizliSiparis, nullptr);
+    EXPECT_TRUE(w.ssepet->HizliSiparis->isVisibleTo(w.ssepet));
+    EXPECT_TRUE(w.sonceki->TekrarSiparis1->isVisible());
+    w.HizliSiparis1->trigger();
+    ASSERT_NE(w.hizliSiparis, nullptr);
+    EXPECT_TRUE(w.hizliSiparis->isVisible());
+    EXPECT_EQ(w.hizliSiparis->windowTitle(), QStringLiteral("Hızlı Sipariş"));
+    // The basket's button brings the same window back.
+    QuickOrderWindow *first = w.hizliSiparis;
+    first->close();
+    w.ssepet->HizliSiparis->click();
+    EXPECT_EQ(w.hizliSiparis, first);
+    EXPECT_TRUE(first->isVisible());
 }
 
 TEST(MainWindow, HeaderLabelsFromSessionRecordOnAnyThread)

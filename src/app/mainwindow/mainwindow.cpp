@@ -21,6 +21,7 @@
 #include "catalogue/basketlines.h"
 #include "catalogue/campaignproducts.h"
 #include "catalogue/newproducts.h"
+#include "catalogue/quickorder.h"
 #include "catalogue/stocklist.h"
 #include "notices/announcements.h"
 #include "notices/documents.h"
@@ -203,6 +204,9 @@ void TForm1::buildHeader()
         a->setObjectName(QLatin1String(name));
         return a;
     };
+    HizliSiparis1 = item("HizliSiparis1", QStringLiteral("Hızlı Sipariş"));
+    connect(HizliSiparis1, &QAction::triggered, this, [this] { HizliSiparisAc(); });
+    Genelmenu->addSeparator();
     M1 = item("M1", QStringLiteral("Mail Gönder"));
     Genelmenu->addSeparator();
     N4 = item("N4", QStringLiteral("Şifre Değiştirme İsteği"));
@@ -355,6 +359,8 @@ void TForm1::buildPages()
     sonceki = new PreviousOrdersScreen(session, sPageControl1);
     sonceki->setBusyIndicator(gifoncekiler);
     place(sonceki, QStringLiteral("Önceki Siparişler"), TabGlyph::Onceki);
+    ssepet->setHizliSiparis([this] { HizliSiparisAc(); });
+    sonceki->setTekrarSiparis([this](int idno) { HizliSiparisAc().TekrarSiparisVer(idno); });
     sccariekstre = new StatementScreen(session, sPageControl1);
     sccariekstre->setBusyIndicator(gifekstre);
     place(sccariekstre, QStringLiteral("Cari Ekstre"), TabGlyph::Ekstre);
@@ -377,6 +383,16 @@ void TForm1::buildPages()
     connect(sstoklistesi, &StockListScreen::allOrdersRequested, this,
             [this](int stokno) { TumSiparisleriGoster(bagc, sbilgi, stokno, this); });
     connect(R1, &QAction::triggered, this, [this] { RaporlariGoster(bagc, sbilgi, this); });
+}
+
+QuickOrderWindow &TForm1::HizliSiparisAc()
+{
+    if (!hizliSiparis)
+        hizliSiparis = new QuickOrderWindow(session, *ssepet, this);
+    hizliSiparis->show();
+    hizliSiparis->raise();
+    hizliSiparis->activateWindow();
+    return *hizliSiparis;
 }
 
 void TForm1::SpeedButton2Click()

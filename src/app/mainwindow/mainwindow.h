@@ -35,6 +35,7 @@ class CountTabWidget;
 class DocumentsScreen;
 class NewProductsScreen;
 class PreviousOrdersScreen;
+class QuickOrderWindow;
 class SepetSatirlari;
 class StatementScreen;
 class StockListScreen;
@@ -122,6 +123,7 @@ public:
     TGifResim *GifResim1 = nullptr;
     QToolButton *Button3 = nullptr;
     QMenu *Genelmenu = nullptr;
+    QAction *HizliSiparis1 = nullptr; // "Hızlı Sipariş"
     QAction *M1 = nullptr;
     QAction *N4 = nullptr;
     QAction *websiteMenuItem = nullptr;
@@ -153,6 +155,9 @@ public:
     // Adding products to the basket and changing its lines (the quantity dialog).
     SepetSatirlari *sepetSatirlari = nullptr;
     PreviousOrdersScreen *sonceki = nullptr;
+    // The quick order window ("Hızlı Sipariş", "Tekrar Sipariş Ver"), made when first opened.
+    QuickOrderWindow *hizliSiparis = nullptr;
+    QuickOrderWindow &HizliSiparisAc();
     StatementScreen *sccariekstre = nullptr;
     NewProductsScreen *syeniler = nullptr;
     CampaignProductsScreen *skampanyali = nullptr;

@@ -1,0 +1,160 @@
+#include "catalogue/quickorderlookup.h"
+
+#include "catalogue/searchtext.h"
+#include "common/localtable.h"
+#include "server/servermethodsclient.h"
+#include "ui/incrementalsearch.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <stdexcept>
+
+namespace velkor {
+
+namespace {
+
+// The columns whose value a code may equal.
+const QStringList &codeColumns()
+{
+    static const QStringList columns = {QStringLiteral("FINISHKOD"), QStringLiteral("DPKOD"),
+                                        QStringLiteral("OEM1"),      QStringLiteral("OEM2"),
+                                        QStringLiteral("OEM3"),      QStringLiteral("OEM4"),
+                                        QStringLiteral("OEMNO"),     QStringLiteral("BARKOD")};
+    return columns;
+}
+
+QString text(const LocalTable &t, int row, const char *name)
+{
+    const int c = t.fieldIndex(QLatin1String(name));
+    return c < 0 ? QString() : t.textValue(row, c);
+}
+
+double real(const LocalTable &t, int row, const char *name)
+{
+    const int c = t.fieldIndex(QLatin1String(name));
+    return c < 0 || t.isNull(row, c) ? 0.0 : t.realValue(row, c);
+}
+
+qint64 integer(const LocalTable &t, int row, const char *name, qint64 empty = 0)
+{
+    const int c = t.fieldIndex(QLatin1String(name));
+    return c < 0 || t.isNull(row, c) ? empty : t.intValue(row, c);
+}
+
+} // namespace
+
+QString quickOrderKey(const QString &code)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    return searchKey(code.trimmed().replace(blanks, QStringLiteral(" ")));
+}
+
+QList<int> exactMatchRows(const LocalTable &result, const QString &code)
+{
+    QList<int> rows;
+    const QString key = quickOrderKey(code);
+    if (key.isEmpty())
+        return rows;
+    QList<int> columns;
+    for (const QString &name : codeColumns())
+        if (const int c = result.fieldIndex(name); c >= 0)
+            columns << c;
+    const int stoknoColumn = result.fieldIndex(QStringLiteral("STOK_STOKNO"));
+    QSet<qint64> seen;
+    for (int r = 0; r < result.rowCount(); ++r) {
+        for (int c : columns) {
+            if (quickOrderKey(result.textValue(r, c)) != key)
+                continue;
+            const qint64 stokno = stoknoColumn < 0 ? r : result.intValue(r, stoknoColumn);
+            if (!seen.contains(stokno)) {
+                seen.insert(stokno);
+                rows << r;
+            }
+            break;
+        }
+    }
+    return rows;
+}
+
+QuickOrderProduct productFromRow(const LocalTable &t, int row)
+{
+    QuickOrderProduct p;
+    p.stokno = int(integer(t, row, "STOK_STOKNO"));
+    p.finishkod = text(t, row, "FINISHKOD");
+    p.dpkod = text(t, row, "DPKOD");
+    p.barkod = text(t, row, "BARKOD");
+    p.adi = text(t, row, "ADI");
+    p.marka = text(t, row, "MARKA");
+    p.model = text(t, row, "MODEL");
+    p.indirimyazi = text(t, row, "INDIRIMYAZI");
+    p.durum = int(integer(t, row, "DURUM", -1));
+    p.kdv = int(integer(t, row, "KDV"));
+    p.k = int(integer(t, row, "K"));
+    p.fiyat = real(t, row, "FIYAT");
+    p.netfiyat = real(t, row, "NETFIYAT");
+    p.kdvdahil = real(t, row, "KDVDAHIL");
+    p.ind1 = real(t, row, "IND1");
+    p.ind2 = real(t, row, "IND2");
+    p.ind3 = real(t, row, "IND3");
+    p.ind4 = real(t, row, "IND4");
+    return p;
+}
+
+void applySearchResult(QuickOrderItem &item, const LocalTable &result)
+{
+    item.matches.clear();
+    item.chosen = -1;
+    item.message.clear();
+    if (item.wantedStokno > 0) {
+        const int c = result.fieldIndex(QStringLiteral("STOK_STOKNO"));
+        for (int r = 0; c >= 0 && r < result.rowCount(); ++r) {
+            if (result.intValue(r, c) == item.wantedStokno) {
+                item.matches << productFromRow(result, r);
+                break;
+            }
+        }
+    } else {
+        for (int r : exactMatchRows(result, item.line.code))
+            item.matches << productFromRow(result, r);
+    }
+    if (item.matches.isEmpty()) {
+        item.state = QuickOrderState::NotFound;
+    } else if (item.matches.size() == 1) {
+        item.state = QuickOrderState::Found;
+        item.chosen = 0;
+    } else {
+        item.state = QuickOrderState::Ambiguous;
+    }
+}
+
+void lookUpQuickOrderItem(TServerMethods1Client &client, const TSonucBilgisi &bilgi, QuickOrderItem &item)
+{
+    if (!item.line.ok()) {
+        item.state = QuickOrderState::BadLine;
+        item.message = item.line.error;
+        return;
+    }
+    auto search = [&] {
+        LocalTable result(QStringLiteral("stok"));
+        client.StokAraGetirTolvek(AramaMetni(item.line.code), TSonucBilgisi(bilgi), result);
+        // The stock list's own rule: a result without IND1 is no search result.
+        if (!result.hasField(QStringLiteral("IND1")))
+            throw std::runtime_error("Arama sonucu beklenen biçimde değil (IND1 yok).");
+        applySearchResult(item, result);
+    };
+    search();
+    if (item.state == QuickOrderState::NotFound && !item.line.wholeLine.isEmpty()) {
+        // "7712 345 678" read as code "7712 345" and quantity 678 found nothing: the whole text,
+        // with the quantity 1, is the code.
+        const QuickOrderLine asWritten = item.line;
+        item.line.code = item.line.wholeLine;
+        item.line.quantity = 1;
+        item.line.wholeLine.clear();
+        search();
+        if (item.state == QuickOrderState::NotFound)
+            item.line = asWritten;
+    }
+}
+
+} // namespace velkor

@@ -1,0 +1,52 @@
+#pragma once
+// The lines of a quick order as the dealer gives them: pasted text, a CSV file or the first sheet
+// of an Excel workbook, each line a part code and a quantity.
+//
+// A line splits at a tab, else at a ";", else at a "," (quotes keep a separator inside a field,
+// as a CSV writes it); a line with none of them splits at blanks, and then the last word is the
+// quantity when it is a number, so an OEM number written with blanks ("7712 345 678") still
+// arrives whole: its whole text is kept as a second reading to look up when the first finds
+// nothing. A missing quantity is 1. A quantity is a whole number from 1 to 10000 ("3", "3,00");
+// anything else marks the line as having a bad quantity. Blank lines are skipped, and so is a
+// first line of column names (no digit in it, and a second column that is no quantity, such as
+// "Kod;Adet").
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace velkor {
+
+struct QuickOrderLine
+{
+    int sourceLine = 0;  // 1-based line (or row) of the source, for messages
+    QString code;        // the part code as given, blanks at its ends removed
+    QString wholeLine;   // a blank-split line's whole text, looked up when `code` finds nothing
+    int quantity = 1;
+    QString error;       // why the line cannot be ordered (a bad quantity, no code); empty when it can
+
+    bool ok() const { return error.isEmpty(); }
+};
+
+// The smallest and largest quantity of a line (the quantity dialog's range).
+inline constexpr int kQuickOrderMinQuantity = 1;
+inline constexpr int kQuickOrderMaxQuantity = 10000;
+
+// A quantity text as a whole number in range; false for anything else. Empty is not a quantity.
+bool parseQuickOrderQuantity(const QString &text, int &quantity);
+
+// Pasted text or a CSV file's text.
+QList<QuickOrderLine> parseQuickOrderText(const QString &text);
+// Rows already split into cells (a workbook's sheet): the first cell is the code, the second the
+// quantity.
+QList<QuickOrderLine> parseQuickOrderRows(const QList<QStringList> &rows);
+
+// The text of a CSV file's bytes: UTF-8 (with or without its mark) when the bytes are valid UTF-8,
+// else the Turkish Windows code page a Turkish Excel saves in.
+QString decodeQuickOrderCsv(const QByteArray &bytes);
+
+// Reads a quick order file: ".xlsx" as a workbook, anything else as CSV text. False with a
+// message the dealer can read when the file cannot be read.
+bool readQuickOrderFile(const QString &path, QList<QuickOrderLine> &lines, QString &error);
+
+} // namespace velkor

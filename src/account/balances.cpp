@@ -228,25 +228,13 @@ void Tbakiyesiparisler::tabloyuGoster(std::shared_ptr<LocalTable> table)
 
 void Tbakiyesiparisler::BakiyeToplamHesapla()
 {
-    const SiparisToplamlari t = SiparisToplamlariHesapla(*m_bakiyesepet);
-    const QString para = QString::fromLatin1(kMoneyPattern);
-    aratoplaml->setText(formatNumber(t.toplam, para));
-    indiriml->setText(formatNumber(t.indirim, para));
-    vergil->setText(formatNumber(t.vergi, para));
-    nettutarl->setText(formatNumber(t.ara, para));
-    geneltoplaml->setText(formatNumber(t.genel, QString::fromLatin1(kMoneyPatternTwoDigits)));
+    tutarlariYaz({aratoplaml, indiriml, nettutarl, vergil, geneltoplaml}, SiparisToplamlariHesapla(*m_bakiyesepet));
     DipYaz();
 }
 
 void Tbakiyesiparisler::DipYaz()
 {
-    _sipdurun->setText(asagi.Durumu());
-    _teslimcinsi->setText(asagi.TeslimCinsi());
-    _kargocinsi->setText(asagi.KargoCinsi());
-    _kargo->setText(asagi.Kargo());
-    _veren->setText(asagi.Veren());
-    _sizin->setPlainText(asagi.SizinMesaj());
-    _bizim->setPlainText(asagi.BizimMesaj());
+    siparisBilgileriniYaz({_sipdurun, _teslimcinsi, _kargocinsi, _kargo, _veren, _sizin, _bizim}, asagi, asagi.BizimMesaj());
 }
 
 void Tbakiyesiparisler::KolonlariOranla()

@@ -1,5 +1,9 @@
 #include "account/documentparts.h"
 
+#include "common/numbers.h"
+#include "common/ordertotals.h"
+#include "server/records/tsiparisdipayrinti.h"
+
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -87,6 +91,27 @@ QVBoxLayout *kapatVeExcel(QWidget *parent, const char *kapatAdi, QPushButton *&k
     }
     buttons->addStretch(1);
     return buttons;
+}
+
+void tutarlariYaz(const TutarEtiketleri &e, const SiparisToplamlari &t)
+{
+    const QString para = QString::fromLatin1(kMoneyPattern);
+    e.aratoplaml->setText(formatNumber(t.toplam, para));
+    e.indiriml->setText(formatNumber(t.indirim, para));
+    e.vergil->setText(formatNumber(t.vergi, para));
+    e.nettutarl->setText(formatNumber(t.ara, para));
+    e.geneltoplaml->setText(formatNumber(t.genel, QString::fromLatin1(kMoneyPatternTwoDigits)));
+}
+
+void siparisBilgileriniYaz(const SiparisBilgiEtiketleri &e, const TSiparisDipAyrinti &dip, const QString &alaninNotu)
+{
+    e._sipdurun->setText(dip.Durumu());
+    e._teslimcinsi->setText(dip.TeslimCinsi());
+    e._kargocinsi->setText(dip.KargoCinsi());
+    e._kargo->setText(dip.Kargo());
+    e._veren->setText(dip.Veren());
+    e._sizin->setPlainText(dip.SizinMesaj());
+    e._bizim->setPlainText(alaninNotu);
 }
 
 } // namespace velkor

@@ -7,10 +7,14 @@ class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QString;
 class QVBoxLayout;
 class QWidget;
 
 namespace velkor {
+
+struct SiparisToplamlari;
+class TSiparisDipAyrinti;
 
 // A bold, selectable label that shows one value.
 QLabel *degerEtiketi(const char *name, QWidget *parent);
@@ -40,6 +44,14 @@ struct TutarEtiketleri
     QLabel *vergil = nullptr;
     QLabel *geneltoplaml = nullptr;
 };
+
+// Writes an order's totals into the box's labels (money pattern; the grand total with two digits).
+void tutarlariYaz(const TutarEtiketleri &etiketler, const SiparisToplamlari &toplamlar);
+
+// Writes an order's footer record into the "Sipariş Bilgileri" box; `alaninNotu` is the note of
+// whoever took the order as the window shows it.
+void siparisBilgileriniYaz(const SiparisBilgiEtiketleri &etiketler, const TSiparisDipAyrinti &dip,
+                           const QString &alaninNotu);
 
 // The "Tutar" box: "Toplam:", "İndirim Toplam:", "Ara Toplam:", "Vergi:", "Genel Toplam:".
 QGroupBox *tutarKutusu(QWidget *parent, TutarEtiketleri &etiketler);

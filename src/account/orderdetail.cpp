@@ -126,25 +126,13 @@ void Tayrinti_siparis::setSepet(std::shared_ptr<LocalTable> table)
 
 void Tayrinti_siparis::SepetHesapla()
 {
-    const SiparisToplamlari t = SiparisToplamlariHesapla(*m_sepet);
-    const QString para = QString::fromLatin1(kMoneyPattern);
-    aratoplaml->setText(formatNumber(t.toplam, para));
-    indiriml->setText(formatNumber(t.indirim, para));
-    vergil->setText(formatNumber(t.vergi, para));
-    nettutarl->setText(formatNumber(t.ara, para));
-    geneltoplaml->setText(formatNumber(t.genel, QString::fromLatin1(kMoneyPatternTwoDigits)));
+    tutarlariYaz({aratoplaml, indiriml, nettutarl, vergil, geneltoplaml}, SiparisToplamlariHesapla(*m_sepet));
     DipYaz();
 }
 
 void Tayrinti_siparis::DipYaz()
 {
-    _sipdurun->setText(asagi.Durumu());
-    _teslimcinsi->setText(asagi.TeslimCinsi());
-    _kargocinsi->setText(asagi.KargoCinsi());
-    _kargo->setText(asagi.Kargo());
-    _veren->setText(asagi.Veren());
-    _sizin->setPlainText(asagi.SizinMesaj());
-    _bizim->setPlainText(AlaninNotu(asagi));
+    siparisBilgileriniYaz({_sipdurun, _teslimcinsi, _kargocinsi, _kargo, _veren, _sizin, _bizim}, asagi, AlaninNotu(asagi));
 
     const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
     if (s) {

@@ -1,5 +1,6 @@
 #include "account/balancechange.h"
 
+#include "ui/dialogbuttons.h"
 #include "account/documentparts.h"
 #include "ui/quantityspinbox.h"
 
@@ -55,19 +56,8 @@ Tbakiyedegistir::Tbakiyedegistir(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("Yeni bakiye:"), adet);
     root->addLayout(form);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    Button1 = new QPushButton(QStringLiteral("Değiştir"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("Vazgeç"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    for (QPushButton *b : {Button1, Button2}) {
-        // Enter belongs to the quantity field.
-        b->setAutoDefault(false);
-        b->setMinimumSize(100, 30);
-        buttons->addWidget(b);
-    }
-    root->addLayout(buttons);
+    root->addLayout(dialogButtonRow(this, {}, {{Button1, "Button1", "Değiştir"}, {Button2, "Button2", "Vazgeç"}},
+                                    QSize(100, 30)));
 
     connect(Button1, &QPushButton::clicked, this, &Tbakiyedegistir::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &Tbakiyedegistir::Button2Click);

@@ -1,5 +1,6 @@
 #include "account/pricechange.h"
 
+#include "ui/dialogbuttons.h"
 #include "account/documentparts.h"
 #include "common/numbers.h"
 
@@ -84,18 +85,8 @@ Tfiyatdegistir::Tfiyatdegistir(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("KDV Dahil Fiyat:"), LABELKDV);
     root->addLayout(form);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    Button1 = new QPushButton(QStringLiteral("Değiştir"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("Vazgeç"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    for (QPushButton *b : {Button1, Button2}) {
-        b->setAutoDefault(false);
-        b->setMinimumSize(100, 30);
-        buttons->addWidget(b);
-    }
-    root->addLayout(buttons);
+    root->addLayout(dialogButtonRow(this, {}, {{Button1, "Button1", "Değiştir"}, {Button2, "Button2", "Vazgeç"}},
+                                    QSize(100, 30)));
 
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);

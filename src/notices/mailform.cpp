@@ -1,5 +1,6 @@
 #include "notices/mailform.h"
 
+#include "ui/dialogbuttons.h"
 #include "common/commatext.h"
 #include "common/messages.h"
 #include "server/backgroundload.h"
@@ -51,18 +52,7 @@ Tmailform::Tmailform(QWidget *parent) : QDialog(parent), m_load(new BackgroundLo
     grid->setRowStretch(1, 1);
     grid->setColumnStretch(1, 1);
 
-    auto *bar = new QHBoxLayout;
-    Button2 = new QPushButton(QStringLiteral("Gönder"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button1 = new QPushButton(QStringLiteral("Kapat"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    for (QPushButton *b : {Button2, Button1}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(100);
-    }
-    bar->addWidget(Button2);
-    bar->addStretch(1);
-    bar->addWidget(Button1);
+    QHBoxLayout *bar = dialogButtonRow(this, {{Button2, "Button2", "Gönder"}}, {{Button1, "Button1", "Kapat"}}, QSize(100, 0));
     grid->addLayout(bar, 2, 0, 1, 2);
 
     setTabOrder(baslik, konu);

@@ -1,5 +1,6 @@
 #include "notices/passwordrequest.h"
 
+#include "ui/dialogbuttons.h"
 #include "common/messages.h"
 #include "server/backgroundload.h"
 #include "server/records/tmobilcaribilgisi.h"
@@ -113,18 +114,7 @@ Tkullanicikayit::Tkullanicikayit(QWidget *parent)
     firmaGrid->setColumnMinimumWidth(0, labelWidth);
     kullaniciGrid->setColumnMinimumWidth(0, labelWidth);
 
-    auto *bar = new QHBoxLayout;
-    Button2 = new QPushButton(QStringLiteral("Gönder"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button1 = new QPushButton(QStringLiteral("Kapat"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    for (QPushButton *b : {Button2, Button1}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(100);
-    }
-    bar->addWidget(Button2);
-    bar->addStretch(1);
-    bar->addWidget(Button1);
+    QHBoxLayout *bar = dialogButtonRow(this, {{Button2, "Button2", "Gönder"}}, {{Button1, "Button1", "Kapat"}}, QSize(100, 0));
     column->addLayout(bar);
 
     QWidget *order[] = {firmaadi, adres1, adres2,       ilce,  sehir, telefon,    fax,     vd,

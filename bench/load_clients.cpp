@@ -198,9 +198,11 @@ int main(int argc, char **argv)
     QProcess server;
     server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server.setStandardOutputFile(QProcess::nullDevice());
-    // One address holds every client here: the server is told to take them all.
+    // One address holds every client here: the server is told to take them all, with room for the
+    // connections a client has just closed and the server has not yet let go (each iteration opens
+    // a fresh one, as the client does before a load).
     server.start(o.server, {QStringLiteral("--demo"), QStringLiteral("--size"), QString::number(o.products),
-                            QStringLiteral("--max-per-address"), QString::number(std::min(1000, o.clients + 10)),
+                            QStringLiteral("--max-per-address"), QString::number(std::min(1000, o.clients * 3 + 20)),
                             QStringLiteral("--port"), QString::number(port), QStringLiteral("--http-port"),
                             QStringLiteral("0"), QStringLiteral("--register-machine"),
                             kMachine + QStringLiteral("=TEMSILCI2"), QStringLiteral("--parent-pid"),

@@ -5,9 +5,11 @@
 # fails the run.
 #
 #   scripts/sanitizers.sh            ASan + UBSan, as CI runs it
-#   scripts/sanitizers.sh thread     ThreadSanitizer on the protocol and client connection suites
-#                                    (not part of CI; Qt itself is not instrumented, scripts/tsan.supp
-#                                    silences reports that lie wholly inside it)
+#   scripts/sanitizers.sh thread     ThreadSanitizer on the protocol, client connection and reference
+#                                    server suites (not part of CI). Qt is not built with it: the
+#                                    accesses its own code makes through the checker's hooks (copies,
+#                                    allocations, its wait conditions) are left unchecked, while every
+#                                    access our code makes is still checked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,10 +31,10 @@ case "$mode" in
     ;;
   thread)
     build=${VELKOR_TSAN_BUILD:-build/tsan}
-    suites=(test_dbx test_server)
+    suites=(test_dbx test_server test_appserver)
     extra=()
     option=-DVELKOR_TSAN=ON
-    export TSAN_OPTIONS="halt_on_error=0:second_deadlock_stack=1:history_size=4:suppressions=$PWD/scripts/tsan.supp"
+    export TSAN_OPTIONS=ignore_noninstrumented_modules=1:second_deadlock_stack=1:history_size=4
     ;;
   *)
     echo "usage: $0 [address|thread]" >&2

@@ -1,8 +1,15 @@
 # Shared build settings and the one helper that turns a folder into a library.
 
+if(VELKOR_SANITIZE AND VELKOR_TSAN)
+  message(FATAL_ERROR "VELKOR_SANITIZE and VELKOR_TSAN cannot be combined: use two build folders")
+endif()
 if(VELKOR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+endif()
+if(VELKOR_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
 endif()
 
 # Columns and records are declared with designated initialisers that leave defaulted fields out.
@@ -54,6 +61,8 @@ function(velkor_test name)
   endif()
   target_compile_options(${name} PRIVATE ${VELKOR_WARNINGS})
   target_compile_definitions(${name} PRIVATE VELKOR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  # Each test carries its binary's name as a label, so a build that makes only some binaries
+  # (the sanitizer builds) can run just theirs: ctest -L '^(test_dbx|test_common)$'.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${name})
 endfunction()

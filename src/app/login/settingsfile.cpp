@@ -59,7 +59,7 @@ bool AyarKaydet(const QString &path, const GirisAyarlari &ayarlar, QString *erro
     // The file keeps the remembered password in plain text (its format is shared with the earlier
     // client): on systems with owner permissions it is the user's alone, and a copy readable by
     // others is narrowed when it is written.
-    constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    [[maybe_unused]] constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)

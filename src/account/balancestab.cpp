@@ -48,6 +48,9 @@ void BakiyelerSekmesi::sTabbakiyelerShow()
     // Borderless, over the whole tab, without "Kapat".
     w->setWindowFlags(Qt::Widget);
     w->Button1->hide();
+    // The main window shows its own stock legend under every tab: one is enough.
+    if (auto *legend = w->findChild<QWidget *>(QStringLiteral("durumAciklamasi")))
+        legend->hide();
     layout()->addWidget(w);
     w->BakiyeAlalim();
     w->show();

@@ -32,6 +32,8 @@ QGroupBox *siparisBilgileriKutusu(QWidget *parent, SiparisBilgiEtiketleri &e)
         auto *m = new QPlainTextEdit(owner);
         m->setObjectName(QLatin1String(name));
         m->setReadOnly(true);
+        // A few lines (it scrolls): the order's lines above keep the height.
+        m->setMaximumHeight(m->fontMetrics().lineSpacing() * 4 + 12);
         return m;
     };
     auto *bilgiler = new QGroupBox(QStringLiteral("Sipariş Bilgileri"), parent);

@@ -4,6 +4,7 @@
 //
 //   decode_rowset [--benchmark_filter=...]
 
+#include "bench/ratekeeper.h"
 #include "common/localtable.h"
 #include "dbx/datapacket.h"
 #include "dbx/rowcodec.h"
@@ -196,23 +197,6 @@ BENCHMARK(BM_ReaderRowsIntoLocalTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyReaderBytes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DataPacketIntoLocalTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyPacketBytes)->Unit(benchmark::kMicrosecond);
-
-// Shows the usual table and keeps each benchmark's throughput for the ratios.
-class RateKeeper : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> rates; // bytes per second by benchmark name
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs) {
-            auto it = r.counters.find("bytes_per_second");
-            if (it != r.counters.end() && !r.error_occurred)
-                rates[r.benchmark_name()] = it->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 

@@ -5,6 +5,7 @@
 //
 //   envelope_pieces [--benchmark_filter=...]
 
+#include "bench/ratekeeper.h"
 #include "dbx/envelopereader.h"
 
 #include <benchmark/benchmark.h>
@@ -71,23 +72,6 @@ void BM_EnvelopeInPieces(benchmark::State &state)
 
 BENCHMARK(BM_EnvelopeOnePiece)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnvelopeInPieces)->Unit(benchmark::kMillisecond);
-
-// Shows the usual table and keeps each benchmark's throughput for the ratio.
-class RateKeeper : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> rates; // bytes per second by benchmark name
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs) {
-            auto it = r.counters.find("bytes_per_second");
-            if (it != r.counters.end() && !r.error_occurred)
-                rates[r.benchmark_name()] = it->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 

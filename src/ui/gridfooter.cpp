@@ -47,6 +47,11 @@ QString GridFooter::text(int i) const
 
 QRect GridFooter::box(int i) const
 {
+    return box(i, text(i));
+}
+
+QRect GridFooter::box(int i, const QString &shown) const
+{
     const QHeaderView *header = m_view->horizontalHeader();
     const GridModel *model = m_view->gridModel();
     auto cellBox = [&](int item) -> QRect {
@@ -61,7 +66,7 @@ QRect GridFooter::box(int i) const
         return b;
     // A total wider than its column grows to the left over the free footer rather than losing its leading
     // digits, up to the box on its left; only beyond that is it shortened.
-    const int needed = fontMetrics().horizontalAdvance(text(i)) + 10;
+    const int needed = fontMetrics().horizontalAdvance(shown) + 10;
     if (b.width() >= needed)
         return b;
     int leftLimit = 0;
@@ -83,7 +88,9 @@ void GridFooter::paintEvent(QPaintEvent *event)
     p.drawLine(0, 0, width(), 0);
     const QFontMetrics fm = p.fontMetrics();
     for (int i = 0; i < m_items.size(); ++i) {
-        const QRect b = box(i);
+        // A total sums its whole column: worked out once per paint.
+        const QString shown = text(i);
+        const QRect b = box(i, shown);
         if (b.isEmpty())
             continue;
         p.setPen(palette().color(QPalette::Mid));
@@ -93,7 +100,7 @@ void GridFooter::paintEvent(QPaintEvent *event)
         const Qt::Alignment align = m_items.at(i).kind == FooterItem::Count ? Qt::AlignLeft | Qt::AlignVCenter
                                                                            : Qt::AlignRight | Qt::AlignVCenter;
         const QRect textBox = b.adjusted(4, 0, -4, 0);
-        p.drawText(textBox, align, fm.elidedText(text(i), Qt::ElideRight, textBox.width()));
+        p.drawText(textBox, align, fm.elidedText(shown, Qt::ElideRight, textBox.width()));
     }
 }
 

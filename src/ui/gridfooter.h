@@ -34,6 +34,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // `box(i)` for item `i` showing `shown`.
+    QRect box(int i, const QString &shown) const;
+
     GridView *m_view;
     QList<FooterItem> m_items;
 };

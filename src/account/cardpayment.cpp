@@ -4,7 +4,8 @@
 #include "common/messages.h"
 #include "common/services.h"
 #include "common/urlcoding.h"
-#include "server/callshapes.h"
+#include "server/backgroundload.h"
+#include "server/servermethodsclient.h"
 #include "server/session.h"
 
 #include <QShowEvent>
@@ -19,8 +20,10 @@ QString OdemeSayfasiAdresi(const QString &host, int carino, const QString &cariA
 }
 
 CardPaymentScreen::CardPaymentScreen(Session &session, QWidget *parent)
-    : QWidget(parent), m_session(session)
+    : QWidget(parent), m_session(session), m_durumYukleme(new BackgroundLoad(this))
 {
+    // The tab's own message stands for every failure: no connection box besides it.
+    m_durumYukleme->setLinkFailure(LinkFailure::Silent);
     chromeYolu = [] { return ChromeYolu(); };
     setObjectName(QStringLiteral("ss"));
 }
@@ -33,22 +36,26 @@ void CardPaymentScreen::showEvent(QShowEvent *event)
         QTimer::singleShot(0, this, &CardPaymentScreen::ssShow);
 }
 
-QString CardPaymentScreen::CariDurumAl()
+void CardPaymentScreen::CariDurumAl(std::function<void(const QString &)> sonra)
 {
-    QString durum;
-    try {
-        ClonedCall(
-            m_session.bagc, LinkMessage::Quiet,
-            [&](TServerMethods1Client &c) { durum = c.CariDurumVer(m_session.record().CARINO()); }, m_pause);
-    } catch (...) {
-        durum.clear();
-    }
-    return durum;
+    // Quietly on a clone in the background: the tab stays usable while the status comes; a dead
+    // link, a raised call or no answer all come back as an empty status.
+    m_durumYukleme->setLinkPause(m_pause);
+    auto durum = std::make_shared<QString>();
+    m_durumYukleme->request<QString>(
+        m_session.bagc,
+        [carino = m_session.record().CARINO()](TServerMethods1Client &c, QString &out) { out = c.CariDurumVer(carino); },
+        [durum](QString &out) { *durum = out; },
+        [durum, sonra = std::move(sonra)](const LoadOutcome &) { sonra(*durum); });
 }
 
 void CardPaymentScreen::ssShow()
 {
-    const QString durum = CariDurumAl();
+    CariDurumAl([this](const QString &durum) { devamEt(durum); });
+}
+
+void CardPaymentScreen::devamEt(const QString &durum)
+{
     if (durum.isEmpty()) {
         MesajGoster(kBaglantiHatasi, Msg::Error, Msg::set(Msg::Ok), Msg::Ok);
         emit stockPageRequested();

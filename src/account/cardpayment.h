@@ -14,6 +14,7 @@
 
 namespace velkor {
 
+class BackgroundLoad;
 class Session;
 
 // The payment page for a customer: "https://<host>/zelvankart.html?carino=N&sube=MERKEZ&firmasi=
@@ -30,10 +31,11 @@ class CardPaymentScreen : public QWidget
 public:
     explicit CardPaymentScreen(Session &session, QWidget *parent = nullptr);
 
-    // The tab was shown: status, address, browser.
+    // The tab was shown: status (in the background), then address and browser; `handled` follows.
     void ssShow();
-    // The customer's account status; empty on any failure (quiet link check on a fresh clone).
-    QString CariDurumAl();
+    // Asks for the customer's account status in the background and hands it to `sonra` on the UI
+    // thread; empty on any failure (a dead link, a raised call, no answer).
+    void CariDurumAl(std::function<void(const QString &)> sonra);
 
     // Where the browser is; ChromeYolu by default (tests answer it).
     std::function<QString()> chromeYolu;
@@ -50,7 +52,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void devamEt(const QString &durum);
+
     Session &m_session;
+    BackgroundLoad *m_durumYukleme;
     Pause m_pause = defaultPause;
 };
 

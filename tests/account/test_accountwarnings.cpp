@@ -141,11 +141,13 @@ protected:
         ss.setLinkPause(test::noPause);
         ss.chromeYolu = [this] { return chrome; };
         QObject::connect(&ss, &CardPaymentScreen::stockPageRequested, [this] { ++stokSayfasi; });
+        QObject::connect(&ss, &CardPaymentScreen::handled, [this] { ++islenen; });
     }
 
     CardPaymentScreen ss{session};
     QString chrome = QStringLiteral("  /opt/google/chrome/chrome \n");
     int stokSayfasi = 0;
+    int islenen = 0; // shows handled
 };
 
 TEST_F(CardPaymentTest, ShowingTheTabOpensThePaymentPageMaximisedWithTheEncodedAddress)
@@ -168,6 +170,7 @@ TEST_F(CardPaymentTest, WithoutChromeItWarnsAndStays)
 {
     chrome = QStringLiteral("   ");
     ss.ssShow();
+    ASSERT_TRUE(test::spinUntil([&] { return islenen == 1; })); // the status comes in the background
     ASSERT_EQ(services.messages.size(), 1);
     EXPECT_EQ(services.messages.first().text,
               QStringLiteral("Sisteminiz Güvenli Değil\r\nÖdeme Alamıyoruz !\r\nLütfen Windows'u güncelleyiniz"));
@@ -192,7 +195,9 @@ TEST_F(CardPaymentTest, WithoutAStatusItSaysSoAndGoesBackToTheStockTab)
         services.messages.clear();
         stokSayfasi = 0;
         c.arrange();
+        const int once = islenen;
         ss.ssShow();
+        ASSERT_TRUE(test::spinUntil([&] { return islenen == once + 1; }, 20000)) << c.what;
         ASSERT_EQ(services.messages.size(), 1) << c.what;
         EXPECT_EQ(services.messages.first().text, QStringLiteral("Bağlantı Hatası \r\nLütfen Sonra Tekrar Deneyiniz !"))
             << c.what;

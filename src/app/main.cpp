@@ -7,6 +7,7 @@
 #include "app/startup/startupdemo.h"
 #include "common/displaylocale.h"
 #include "common/machineinfo.h"
+#include "server/session.h"
 #include "ui/theme.h"
 #include "ui/widgetservices.h"
 
@@ -160,7 +161,15 @@ int main(int argc, char **argv)
         err.flush();
     }
 
-    velkor::TForm1 window;
+    // The login shows before the main window and its screens are built: a person waits for the
+    // login only, not for windows they cannot use yet. Every way out of it but a successful login
+    // ends the process.
+    velkor::Session session;
+    velkor::OturumuHazirla(session);
+    if (!frameOnly && !velkor::GirisYap(session))
+        return 0;
+
+    velkor::TForm1 window(session);
     if (!screenshot.isEmpty()) {
         window.resize(velkor::kDesignWidth, velkor::kDesignHeight);
         window.show();
@@ -174,8 +183,8 @@ int main(int argc, char **argv)
         return 0;
     }
     if (!frameOnly) {
-        // The login; every way but a successful one has ended the process.
-        window.GirisSonrasiBaslat();
+        window.KullaniciTipineGoreAyarla();
+        window.GirisiIzleyenleriBaslat();
     }
     window.showMaximized();
     return app.exec();

@@ -35,7 +35,7 @@ TEST_F(StartupTest, EveryWayOutOfTheLoginButSuccessEndsTheProcessWithZero)
         TForm1 w;
         w.sbilgi.setMusteriTipi(1);
         int dialogs = 0;
-        setLoginDialogRunner([&](TForm1 &, DataSnapConnection &, TSonucBilgisi &sbilgi) {
+        setLoginDialogRunner([&](QWidget *, DataSnapConnection &, TSonucBilgisi &sbilgi) {
             ++dialogs;
             sbilgi.setDisip(c.externalIp);
             return c.dialogOk;
@@ -67,6 +67,36 @@ TEST_F(StartupTest, FailedLoginStartsNoLoadsAndNoPushChannel)
     EXPECT_EQ(advertShows, 0);
     EXPECT_TRUE(w->kullanicilbl->text().isEmpty());
     EXPECT_EQ(demo.server()->pushListeners(), 0);
+}
+
+TEST_F(StartupTest, TheProcessLogsInBeforeBuildingTheWindowWhichThenWorksOnThatSession)
+{
+    // The order the program runs in: the session prepared and logged in with no main window,
+    // then the window built over it, adapted to the user and loading.
+    startDemo(QStringLiteral("temsilci"));
+    ScriptedLogin login;
+    setLoginDialogRunner(login.runner());
+    Session session;
+    OturumuHazirla(session);
+    EXPECT_EQ(session.record().BILGISAYARID(), BilgisayarIdAl());
+    EXPECT_EQ(session.bagc.port(), serviceConfig().port);
+    ASSERT_TRUE(GirisYap(session));
+    EXPECT_EQ(login.runs, 1);
+    const qint32 chosen = session.record().CARINO();
+    EXPECT_NE(chosen, 0); // the representative's customer choice came with the login
+
+    TForm1 w(session);
+    w.baslangicYuklemeleri.linkPause = noPause;
+    w.AcilisReklamGoster = [this](TForm1 &) { ++advertShows; };
+    w.KullaniciTipineGoreAyarla();
+    w.GirisiIzleyenleriBaslat();
+    ASSERT_TRUE(spinUntil([&] { return advertShows == 1; }, 30000));
+    EXPECT_EQ(&w.session, &session);
+    EXPECT_EQ(w.sbilgi.CARINO(), chosen);
+    EXPECT_EQ(w.kullanicilbl->text(), QStringLiteral("TEMSILCI1"));
+    EXPECT_FALSE(w.musteritus->isHidden()); // a representative may switch customers
+    EXPECT_TRUE(services.messages.isEmpty()) << messageTexts().join(u'|').toStdString();
+    EXPECT_TRUE(services.exitCodes.isEmpty());
 }
 
 TEST_F(StartupTest, StartLoadsFillTheWindowInOrderThenShowTheAdverts)

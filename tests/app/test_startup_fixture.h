@@ -70,7 +70,7 @@ struct ScriptedLogin
 
     LoginDialogRunner runner()
     {
-        return [this](TForm1 &w, DataSnapConnection &bagc, TSonucBilgisi &sbilgi) {
+        return [this](QWidget *owner, DataSnapConnection &bagc, TSonucBilgisi &sbilgi) {
             ++runs;
             if (cancel)
                 return false;
@@ -84,7 +84,7 @@ struct ScriptedLogin
             sbilgi.setDisip(externalIp);
             if (sbilgi.MusteriTipi() == 1 || sbilgi.MusteriTipi() == 2) {
                 chooseFirstCustomerWhenShown();
-                Tseccari choice(bagc, KopyaOlustur(sbilgi), &w);
+                Tseccari choice(bagc, KopyaOlustur(sbilgi), owner);
                 choice.setLinkPause(noPause);
                 choice.SepetSayisiYaz();
                 choice.TusSonuclari();
@@ -117,7 +117,7 @@ struct TypedLogin
 
     LoginDialogRunner runner()
     {
-        return [this](TForm1 &, DataSnapConnection &bagc, TSonucBilgisi &sbilgi) {
+        return [this](QWidget *, DataSnapConnection &bagc, TSonucBilgisi &sbilgi) {
             ++runs;
             Tgirisform dialog(bagc, sbilgi, nullptr, facts);
             QTimer::singleShot(0, &dialog, [&] {

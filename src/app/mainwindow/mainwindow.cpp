@@ -2,7 +2,7 @@
 
 #include "app/mainwindow/framepictures.h"
 #include "app/startup/serviceconfig.h"
-#include "common/machineinfo.h"
+#include "app/startup/startup.h"
 #include "common/messages.h"
 #include "ui/applicationtitle.h"
 #include "ui/busyindicator.h"
@@ -82,7 +82,21 @@ BusyIndicator *busyIndicator(const QString &name, QWidget *parent)
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QMainWindow(parent), sbilgi(session.record()), bagc(session.bagc)
+TForm1::TForm1(QWidget *parent)
+    : QMainWindow(parent), m_ownSession(std::make_unique<Session>()), session(*m_ownSession),
+      sbilgi(session.record()), bagc(session.bagc)
+{
+    OturumuHazirla(session);
+    build();
+}
+
+TForm1::TForm1(Session &loggedIn, QWidget *parent)
+    : QMainWindow(parent), session(loggedIn), sbilgi(session.record()), bagc(session.bagc)
+{
+    build();
+}
+
+void TForm1::build()
 {
     setObjectName(QStringLiteral("Form1"));
     resize(kDesignWidth, kDesignHeight);
@@ -128,14 +142,6 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), sbilgi(session.record()),
     setApplicationTitle(QString::fromUtf8(kMainWindowCaption));
     setWindowTitle(QString::fromUtf8(kMainWindowCaption));
     setApplicationTitle(QString::fromUtf8(kApplicationTitle));
-    // The session record with this machine's facts, in this order.
-    sbilgi.setBilgiSayarAdi(BilgisayarAdiAl());
-    sbilgi.setBilgisayarKullanici(KullaniciAdiAl());
-    sbilgi.setIcip(YerelIpAl());
-    sbilgi.setBILGISAYARID(BilgisayarIdAl());
-    // Where the shared connection goes.
-    bagc.setHostName(serviceConfig().host);
-    bagc.setPort(serviceConfig().port);
     // The distributor's web address in the general menu.
     websiteMenuItem->setText(serviceConfig().webAddress);
 

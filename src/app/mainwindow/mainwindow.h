@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -52,9 +53,12 @@ class TForm1 : public QMainWindow
 {
     Q_OBJECT
 public:
-    // Runs the creation step: counters, titles, the session record with the machine facts, the
-    // connection settings and the web-site menu item.
+    // Runs the creation step: counters, titles, a session of its own prepared for the login (the
+    // record with the machine facts, the connection settings) and the web-site menu item.
     explicit TForm1(QWidget *parent = nullptr);
+    // The same over a session the process prepared and logged in before the window was built (the
+    // login shows before the window's screens are made). The session outlives the window.
+    explicit TForm1(Session &loggedIn, QWidget *parent = nullptr);
     ~TForm1() override;
 
     // Fills the header labels from the session record.
@@ -82,6 +86,8 @@ public:
     // The login and what follows it: login dialog, start loads in the background, push channel.
     // Returns only after a successful login (every other outcome ends the process).
     void GirisSonrasiBaslat();
+    // What follows a successful login: start loads in the background, then the push channel.
+    void GirisiIzleyenleriBaslat();
 
     // The reload a server push causes, started on the UI thread: the push steps of the start
     // loads in the background, then the opening adverts.
@@ -101,7 +107,10 @@ public:
     void BaskaCariSec();
 
     // ---- state owned for the life of the process
-    Session session;
+private:
+    std::unique_ptr<Session> m_ownSession; // when the window was not given one
+public:
+    Session &session;
     // The session record and the shared connection under the names the screens use.
     TSonucBilgisi &sbilgi;
     DataSnapConnection &bagc;
@@ -177,6 +186,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void build();
     void buildHeader();
     void buildSearchBar();
     void buildPages();

@@ -1,7 +1,10 @@
 #include "app/startup/startup.h"
 
 #include "app/mainwindow/mainwindow.h"
+#include "app/startup/serviceconfig.h"
+#include "common/machineinfo.h"
 #include "common/services.h"
+#include "server/session.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -28,18 +31,32 @@ const LoginDialogRunner &loginDialogRunner()
     return runner();
 }
 
-bool GirisYap(TForm1 &w)
+void OturumuHazirla(Session &session)
+{
+    TSonucBilgisi &record = session.record();
+    record.setBilgiSayarAdi(BilgisayarAdiAl());
+    record.setBilgisayarKullanici(KullaniciAdiAl());
+    record.setIcip(YerelIpAl());
+    record.setBILGISAYARID(BilgisayarIdAl());
+    session.bagc.setHostName(serviceConfig().host);
+    session.bagc.setPort(serviceConfig().port);
+}
+
+bool GirisYap(Session &session, QWidget *owner)
 {
     // Without a dialog nobody can log in, which ends the process like a cancelled login.
-    const bool ok = runner() && runner()(w, w.bagc, w.sbilgi);
-    if (!ok) {
+    const bool ok = runner() && runner()(owner, session.bagc, session.record());
+    if (!ok || session.record().Disip().trimmed().isEmpty()) {
         services().exitProcess(0);
         return false;
     }
-    if (w.sbilgi.Disip().trimmed().isEmpty()) {
-        services().exitProcess(0);
+    return true;
+}
+
+bool GirisYap(TForm1 &w)
+{
+    if (!GirisYap(w.session, &w))
         return false;
-    }
     w.KullaniciTipineGoreAyarla();
     return true;
 }
@@ -63,9 +80,13 @@ void TForm1::GirisSonrasiBaslat()
 {
     // Runs once the window is set up: the login first, which returns only when somebody has
     // logged in.
-    if (!GirisYap(*this))
-        return;
-    // Then the start loads, in the background.
+    if (GirisYap(*this))
+        GirisiIzleyenleriBaslat();
+}
+
+void TForm1::GirisiIzleyenleriBaslat()
+{
+    // The start loads, in the background.
     BaslangicYuklemeleriniBaslat(*this);
     // The push channel goes where the connection goes.
     DSClientCallbackChannelManager1.copyFrom(bagc);

@@ -7,15 +7,19 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace velkor {
 
 class DataSnapConnection;
+class Session;
 class TForm1;
 class TSonucBilgisi;
 
 // Shows the login dialog modally over the shared connection and the session record (which the
-// dialog fills in place). Answers whether the dialog ended with the OK result.
-using LoginDialogRunner = std::function<bool(TForm1 &window, DataSnapConnection &bagc, TSonucBilgisi &sbilgi)>;
+// dialog fills in place). `owner` is the main window when it exists already, else null. Answers
+// whether the dialog ended with the OK result.
+using LoginDialogRunner = std::function<bool(QWidget *owner, DataSnapConnection &bagc, TSonucBilgisi &sbilgi)>;
 void setLoginDialogRunner(LoginDialogRunner runner);
 const LoginDialogRunner &loginDialogRunner();
 
@@ -23,9 +27,16 @@ const LoginDialogRunner &loginDialogRunner();
 // form and the update window as the windows the login opens. Called once by the process entry.
 void installStartupWindows();
 
-// Runs the login and adapts the window to the user type. Answers true after a successful login.
-// Every other outcome ends the process with code 0 through the services seam and answers false
-// (a test double returns from exitProcess, so the caller must stop then).
+// Makes a session ready for the login: this machine's facts in the record (name, user, local
+// address, machine id, in this order) and where the shared connection goes.
+void OturumuHazirla(Session &session);
+
+// Runs the login over a session. Answers true after a successful login. Every other outcome ends
+// the process with code 0 through the services seam and answers false (a test double returns
+// from exitProcess, so the caller must stop then).
+bool GirisYap(Session &session, QWidget *owner = nullptr);
+
+// The same over the window's session, then adapts the window to the user type.
 bool GirisYap(TForm1 &window);
 
 // Starts the start loads; the continuation brings a minimised window back

@@ -10,7 +10,7 @@ namespace velkor {
 
 void installStartupWindows()
 {
-    setLoginDialogRunner([](TForm1 &, DataSnapConnection &bagc, TSonucBilgisi &sbilgi) {
+    setLoginDialogRunner([](QWidget *, DataSnapConnection &bagc, TSonucBilgisi &sbilgi) {
         // No owner: the login is shown before the main window.
         Tgirisform dialog(bagc, sbilgi);
         return dialog.exec() == QDialog::Accepted;

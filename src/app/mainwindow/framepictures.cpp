@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <QLinearGradient>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -102,21 +103,49 @@ QPixmap drawLogo(const QSize &size)
     return pm;
 }
 
-QIcon applicationIcon()
+namespace {
+
+// The badge drawn at whatever size is asked for, when it is asked for: crisp at every size, and
+// nothing drawn at start-up beyond the few sizes the window system takes for title bars and task
+// bars.
+class BadgeIconEngine : public QIconEngine
 {
-    QIcon icon;
-    for (int side : {16, 24, 32, 48, 64, 128, 256}) {
-        QPixmap pm = transparentPixmap(QSize(side, side));
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
+public:
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min(rect.width(), rect.height());
+        if (side <= 0)
+            return;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
         // The outline stays visible at the small sizes a title bar uses.
         const qreal outline = std::max(1.0, side * 0.04);
         const qreal inset = outline / 2;
-        drawBadge(p, QRectF(inset, inset, side - outline, side - outline), outline);
-        p.end();
-        icon.addPixmap(pm);
+        const QPointF origin = QRectF(rect).center() - QPointF(side / 2.0, side / 2.0);
+        drawBadge(*painter, QRectF(origin + QPointF(inset, inset), QSizeF(side - outline, side - outline)), outline);
+        painter->restore();
     }
-    return icon;
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap pm = transparentPixmap(size);
+        QPainter p(&pm);
+        paint(&p, QRect(QPoint(0, 0), size), mode, state);
+        return pm;
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        return {QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48), QSize(64, 64)};
+    }
+    QIconEngine *clone() const override { return new BadgeIconEngine; }
+    QString key() const override { return QStringLiteral("velkor-badge"); }
+};
+
+} // namespace
+
+QIcon applicationIcon()
+{
+    return QIcon(new BadgeIconEngine);
 }
 
 QPixmap drawBuiltInBanner(const QSize &size)

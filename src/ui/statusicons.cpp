@@ -1,8 +1,7 @@
 #include "ui/statusicons.h"
 
 #include <QHash>
-#include <QPainter>
-#include <QSvgRenderer>
+#include <QImageReader>
 
 static void initIconResources()
 {
@@ -49,13 +48,14 @@ QPixmap render(const QString &resource, int size)
     auto it = cache.constFind(key);
     if (it != cache.constEnd())
         return *it;
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QSvgRenderer renderer(resource);
-    if (renderer.isValid()) {
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&p, QRectF(0, 0, size, size));
+    // Drawn by the toolkit's SVG image plugin, loaded when the first icon is wanted rather than
+    // with the program (which keeps the login's start free of the SVG library).
+    QImageReader reader(resource, "svg");
+    reader.setScaledSize(QSize(size, size));
+    QPixmap pm = QPixmap::fromImage(reader.read());
+    if (pm.isNull() || pm.size() != QSize(size, size)) {
+        pm = QPixmap(size, size);
+        pm.fill(Qt::transparent);
     }
     cache.insert(key, pm);
     return pm;

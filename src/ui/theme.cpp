@@ -78,6 +78,8 @@ QFrame[role="legend"] QLabel { background: transparent; }
 QFrame[role="bottomstrip"] { background: @deep; }
 QFrame[role="bottomstrip"] QLabel, QFrame[role="bottomstrip"] #kayanyazi { color: white; background: transparent; }
 QLabel[role="brandlabel"] { background: @blue; color: white; padding: 0px 8px; border-radius: 3px; }
+QLabel[role="fieldcaption"] { background: #F07D00; color: white; font-weight: bold; }
+QLabel[role="contact"] { color: #4A2578; }
 
 QLineEdit, QComboBox, QSpinBox, QDoubleSpinBox, QPlainTextEdit, QTextEdit {
     background: white; border: 1px solid @light; border-radius: 4px; padding: 1px 6px;

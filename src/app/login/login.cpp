@@ -80,8 +80,9 @@ QLabel *fieldCaption(const QString &text, QWidget *parent)
     pal.setColor(QPalette::Window, kOrange);
     pal.setColor(QPalette::WindowText, Qt::white);
     label->setPalette(pal);
-    label->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; font-weight: bold; }")
-                             .arg(kOrange.name()));
+    // Under the theme the same look comes from its rule for this role (a style sheet of the
+    // label's own would cost the login's first showing a parse and a style of its own).
+    label->setProperty("role", "fieldcaption");
     return label;
 }
 
@@ -174,7 +175,10 @@ Tgirisform::Tgirisform(DataSnapConnection &bagimIn, TSonucBilgisi &BilgimIn, QWi
     QFont contactFont = font();
     contactFont.setPixelSize(11);
     Label3->setFont(contactFont);
-    Label3->setStyleSheet(QStringLiteral("QLabel { color: #4A2578; }"));
+    Label3->setProperty("role", "contact");
+    QPalette contactPalette = Label3->palette();
+    contactPalette.setColor(QPalette::WindowText, QColor(0x4A, 0x25, 0x78));
+    Label3->setPalette(contactPalette);
     Label3->setGeometry(12, kGirisYukseklik - 62, kGirisGenislik - 24, 54);
 
     setTabOrder(adi, sifre);

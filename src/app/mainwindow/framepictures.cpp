@@ -135,7 +135,7 @@ public:
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
-        return {QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48), QSize(64, 64)};
+        return {QSize(16, 16), QSize(32, 32), QSize(48, 48)};
     }
     QIconEngine *clone() const override { return new BadgeIconEngine; }
     QString key() const override { return QStringLiteral("velkor-badge"); }

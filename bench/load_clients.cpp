@@ -4,7 +4,11 @@
 // client checks the basket on the server against the adds it made: its own lines (told apart by
 // the unit price only it uses) must be there exactly once each, with its quantities, unticked.
 //
-//   load_clients [--clients 200] [--seconds 60] [--products 300] [--server PATH]
+//   load_clients [--clients 200] [--seconds 60] [--products 300] [--server PATH] [--steady 1]
+//
+// With --steady 1 each iteration ends by deleting the line it added, so the baskets keep their
+// size: the server's memory then shows what the calls themselves hold on to, apart from the data
+// growing (and the final check also finds every deleted line gone).
 //
 // The server runs as a child (velkor-appserver on a free loopback port). Prints calls per second,
 // the p50/p99 latency of single calls and the server's resident memory at the start, once every client
@@ -50,6 +54,7 @@ struct Options
     int clients = 200;
     int seconds = 60;
     int products = 300;
+    bool steady = false;
     QString server = QStringLiteral(VELKOR_APPSERVER_PATH);
 };
 
@@ -104,7 +109,7 @@ std::map<int, std::pair<double, qint64>> ownLines(const LocalTable &basket, doub
     return lines;
 }
 
-void runClient(ClientRun &run, const ConnectionSettings &settings, const TSonucBilgisi &who,
+void runClient(ClientRun &run, const ConnectionSettings &settings, const TSonucBilgisi &who, bool steady,
                const std::atomic<bool> &stop)
 {
     auto timed = [&run](auto &&call) {
@@ -156,6 +161,12 @@ void runClient(ClientRun &run, const ConnectionSettings &settings, const TSonucB
 
             timed([&] { c.SepetSecimGuncelle(line, 1); });
             timed([&] { c.SepetSecimGuncelle(line, 0); });
+            if (steady) {
+                timed([&] { answer = c.SepetSatirSil(KopyaOlustur(bilgi), line, QString()); });
+                if (answer != 1)
+                    throw std::runtime_error("the delete was answered " + std::to_string(answer));
+                run.added.erase(line);
+            }
             ++run.iterations;
         } catch (const std::exception &e) {
             run.errors << QString::fromUtf8(e.what());
@@ -183,8 +194,10 @@ int main(int argc, char **argv)
             o.products = v.toInt();
         else if (k == QLatin1String("--server"))
             o.server = v;
+        else if (k == QLatin1String("--steady"))
+            o.steady = v.toInt() != 0;
         else {
-            std::fprintf(stderr, "usage: load_clients [--clients N] [--seconds S] [--products P] [--server PATH]\n");
+            std::fprintf(stderr, "usage: load_clients [--clients N] [--seconds S] [--products P] [--server PATH] [--steady 0|1]\n");
             return 2;
         }
     }
@@ -267,7 +280,7 @@ int main(int argc, char **argv)
     std::vector<std::thread> threads;
     const auto start = Clock::now();
     for (ClientRun &r : runs)
-        threads.emplace_back([&r, &settings, &who, &stop] { runClient(r, settings, *who, stop); });
+        threads.emplace_back([&r, &settings, &who, &o, &stop] { runClient(r, settings, *who, o.steady, stop); });
     // Memory once every client runs (a quarter in): each connection's thread and its own SQLite
     // connection are there by then, so from here on the figure should stay flat.
     const auto warmUp = std::chrono::milliseconds(o.seconds * 250);

@@ -72,8 +72,12 @@ BasketScreen::BasketScreen(Session &session, QWidget *parent)
     , m_sepetYukleme(new BackgroundLoad(this))
     , m_secimler(new BackgroundLoad(this))
     , m_silme(new BackgroundLoad(this))
+    , m_siparis(new BackgroundLoad(this))
 {
-    connect(m_sepetYukleme, &BackgroundLoad::busyChanged, this, &TableScreen::setBusy);
+    connect(m_sepetYukleme, &BackgroundLoad::busyChanged, this, &BasketScreen::mesgulGuncelle);
+    connect(m_siparis, &BackgroundLoad::busyChanged, this, &BasketScreen::mesgulGuncelle);
+    // The link box and the failure message come in that order, from the save's own ending.
+    m_siparis->setLinkFailure(LinkFailure::Silent);
     connect(m_secimler, &BackgroundLoad::finished, this, [this] {
         if (!m_bekleyenSecimler.isEmpty()) {
             secimGonder(m_bekleyenSecimler.takeFirst());
@@ -209,7 +213,14 @@ bool BasketScreen::secimlerGidiyor() const
 bool BasketScreen::isBusy() const
 {
     return m_sepetYukleme->isLoading() || m_secimler->isLoading() || m_silme->isLoading() ||
-           !m_bekleyenSecimler.isEmpty();
+           m_siparis->isLoading() || !m_bekleyenSecimler.isEmpty();
+}
+
+void BasketScreen::mesgulGuncelle()
+{
+    const bool siparis = m_siparis->isLoading();
+    setBusy(m_sepetYukleme->isLoading() || siparis);
+    Button1->setEnabled(!siparis);
 }
 
 void BasketScreen::setHizliSiparis(std::function<void()> open)
@@ -465,6 +476,9 @@ void BasketScreen::HepsiniSil1Click()
 
 void BasketScreen::Button1Click()
 {
+    // An order on its way is not sent twice.
+    if (m_siparis->isLoading())
+        return;
     // The server sends the lines it holds as ticked: ticks still on their way must arrive first.
     if (secimlerGidiyor()) {
         m_gonderBekliyor = true;
@@ -482,16 +496,42 @@ void BasketScreen::Button1Click()
         if (onayGoster(onay) != QDialog::Accepted)
             return;
         const SiparisSecimi secim{onay.KN, onay.kt, onay.td, onay.aciklamagir->toPlainText(), onay.Sonuc()};
-        if (SiparisiGonder(m_session, secim, D, m_linkPause)) {
-            MesajGoster(QStringLiteral("Siparişiniz Gönderildi !"), Msg::Information, Msg::set(Msg::Ok), Msg::Ok);
-            SepetAl();
-        } else {
-            MesajGoster(QStringLiteral("Sipariş Göndermede Hata"), Msg::Error, Msg::set(Msg::Ok), Msg::Ok);
-        }
+        siparisiKaydet(SiparisKaydiHazirla(m_session, secim, D));
     } catch (...) {
         // The order is not reported as sent; the basket stays as it is.
         HataMesaji(errorMessage(std::current_exception()));
     }
+}
+
+void BasketScreen::siparisiKaydet(SiparisKaydi kayit)
+{
+    // The save runs on a worker: the window stays responsive however long the server takes.
+    const auto hata = [] {
+        MesajGoster(QStringLiteral("Sipariş Göndermede Hata"), Msg::Error, Msg::set(Msg::Ok), Msg::Ok);
+    };
+    m_siparis->setLinkPause(m_linkPause);
+    m_siparis->request<bool>(
+        m_session.bagc,
+        [kayit = std::move(kayit)](TServerMethods1Client &c, bool &kaydedildi) mutable {
+            kaydedildi = SiparisiGonder(c, std::move(kayit));
+        },
+        [this, hata](bool &kaydedildi) {
+            if (!kaydedildi) {
+                hata();
+                return;
+            }
+            MesajGoster(QStringLiteral("Siparişiniz Gönderildi !"), Msg::Information, Msg::set(Msg::Ok), Msg::Ok);
+            SepetAl();
+        },
+        [hata](const LoadOutcome &o) {
+            // The order is never reported as sent unless the server said so; the basket stays.
+            if (o.linkFailed) {
+                HataMesaji(kLinkFailedText);
+                hata();
+            } else if (o.error) {
+                HataMesaji(hataMetni(o.error));
+            }
+        });
 }
 
 void BasketScreen::Button2Click()

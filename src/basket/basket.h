@@ -10,6 +10,7 @@
 // did not take and says so).
 
 #include "basket/baskettotals.h"
+#include "basket/ordersave.h"
 #include "common/linkcheck.h"
 #include "ui/tablescreen.h"
 
@@ -109,6 +110,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void siparisiKaydet(SiparisKaydi kayit);
     struct SecimSatiri
     {
         qint64 sirano = 0;
@@ -136,6 +138,9 @@ private:
     BackgroundLoad *m_sepetYukleme;
     BackgroundLoad *m_secimler;
     BackgroundLoad *m_silme;
+    // The order's save: one at a time, "Gönder" and the lines held still while it runs.
+    BackgroundLoad *m_siparis;
+    void mesgulGuncelle();
     QList<SecimIstegi> m_bekleyenSecimler;
     SepetToplamlari m_toplamlar;
     double m_sepetTutar = 0;

@@ -1,6 +1,6 @@
 #include "basket/ordersave.h"
 
-#include "server/callshapes.h"
+#include "server/servermethodsclient.h"
 #include "server/session.h"
 
 namespace velkor {
@@ -20,21 +20,16 @@ double EkIndirim(TSiparisSonuc sonuc, const TSiparisIndirimler &D)
     return 0.0;
 }
 
-bool SiparisiGonder(Session &session, const SiparisSecimi &secim, const TSiparisIndirimler &D, const Pause &pause)
+SiparisKaydi SiparisKaydiHazirla(const Session &session, const SiparisSecimi &secim, const TSiparisIndirimler &D)
 {
-    TSonucBilgisi bilgi = session.copy();
-    const int carino = session.record().CARINO();
-    const int verenid = session.record().Sirano();
-    bool kaydedildi = false;
-    const bool linked = GuardedCall(
-        session.bagc,
-        [&](TServerMethods1Client &c) {
-            kaydedildi = c.SiparisKaydetTolvek(std::move(bilgi), carino, secim.td, secim.kt,
-                                               SiparisNotu(secim.aciklama), verenid, secim.KN,
-                                               EkIndirim(secim.sonuc, D), QString());
-        },
-        pause);
-    return linked && kaydedildi;
+    return {session.copy(), session.record().CARINO(), session.record().Sirano(), secim, EkIndirim(secim.sonuc, D)};
+}
+
+bool SiparisiGonder(TServerMethods1Client &c, SiparisKaydi kayit)
+{
+    return c.SiparisKaydetTolvek(std::move(kayit.bilgi), kayit.carino, kayit.secim.td, kayit.secim.kt,
+                                 SiparisNotu(kayit.secim.aciklama), kayit.verenid, kayit.secim.KN, kayit.ekIndirim,
+                                 QString());
 }
 
 } // namespace velkor

@@ -1,15 +1,17 @@
 #pragma once
-// Saving the ticked basket lines as an order (SiparisKaydetTolvek) over the shared connection,
-// on the UI thread. The server takes the lines it has ticked and leaves the others in the basket.
+// Saving the ticked basket lines as an order (SiparisKaydetTolvek). The server takes the lines it
+// has ticked and leaves the others in the basket. What the order carries is taken from the session
+// on the UI thread; the call itself runs wherever its caller puts it (the basket: a worker).
 
 #include "basket/orderpayment.h"
-#include "common/linkcheck.h"
+#include "server/records/tsonucbilgisi.h"
 
 #include <QString>
 
 namespace velkor {
 
 class Session;
+class TServerMethods1Client;
 
 // What the order carries besides the session.
 struct SiparisSecimi
@@ -26,9 +28,20 @@ QString SiparisNotu(const QString &aciklama);
 // The extra discount the payment choice earns.
 double EkIndirim(TSiparisSonuc sonuc, const TSiparisIndirimler &D);
 
-// Sends the order. False when the link could not be opened (the link box has been shown) or the
-// server did not save it; an error of the call is thrown.
-bool SiparisiGonder(Session &session, const SiparisSecimi &secim, const TSiparisIndirimler &D,
-                    const Pause &pause = defaultPause);
+// One order as it goes to the server.
+struct SiparisKaydi
+{
+    TSonucBilgisi bilgi; // a copy of the session record
+    int carino = 0;
+    int verenid = 0;     // the user's Sirano
+    SiparisSecimi secim;
+    double ekIndirim = 0.0;
+};
+
+// Takes what the order needs from the session (UI thread).
+SiparisKaydi SiparisKaydiHazirla(const Session &session, const SiparisSecimi &secim, const TSiparisIndirimler &D);
+
+// Sends the order over `c`. True when the server saved it; an error of the call is thrown.
+bool SiparisiGonder(TServerMethods1Client &c, SiparisKaydi kayit);
 
 } // namespace velkor

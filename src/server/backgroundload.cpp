@@ -41,6 +41,8 @@ void BackgroundLoad::submit(const DataSnapConnection &bagc, Job job)
         m_pending = std::make_unique<Job>(std::move(job));
         return;
     }
+    // Whoever hears of the load finds it running.
+    m_running = true;
     emit busyChanged(true);
     run(std::move(job));
 }

@@ -8,6 +8,9 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
+
+#include <atomic>
 
 namespace velkor::test {
 
@@ -36,6 +39,7 @@ struct SiparisSunucusu : SepetSunucusu
     bool kaydetCevabi = true;
     QString kaydetHatasi; // not empty: the save raises this
     QString firmaHatasi;  // not empty: KargolarVer raises this
+    std::atomic<bool> kaydetBeklesin{false}; // true: the save waits until it turns false
 
     SiparisSunucusu()
     {
@@ -60,6 +64,8 @@ struct SiparisSunucusu : SepetSunucusu
                 firmalar.value(int(ctx.toInt(0)))));
         });
         server.serve(QStringLiteral("SiparisKaydetTolvek"), [this](dbx::CallContext &ctx) {
+            while (kaydetBeklesin)
+                QThread::msleep(5);
             QMutexLocker lock(&mutex);
             if (!kaydetHatasi.isEmpty())
                 throw dbx::ServerError(kaydetHatasi);

@@ -3,6 +3,7 @@
 // error.
 
 #include "basket/basket.h"
+#include "ui/gridview.h"
 #include "basket/orderconfirmation.h"
 #include "common/linkcheck.h"
 #include "common/numbers.h"
@@ -65,6 +66,8 @@ protected:
             return d.result();
         };
         screen->Button1Click();
+        // The save runs in the background; the messages come once it has ended.
+        EXPECT_TRUE(bekle());
     }
     TONAYSIP onay() { return TONAYSIP(nullptr, session.bagc, {}, session.record(), {}, 0, 0, 0, test::noPause); }
 
@@ -255,6 +258,33 @@ TEST_F(OrderTest, WithTheLinkDownTheDialogOpensEmptyAndCannotBeConfirmed)
     EXPECT_EQ(acilan, 1);
     EXPECT_EQ(mesajlar(), (QStringList{kLinkFailedText, QStringLiteral("Lütfen Teslim Durumu Seçiniz !")}));
     EXPECT_TRUE(sunucu.kayitlar.isEmpty());
+}
+
+TEST_F(OrderTest, WhileTheSaveRunsTheWindowAnswersAndASecondPressSendsNothing)
+{
+    sunucu.kaydetBeklesin = true;
+    screen->onayGoster = [this](TONAYSIP &d) {
+        ++acilan;
+        d.show();
+        d.boxkargo->button(0)->click();
+        d.Button1->click();
+        return d.result();
+    };
+    screen->Button1Click();
+    // Back on the UI thread with the server still holding the save.
+    EXPECT_TRUE(screen->isBusy());
+    EXPECT_FALSE(screen->Button1->isEnabled());
+    EXPECT_FALSE(screen->grid()->isEnabled());
+    screen->Button1Click();
+    EXPECT_EQ(acilan, 1) << "a second press while the order is on its way opens nothing";
+    EXPECT_TRUE(mesajlar().isEmpty());
+
+    sunucu.kaydetBeklesin = false;
+    ASSERT_TRUE(bekle());
+    EXPECT_EQ(sunucu.kayitlar.size(), 1);
+    EXPECT_EQ(mesajlar(), QStringList{kGonderildi});
+    EXPECT_TRUE(screen->Button1->isEnabled());
+    EXPECT_TRUE(screen->grid()->isEnabled());
 }
 
 TEST_F(OrderTest, AFailedSaveLeavesTheBasketAsItWas)

@@ -67,6 +67,7 @@ TEST(OrderReference, TwoOfThreeTickedLinesBecomeTheOrderAndTheThirdStays)
         return d.result();
     };
     screen.Button1Click();
+    ASSERT_TRUE(test::spinUntil([&] { return !services.messages.isEmpty(); }, 15000));
     EXPECT_EQ(firms, (QStringList{QStringLiteral(" "), QStringLiteral("HIZLI KARGO"), QStringLiteral("MARMARA LOJİSTİK"),
                                   QStringLiteral("EGE NAKLİYAT")}));
     ASSERT_EQ(services.messages.size(), 1);

@@ -1,11 +1,14 @@
 #include "common/xlsxread.h"
 
+#include "common/lazylibrary.h"
+
 #include <unzip.h>
 
 #include <QFile>
 #include <QXmlStreamReader>
 
 #include <cmath>
+#include <memory>
 
 namespace velkor {
 
@@ -16,20 +19,60 @@ constexpr qint64 kMaxPartBytes = 64 * 1024 * 1024;
 constexpr int kMaxColumns = 16384; // the format's own limits (XFD1048576)
 constexpr int kMaxRows = 1048576;
 
+// The zip reader's functions, from libminizip opened when the first workbook is read (the
+// program does not load it at start).
+struct Unzip
+{
+    decltype(&::unzOpen64) open64 = nullptr;
+    decltype(&::unzClose) close = nullptr;
+    decltype(&::unzLocateFile) locateFile = nullptr;
+    decltype(&::unzOpenCurrentFile) openCurrentFile = nullptr;
+    decltype(&::unzReadCurrentFile) readCurrentFile = nullptr;
+    decltype(&::unzCloseCurrentFile) closeCurrentFile = nullptr;
+};
+
+// Null with `error` when the library cannot be used.
+const Unzip *unzip(QString &error)
+{
+    struct Loaded
+    {
+        std::unique_ptr<LazyLibrary> library;
+        Unzip api;
+    };
+    static const Loaded loaded = [] {
+        Loaded l;
+        l.library = std::make_unique<LazyLibrary>(QStringLiteral("minizip"), 1);
+        l.library->bind(l.api.open64, "unzOpen64");
+        l.library->bind(l.api.close, "unzClose");
+        l.library->bind(l.api.locateFile, "unzLocateFile");
+        l.library->bind(l.api.openCurrentFile, "unzOpenCurrentFile");
+        l.library->bind(l.api.readCurrentFile, "unzReadCurrentFile");
+        l.library->bind(l.api.closeCurrentFile, "unzCloseCurrentFile");
+        return l;
+    }();
+    if (!loaded.library->ok()) {
+        error = loaded.library->error();
+        return nullptr;
+    }
+    return &loaded.api;
+}
+
 // The workbook's zip archive, closed at the end of its scope.
 class Archive
 {
 public:
-    explicit Archive(const QString &path) : m_zip(unzOpen64(QFile::encodeName(path).constData())) {}
+    Archive(const Unzip &z, const QString &path) : z(z), m_zip(z.open64(QFile::encodeName(path).constData())) {}
     ~Archive()
     {
         if (m_zip)
-            unzClose(m_zip);
+            z.close(m_zip);
     }
     Archive(const Archive &) = delete;
     Archive &operator=(const Archive &) = delete;
     bool isOpen() const { return m_zip != nullptr; }
     unzFile handle() const { return m_zip; }
+
+    const Unzip &z;
 
 private:
     unzFile m_zip;
@@ -40,17 +83,17 @@ bool readPart(Archive &zip, const QString &name, QByteArray &bytes)
 {
     bytes.clear();
     constexpr int kCaseInsensitive = 2;
-    if (unzLocateFile(zip.handle(), name.toUtf8().constData(), kCaseInsensitive) != UNZ_OK ||
-        unzOpenCurrentFile(zip.handle()) != UNZ_OK)
+    if (zip.z.locateFile(zip.handle(), name.toUtf8().constData(), kCaseInsensitive) != UNZ_OK ||
+        zip.z.openCurrentFile(zip.handle()) != UNZ_OK)
         return false;
     char block[16384];
     int n = 0;
-    while ((n = unzReadCurrentFile(zip.handle(), block, sizeof block)) > 0) {
+    while ((n = zip.z.readCurrentFile(zip.handle(), block, sizeof block)) > 0) {
         bytes.append(block, n);
         if (bytes.size() > kMaxPartBytes)
             break;
     }
-    const int closed = unzCloseCurrentFile(zip.handle());
+    const int closed = zip.z.closeCurrentFile(zip.handle());
     return n == 0 && closed == UNZ_OK && bytes.size() <= kMaxPartBytes;
 }
 
@@ -156,7 +199,10 @@ QString numberText(const QString &raw)
 bool readXlsxFirstSheet(const QString &path, QList<QStringList> &rows, QString &error)
 {
     rows.clear();
-    Archive zip(path);
+    const Unzip *z = unzip(error);
+    if (!z)
+        return false;
+    Archive zip(*z, path);
     if (!zip.isOpen()) {
         error = QStringLiteral("Dosya bir Excel çalışma kitabı olarak açılamadı.");
         return false;

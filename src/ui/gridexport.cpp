@@ -4,12 +4,12 @@
 #include "ui/gridmodel.h"
 #include "ui/gridview.h"
 #include "ui/statusicons.h"
+#include "ui/xlsxwriterlibrary.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QHeaderView>
 
-#include <xlsxwriter.h>
 
 namespace velkor {
 
@@ -99,26 +99,33 @@ bool exportGridToXlsx(const GridView &view, const QString &path, QString *error)
             columns.append(logical);
     }
 
+    QString loadError;
+    const XlsxWriterLibrary *x = xlsxWriterLibrary(&loadError);
+    if (!x) {
+        setError(error, loadError);
+        return false;
+    }
+
     const QByteArray file = QFile::encodeName(path);
     // Rows go out in order, so the workbook can stream them to disk instead of holding a large
     // grid's every cell in memory.
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.use_zip64 = LXW_TRUE;
-    lxw_workbook *wb = workbook_new_opt(file.constData(), &options);
+    lxw_workbook *wb = x->workbook_new_opt(file.constData(), &options);
     if (!wb) {
         setError(error, QStringLiteral("Excel dosyası oluşturulamadı: %1").arg(path));
         return false;
     }
-    lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
-    lxw_format *bold = workbook_add_format(wb);
-    format_set_bold(bold);
-    lxw_format *dateFmt = workbook_add_format(wb);
-    format_set_num_format(dateFmt, "dd.mm.yyyy");
-    lxw_format *timeFmt = workbook_add_format(wb);
-    format_set_num_format(timeFmt, "hh:mm:ss");
-    lxw_format *dateTimeFmt = workbook_add_format(wb);
-    format_set_num_format(dateTimeFmt, "dd.mm.yyyy hh:mm:ss");
+    lxw_worksheet *ws = x->workbook_add_worksheet(wb, nullptr);
+    lxw_format *bold = x->workbook_add_format(wb);
+    x->format_set_bold(bold);
+    lxw_format *dateFmt = x->workbook_add_format(wb);
+    x->format_set_num_format(dateFmt, "dd.mm.yyyy");
+    lxw_format *timeFmt = x->workbook_add_format(wb);
+    x->format_set_num_format(timeFmt, "hh:mm:ss");
+    lxw_format *dateTimeFmt = x->workbook_add_format(wb);
+    x->format_set_num_format(dateTimeFmt, "dd.mm.yyyy hh:mm:ss");
     QHash<QString, lxw_format *> numberFormats;
     auto numberFormat = [&](const QString &pattern) -> lxw_format * {
         const QString f = excelNumberFormat(pattern);
@@ -127,8 +134,8 @@ bool exportGridToXlsx(const GridView &view, const QString &path, QString *error)
         auto it = numberFormats.constFind(f);
         if (it != numberFormats.constEnd())
             return *it;
-        lxw_format *fmt = workbook_add_format(wb);
-        format_set_num_format(fmt, f.toUtf8().constData());
+        lxw_format *fmt = x->workbook_add_format(wb);
+        x->format_set_num_format(fmt, f.toUtf8().constData());
         numberFormats.insert(f, fmt);
         return fmt;
     };
@@ -136,14 +143,14 @@ bool exportGridToXlsx(const GridView &view, const QString &path, QString *error)
         if (text.isEmpty())
             return;
         const QByteArray utf8 = text.left(kMaxCellText).toUtf8();
-        worksheet_write_string(ws, lxw_row_t(row), lxw_col_t(col), utf8.constData(), fmt);
+        x->worksheet_write_string(ws, lxw_row_t(row), lxw_col_t(col), utf8.constData(), fmt);
     };
 
     for (int k = 0; k < columns.size(); ++k) {
         const GridColumn &c = model->column(columns.at(k));
         writeText(0, k, c.headerText(), bold);
         const double chars = std::clamp(view.columnWidth(columns.at(k)) / 7.0, 6.0, 80.0);
-        worksheet_set_column(ws, lxw_col_t(k), lxw_col_t(k), chars, nullptr);
+        x->worksheet_set_column(ws, lxw_col_t(k), lxw_col_t(k), chars, nullptr);
     }
 
     const int rows = model->rowCount();
@@ -161,7 +168,7 @@ bool exportGridToXlsx(const GridView &view, const QString &path, QString *error)
                 writeText(outRow, k, statusDescription(c.iconSet, table->value(tr, field)), nullptr);
                 continue;
             case ColumnKind::CheckBox:
-                worksheet_write_number(ws, lxw_row_t(outRow), lxw_col_t(k), table->boolValue(tr, field) ? 1 : 0, nullptr);
+                x->worksheet_write_number(ws, lxw_row_t(outRow), lxw_col_t(k), table->boolValue(tr, field) ? 1 : 0, nullptr);
                 continue;
             case ColumnKind::Picture:
             case ColumnKind::Button:
@@ -172,27 +179,27 @@ bool exportGridToXlsx(const GridView &view, const QString &path, QString *error)
             switch (table->storage(field)) {
             case StorageKind::Int:
             case StorageKind::Real:
-                worksheet_write_number(ws, lxw_row_t(outRow), lxw_col_t(k), table->realValue(tr, field),
+                x->worksheet_write_number(ws, lxw_row_t(outRow), lxw_col_t(k), table->realValue(tr, field),
                                        numberFormat(table->field(field).displayFormat));
                 break;
             case StorageKind::Date: {
                 lxw_datetime dt = toLxw(table->value(tr, field).toDate(), QTime());
-                worksheet_write_datetime(ws, lxw_row_t(outRow), lxw_col_t(k), &dt, dateFmt);
+                x->worksheet_write_datetime(ws, lxw_row_t(outRow), lxw_col_t(k), &dt, dateFmt);
                 break;
             }
             case StorageKind::Time: {
                 lxw_datetime dt = toLxw(QDate(), table->value(tr, field).toTime());
-                worksheet_write_datetime(ws, lxw_row_t(outRow), lxw_col_t(k), &dt, timeFmt);
+                x->worksheet_write_datetime(ws, lxw_row_t(outRow), lxw_col_t(k), &dt, timeFmt);
                 break;
             }
             case StorageKind::DateTime: {
                 const QDateTime v = table->value(tr, field).toDateTime();
                 lxw_datetime dt = toLxw(v.date(), v.time());
-                worksheet_write_datetime(ws, lxw_row_t(outRow), lxw_col_t(k), &dt, dateTimeFmt);
+                x->worksheet_write_datetime(ws, lxw_row_t(outRow), lxw_col_t(k), &dt, dateTimeFmt);
                 break;
             }
             case StorageKind::Bool:
-                worksheet_write_boolean(ws, lxw_row_t(outRow), lxw_col_t(k), table->boolValue(tr, field), nullptr);
+                x->worksheet_write_boolean(ws, lxw_row_t(outRow), lxw_col_t(k), table->boolValue(tr, field), nullptr);
                 break;
             case StorageKind::Bytes:
                 break;
@@ -203,9 +210,9 @@ bool exportGridToXlsx(const GridView &view, const QString &path, QString *error)
         }
     }
 
-    const lxw_error err = workbook_close(wb);
+    const lxw_error err = x->workbook_close(wb);
     if (err != LXW_NO_ERROR) {
-        setError(error, QStringLiteral("Excel dosyası yazılamadı: %1 (%2)").arg(path, QString::fromUtf8(lxw_strerror(err))));
+        setError(error, QStringLiteral("Excel dosyası yazılamadı: %1 (%2)").arg(path, QString::fromUtf8(x->lxw_strerror(err))));
         return false;
     }
     return true;

@@ -2,10 +2,18 @@
 
 namespace velkor {
 
-LazyLibrary::LazyLibrary(const QString &name, int majorVersion) : m_library(name, majorVersion)
+LazyLibrary::LazyLibrary(const QString &name, int majorVersion, const QStringList &otherNames)
+    : m_library(name, majorVersion)
 {
-    if (!m_library.load())
-        m_error = QStringLiteral("%1 kitaplığı yüklenemedi: %2").arg(name, m_library.errorString());
+    if (m_library.load())
+        return;
+    const QString firstError = m_library.errorString();
+    for (const QString &other : otherNames) {
+        m_library.setFileName(other);
+        if (m_library.load())
+            return;
+    }
+    m_error = QStringLiteral("%1 kitaplığı yüklenemedi: %2").arg(name, firstError);
 }
 
 QFunctionPointer LazyLibrary::resolve(const char *symbol)

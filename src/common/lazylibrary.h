@@ -9,14 +9,17 @@
 
 #include <QLibrary>
 #include <QString>
+#include <QStringList>
 
 namespace velkor {
 
 class LazyLibrary
 {
 public:
-    // `name` without prefix or suffix ("xlsxwriter" for libxlsxwriter.so.4); opened at once.
-    LazyLibrary(const QString &name, int majorVersion);
+    // `name` without prefix or suffix ("xlsxwriter" for libxlsxwriter.so.4); opened at once. The
+    // other names are tried in turn when it is not found (Windows builds name their DLLs
+    // differently: "libminizip-1.dll").
+    LazyLibrary(const QString &name, int majorVersion, const QStringList &otherNames = {});
     LazyLibrary(const LazyLibrary &) = delete;
     LazyLibrary &operator=(const LazyLibrary &) = delete;
 

@@ -41,7 +41,8 @@ const Unzip *unzip(QString &error)
     };
     static const Loaded loaded = [] {
         Loaded l;
-        l.library = std::make_unique<LazyLibrary>(QStringLiteral("minizip"), 1);
+        l.library = std::make_unique<LazyLibrary>(
+            QStringLiteral("minizip"), 1, QStringList{QStringLiteral("libminizip-1"), QStringLiteral("libminizip")});
         l.library->bind(l.api.open64, "unzOpen64");
         l.library->bind(l.api.close, "unzClose");
         l.library->bind(l.api.locateFile, "unzLocateFile");

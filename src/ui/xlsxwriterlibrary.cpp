@@ -15,7 +15,8 @@ const XlsxWriterLibrary *xlsxWriterLibrary(QString *error)
     };
     static const Loaded loaded = [] {
         Loaded l;
-        l.library = std::make_unique<LazyLibrary>(QStringLiteral("xlsxwriter"), 4);
+        l.library = std::make_unique<LazyLibrary>(QStringLiteral("xlsxwriter"), 4,
+                                                  QStringList{QStringLiteral("libxlsxwriter")});
         LazyLibrary &lib = *l.library;
         XlsxWriterLibrary &a = l.api;
         lib.bind(a.workbook_new_opt, "workbook_new_opt");

@@ -98,14 +98,21 @@ TEST(ExternalIp, AnUnreachableServiceIsRetriedWithoutLimit)
     std::atomic<int> attempts{0};
     DisIpAyarlari a = fast(url);
     a.retryPauseMs = 100;
+    // Cancelled once the fifth attempt has been made, however busy the machine is.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 atFifth = -1;
     std::thread canceller([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(650));
+        while (attempts.load() < 5 && clock.elapsed() < 60000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        atFifth = clock.elapsed();
         iptal.cancel();
     });
     EXPECT_EQ(lookUp(a, iptal, &attempts), QString());
     canceller.join();
-    EXPECT_GE(attempts.load(), 4);
-    EXPECT_LE(attempts.load(), 8); // one attempt per pause, not a busy loop
+    EXPECT_GE(attempts.load(), 5) << "the lookup gave up by itself";
+    // One attempt per pause, not a busy loop: four pauses lie between the first and the fifth.
+    EXPECT_GE(atFifth, 4 * 100);
 }
 
 TEST(ExternalIp, CancellingEndsAWaitingLookupAtOnce)

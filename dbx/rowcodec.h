@@ -139,9 +139,32 @@ public:
     // The next field; throws ProtocolError when the row ends inside it or the header is unknown.
     RawField next() { return nextView().toRawField(); }
     // The same without copying the payload out of the row.
-    FieldView nextView();
+    FieldView nextView()
+    {
+        // Nulls and tiny fields (numbers, short texts) are most of a row: read them inline.
+        if (m_pos < m_row.size()) {
+            const char *at = m_row.constData() + m_pos;
+            const quint8 h = quint8(*at);
+            if (h & FieldHeader::NullBit) {
+                ++m_pos;
+                return {};
+            }
+            const qsizetype n = h & 0x1F;
+            if ((h & FieldHeader::Tiny) && m_row.size() - m_pos - 1 >= n) {
+                FieldView f;
+                f.form = FieldView::Form::Value;
+                f.flag = (h & FieldHeader::PositiveOrMore) != 0;
+                f.payload = QByteArrayView(at + 1, n);
+                m_pos += 1 + n;
+                return f;
+            }
+        }
+        return readField();
+    }
 
 private:
+    FieldView readField();
+
     QByteArray m_row;
     qsizetype m_pos = 0;
 };
@@ -184,7 +207,7 @@ QVariant decodeValue(int type, int subType, const RawField &f);
 // Decodes a complete field of DBX type `type` straight into column `column` of the row `sink` is
 // building, through its typed calls: integers by appendInt (a UInt64 above the qint64 range by
 // appendValue), Double/Single/Currency by appendDouble, Boolean by appendBool, text, Bcd and JSON
-// by appendText, Date by appendDate, null and Callback by appendNull, the rest by appendValue in
+// by appendText (wide text without characters above FE by appendLatin1), Date by appendDate, null and Callback by appendNull, the rest by appendValue in
 // decodeValue's forms. Throws ProtocolError as decodeValue does.
 void decodeInto(RowSink &sink, int column, int type, int subType, const FieldView &f);
 

@@ -1,6 +1,8 @@
 #include "common/localtable.h"
 
+#include "common/chunkedarray.h"
 #include "common/numbers.h"
+#include "common/textstore.h"
 
 #include <algorithm>
 #include <cmath>
@@ -159,29 +161,28 @@ private:
 
 } // namespace
 
-// One column: its description, one typed vector (only the one of its storage kind is used) and
-// a null flag per row. Texts are kept back to back in one UTF-16 buffer per column, each row
-// pointing at its piece; a changed text is added at the end and the old piece left unused.
+// One column: its description, one typed array (only the one of its storage kind is used) and a
+// null flag per row. Numbers, flags, dates and text places sit in chunked arrays that grow without
+// copying; texts are kept back to back in the column's text store, one byte per character where
+// they allow it.
 struct LocalTable::Column
 {
-    struct TextSpan
-    {
-        quint32 offset;
-        quint32 length;
-    };
+    using TextRef = TextStore::Ref;
 
     LocalField field;
     StorageKind kind = StorageKind::Text;
-    std::vector<qint64> ints;
-    std::vector<double> reals;
-    std::vector<char16_t> chars;
-    std::vector<TextSpan> spans;
-    std::vector<char> bools;
-    std::vector<QDate> dates;
+    ChunkedArray<qint64> ints;
+    ChunkedArray<double> reals;
+    ChunkedArray<TextRef> spans;
+    TextStore texts;
+    ChunkedArray<char> bools;
+    ChunkedArray<qint64> days; // dates as Julian day numbers
     std::vector<QTime> times;
     std::vector<QDateTime> dateTimes;
     std::vector<QByteArray> bytes;
     NullFlags nulls;
+
+    size_t count() const { return nulls.size(); }
 
     void reserve(size_t n)
     {
@@ -191,7 +192,7 @@ struct LocalTable::Column
         case StorageKind::Real: reals.reserve(n); break;
         case StorageKind::Text: spans.reserve(n); break;
         case StorageKind::Bool: bools.reserve(n); break;
-        case StorageKind::Date: dates.reserve(n); break;
+        case StorageKind::Date: days.reserve(n); break;
         case StorageKind::Time: times.reserve(n); break;
         case StorageKind::DateTime: dateTimes.reserve(n); break;
         case StorageKind::Bytes: bytes.reserve(n); break;
@@ -200,37 +201,21 @@ struct LocalTable::Column
 
     void clear()
     {
-        ints = {};
-        reals = {};
-        chars = {};
-        spans = {};
-        bools = {};
-        dates = {};
+        ints.clear();
+        reals.clear();
+        spans.clear();
+        texts.clear();
+        bools.clear();
+        days.clear();
         times = {};
         dateTimes = {};
         bytes = {};
         nulls = {};
     }
 
-    QString text(size_t row) const
-    {
-        const TextSpan s = spans[row];
-        return s.length ? QString(reinterpret_cast<const QChar *>(chars.data() + s.offset), qsizetype(s.length)) : QString();
-    }
-    QStringView textView(size_t row) const
-    {
-        const TextSpan s = spans[row];
-        return QStringView(chars.data() + s.offset, qsizetype(s.length));
-    }
-    // Puts `v` at the end of the text buffer and gives its place.
-    TextSpan addText(QStringView v)
-    {
-        const size_t offset = chars.size();
-        if (offset + size_t(v.size()) > std::numeric_limits<quint32>::max())
-            throw std::length_error("text column above 4 G characters");
-        chars.insert(chars.end(), v.utf16(), v.utf16() + v.size());
-        return {quint32(offset), quint32(v.size())};
-    }
+    QString text(size_t row) const { return texts.text(spans[row]); }
+    QDate date(size_t row) const { return QDate::fromJulianDay(days[row]); }
+
     // Drops what a row that never ended left behind.
     void truncate(size_t rows)
     {
@@ -238,11 +223,11 @@ struct LocalTable::Column
             return;
         nulls.resize(rows);
         switch (kind) {
-        case StorageKind::Int: ints.resize(rows); break;
-        case StorageKind::Real: reals.resize(rows); break;
-        case StorageKind::Text: spans.resize(rows); break;
-        case StorageKind::Bool: bools.resize(rows); break;
-        case StorageKind::Date: dates.resize(rows); break;
+        case StorageKind::Int: ints.truncate(rows); break;
+        case StorageKind::Real: reals.truncate(rows); break;
+        case StorageKind::Text: spans.truncate(rows); break;
+        case StorageKind::Bool: bools.truncate(rows); break;
+        case StorageKind::Date: days.truncate(rows); break;
         case StorageKind::Time: times.resize(rows); break;
         case StorageKind::DateTime: dateTimes.resize(rows); break;
         case StorageKind::Bytes: bytes.resize(rows); break;
@@ -376,7 +361,7 @@ void LocalTable::reserve(qsizetype rows)
 
 bool LocalTable::store(Column &c, const QVariant &v, qsizetype row)
 {
-    const bool append = row == qsizetype(c.nulls.size());
+    const bool append = row == qsizetype(c.count());
     const size_t r = size_t(row);
     bool ok = true;
     const bool null = !v.isValid() || v.isNull();
@@ -402,7 +387,7 @@ bool LocalTable::store(Column &c, const QVariant &v, qsizetype row)
         break;
     }
     case StorageKind::Text:
-        put(c.spans, null ? Column::TextSpan{0, 0} : c.addText(v.toString()));
+        put(c.spans, null ? Column::TextRef{0, 0} : c.texts.add(v.toString()));
         break;
     case StorageKind::Bool: {
         bool x = false;
@@ -417,7 +402,7 @@ bool LocalTable::store(Column &c, const QVariant &v, qsizetype row)
             x = v.metaType().id() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
             ok = x.isValid();
         }
-        put(c.dates, x);
+        put(c.days, x.isValid() ? x.toJulianDay() : qint64(0));
         break;
     }
     case StorageKind::Time: {
@@ -477,22 +462,25 @@ void LocalTable::finishRow()
     notifyAppended(m_rows - 1);
 }
 
-// ---- Typed loading: each value goes straight into its column's vector when the kinds agree,
+// ---- Typed loading: each value goes straight into its column's array when the kinds agree,
 // and through the same conversion as appendRow when they do not.
 
-LocalTable::Column *LocalTable::typedColumn(int column)
+// The column a typed value for the current row goes to, with nothing of this row in it yet:
+// whatever a row that never ended (or an earlier value for the same column) left is dropped.
+// Null for a column the table does not have (more fields than columns: the extra ones are
+// dropped, as in appendRow).
+inline LocalTable::Column *LocalTable::typedColumn(int column)
 {
-    if (column < 0 || size_t(column) >= m_columns.size())
-        return nullptr; // more fields than columns: the extra ones are dropped, as in appendRow
+    if (size_t(column) >= m_columns.size())
+        return nullptr;
     Column *c = m_columns[size_t(column)].get();
-    c->truncate(size_t(m_rows));
+    if (c->count() != size_t(m_rows))
+        c->truncate(size_t(m_rows));
     return c;
 }
 
 void LocalTable::storeConverted(Column &c, const QVariant &v)
 {
-    if (c.nulls.size() != size_t(m_rows))
-        return; // a second value for the same column in one row
     if (!store(c, v, m_rows))
         ++m_conversionFailures;
 }
@@ -508,7 +496,7 @@ void LocalTable::appendInt(int column, qint64 v)
     Column *c = typedColumn(column);
     if (!c)
         return;
-    if (c->kind == StorageKind::Int && c->nulls.size() == size_t(m_rows)) {
+    if (c->kind == StorageKind::Int) {
         c->ints.push_back(v);
         c->nulls.push_back(false);
     } else {
@@ -521,7 +509,7 @@ void LocalTable::appendDouble(int column, double v)
     Column *c = typedColumn(column);
     if (!c)
         return;
-    if (c->kind == StorageKind::Real && c->nulls.size() == size_t(m_rows)) {
+    if (c->kind == StorageKind::Real) {
         c->reals.push_back(v);
         c->nulls.push_back(false);
     } else {
@@ -534,7 +522,7 @@ void LocalTable::appendBool(int column, bool v)
     Column *c = typedColumn(column);
     if (!c)
         return;
-    if (c->kind == StorageKind::Bool && c->nulls.size() == size_t(m_rows)) {
+    if (c->kind == StorageKind::Bool) {
         c->bools.push_back(char(v));
         c->nulls.push_back(false);
     } else {
@@ -547,11 +535,24 @@ void LocalTable::appendText(int column, QStringView v)
     Column *c = typedColumn(column);
     if (!c)
         return;
-    if (c->kind == StorageKind::Text && c->nulls.size() == size_t(m_rows)) {
-        c->spans.push_back(c->addText(v));
+    if (c->kind == StorageKind::Text) {
+        c->spans.push_back(c->texts.add(v));
         c->nulls.push_back(false);
     } else {
         storeConverted(*c, QVariant(v.toString()));
+    }
+}
+
+void LocalTable::appendLatin1(int column, QLatin1String v)
+{
+    Column *c = typedColumn(column);
+    if (!c)
+        return;
+    if (c->kind == StorageKind::Text) {
+        c->spans.push_back(c->texts.addLatin1(v));
+        c->nulls.push_back(false);
+    } else {
+        storeConverted(*c, QVariant(QString(v)));
     }
 }
 
@@ -560,8 +561,8 @@ void LocalTable::appendDate(int column, QDate v)
     Column *c = typedColumn(column);
     if (!c)
         return;
-    if (c->kind == StorageKind::Date && v.isValid() && c->nulls.size() == size_t(m_rows)) {
-        c->dates.push_back(v);
+    if (c->kind == StorageKind::Date && v.isValid()) {
+        c->days.push_back(v.toJulianDay());
         c->nulls.push_back(false);
     } else {
         storeConverted(*c, QVariant(v));
@@ -578,9 +579,12 @@ void LocalTable::endRow()
 {
     if (!m_open)
         m_open = true;
+    const size_t rows = size_t(m_rows);
     for (auto &c : m_columns) {
-        c->truncate(size_t(m_rows) + 1);
-        if (c->nulls.size() == size_t(m_rows)) // fewer fields than columns: the rest are null
+        if (c->count() == rows + 1)
+            continue;
+        c->truncate(rows + 1);
+        if (c->count() == rows) // fewer fields than columns: the rest are null
             store(*c, QVariant(), m_rows);
     }
     finishRow();
@@ -677,7 +681,7 @@ QVariant LocalTable::value(int row, int column) const
     case StorageKind::Real: return c.reals[r];
     case StorageKind::Text: return c.text(r);
     case StorageKind::Bool: return bool(c.bools[r]);
-    case StorageKind::Date: return c.dates[r];
+    case StorageKind::Date: return c.date(r);
     case StorageKind::Time: return c.times[r];
     case StorageKind::DateTime: return c.dateTimes[r];
     case StorageKind::Bytes: return c.bytes[r];
@@ -720,7 +724,7 @@ QString LocalTable::textValue(int row, int column) const
     case StorageKind::Int: return QString::number(c.ints[r]);
     case StorageKind::Real: return QString::number(c.reals[r], 'g', 15);
     case StorageKind::Bool: return c.bools[r] ? QStringLiteral("True") : QStringLiteral("False");
-    case StorageKind::Date: return c.dates[r].toString(Qt::ISODate);
+    case StorageKind::Date: return c.date(r).toString(Qt::ISODate);
     case StorageKind::Time: return c.times[r].toString(Qt::ISODate);
     case StorageKind::DateTime: return c.dateTimes[r].toString(Qt::ISODate);
     case StorageKind::Bytes: return QString::fromLatin1(c.bytes[r].toHex());
@@ -763,8 +767,8 @@ QString LocalTable::displayText(int row, int column, const QLocale &locale) cons
     case StorageKind::Bool: return c.bools[r] ? QStringLiteral("True") : QStringLiteral("False");
     case StorageKind::Date:
         if (locale.language() == QLocale::Turkish) // the form Turkish desktops show: 01.03.2024
-            return c.dates[r].toString(QStringLiteral("dd.MM.yyyy"));
-        return locale.toString(c.dates[r], QLocale::ShortFormat);
+            return c.date(r).toString(QStringLiteral("dd.MM.yyyy"));
+        return locale.toString(c.date(r), QLocale::ShortFormat);
     case StorageKind::Time:
         if (locale.language() == QLocale::Turkish)
             return c.times[r].toString(QStringLiteral("HH:mm:ss"));
@@ -904,7 +908,7 @@ bool LocalTable::locate(const QString &fieldName, const QVariant &value, bool ca
             const QString x = value.toString();
             const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
             for (int r = 0; r < m_rows && found < 0; ++r)
-                if (!c.nulls[size_t(r)] && c.textView(size_t(r)).compare(x, cs) == 0)
+                if (!c.nulls[size_t(r)] && c.texts.compare(c.spans[size_t(r)], x, cs) == 0)
                     found = r;
             break;
         }

@@ -5,6 +5,8 @@
 // wastes at most the unused tail of its last chunk. The first chunk starts small and doubles up
 // to the full chunk size, so a column of a few rows does not hold a whole chunk.
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -89,7 +91,8 @@ public:
     }
 
 private:
-    void grow()
+    // Out of line, so that push_back stays small enough to be inlined wherever it is used.
+    Q_NEVER_INLINE void grow()
     {
         if (m_chunks.empty()) {
             m_firstRoom = std::max<size_t>(m_hint, 16);
@@ -113,12 +116,12 @@ private:
         m_end = m_tail + kChunk;
     }
 
-    std::vector<std::unique_ptr<T[]>> m_chunks;
-    size_t m_size = 0;
-    size_t m_firstRoom = 0; // elements the first chunk has room for (kChunk once it is full size)
-    size_t m_hint = 0;
     T *m_tail = nullptr; // where the next element goes
     T *m_end = nullptr;  // end of the last chunk's room
+    size_t m_size = 0;
+    std::vector<std::unique_ptr<T[]>> m_chunks;
+    size_t m_firstRoom = 0; // elements the first chunk has room for (kChunk once it is full size)
+    size_t m_hint = 0;
 };
 
 } // namespace velkor

@@ -5,6 +5,7 @@
 #include "common/textstore.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -138,7 +139,7 @@ public:
     void push_back(bool null)
     {
         if (m_size % 64 == 0)
-            m_words.push_back(0);
+            addWord();
         if (null)
             m_words.back() |= quint64(1) << (m_size % 64);
         ++m_size;
@@ -155,6 +156,8 @@ public:
     }
 
 private:
+    Q_NEVER_INLINE void addWord() { m_words.push_back(0); }
+
     std::vector<quint64> m_words;
     size_t m_size = 0;
 };
@@ -169,30 +172,44 @@ struct LocalTable::Column
 {
     using TextRef = TextStore::Ref;
 
-    LocalField field;
+    // What every append touches comes first, so a row's worth of appends stays within a few
+    // cache lines per column.
     StorageKind kind = StorageKind::Text;
-    ChunkedArray<qint64> ints;
-    ChunkedArray<double> reals;
-    ChunkedArray<TextRef> spans;
+    NullFlags nulls;
+    // One 8-byte cell per row for the Int, Real, Text and Date kinds: the integer, the double's
+    // bits, the text's place in `texts`, the Julian day number.
+    ChunkedArray<quint64> cells;
     TextStore texts;
+    LocalField field;
     ChunkedArray<char> bools;
-    ChunkedArray<qint64> days; // dates as Julian day numbers
     std::vector<QTime> times;
     std::vector<QDateTime> dateTimes;
     std::vector<QByteArray> bytes;
-    NullFlags nulls;
 
     size_t count() const { return nulls.size(); }
+
+    static quint64 cell(qint64 v) { return quint64(v); }
+    static quint64 cell(double v) { return std::bit_cast<quint64>(v); }
+    static quint64 cell(TextRef r) { return quint64(r.info) << 32 | r.offset; }
+    qint64 intAt(size_t row) const { return qint64(cells[row]); }
+    double realAt(size_t row) const { return std::bit_cast<double>(cells[row]); }
+    TextRef refAt(size_t row) const
+    {
+        const quint64 v = cells[row];
+        return {quint32(v), quint32(v >> 32)};
+    }
+    QString text(size_t row) const { return texts.text(refAt(row)); }
+    QDate date(size_t row) const { return QDate::fromJulianDay(qint64(cells[row])); }
 
     void reserve(size_t n)
     {
         nulls.reserve(n);
         switch (kind) {
-        case StorageKind::Int: ints.reserve(n); break;
-        case StorageKind::Real: reals.reserve(n); break;
-        case StorageKind::Text: spans.reserve(n); break;
+        case StorageKind::Int:
+        case StorageKind::Real:
+        case StorageKind::Text:
+        case StorageKind::Date: cells.reserve(n); break;
         case StorageKind::Bool: bools.reserve(n); break;
-        case StorageKind::Date: days.reserve(n); break;
         case StorageKind::Time: times.reserve(n); break;
         case StorageKind::DateTime: dateTimes.reserve(n); break;
         case StorageKind::Bytes: bytes.reserve(n); break;
@@ -201,20 +218,14 @@ struct LocalTable::Column
 
     void clear()
     {
-        ints.clear();
-        reals.clear();
-        spans.clear();
+        cells.clear();
         texts.clear();
         bools.clear();
-        days.clear();
         times = {};
         dateTimes = {};
         bytes = {};
         nulls = {};
     }
-
-    QString text(size_t row) const { return texts.text(spans[row]); }
-    QDate date(size_t row) const { return QDate::fromJulianDay(days[row]); }
 
     // Drops what a row that never ended left behind.
     void truncate(size_t rows)
@@ -223,11 +234,11 @@ struct LocalTable::Column
             return;
         nulls.resize(rows);
         switch (kind) {
-        case StorageKind::Int: ints.truncate(rows); break;
-        case StorageKind::Real: reals.truncate(rows); break;
-        case StorageKind::Text: spans.truncate(rows); break;
+        case StorageKind::Int:
+        case StorageKind::Real:
+        case StorageKind::Text:
+        case StorageKind::Date: cells.truncate(rows); break;
         case StorageKind::Bool: bools.truncate(rows); break;
-        case StorageKind::Date: days.truncate(rows); break;
         case StorageKind::Time: times.resize(rows); break;
         case StorageKind::DateTime: dateTimes.resize(rows); break;
         case StorageKind::Bytes: bytes.resize(rows); break;
@@ -376,18 +387,18 @@ bool LocalTable::store(Column &c, const QVariant &v, qsizetype row)
         qint64 x = 0;
         if (!null)
             ok = toInt(v, x);
-        put(c.ints, ok ? x : 0);
+        put(c.cells, Column::cell(ok ? x : qint64(0)));
         break;
     }
     case StorageKind::Real: {
         double x = 0;
         if (!null)
             ok = toReal(v, x);
-        put(c.reals, ok ? x : 0.0);
+        put(c.cells, Column::cell(ok ? x : 0.0));
         break;
     }
     case StorageKind::Text:
-        put(c.spans, null ? Column::TextRef{0, 0} : c.texts.add(v.toString()));
+        put(c.cells, Column::cell(null ? Column::TextRef{0, 0} : c.texts.add(v.toString())));
         break;
     case StorageKind::Bool: {
         bool x = false;
@@ -402,7 +413,7 @@ bool LocalTable::store(Column &c, const QVariant &v, qsizetype row)
             x = v.metaType().id() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
             ok = x.isValid();
         }
-        put(c.days, x.isValid() ? x.toJulianDay() : qint64(0));
+        put(c.cells, Column::cell(x.isValid() ? x.toJulianDay() : qint64(0)));
         break;
     }
     case StorageKind::Time: {
@@ -487,8 +498,21 @@ void LocalTable::storeConverted(Column &c, const QVariant &v)
 
 void LocalTable::appendNull(int column)
 {
-    if (Column *c = typedColumn(column))
-        storeConverted(*c, QVariant());
+    Column *c = typedColumn(column);
+    if (!c)
+        return;
+    switch (c->kind) {
+    case StorageKind::Int:
+    case StorageKind::Real:
+    case StorageKind::Text:
+    case StorageKind::Date:
+        c->cells.push_back(0);
+        c->nulls.push_back(true);
+        break;
+    default:
+        store(*c, QVariant(), m_rows);
+        break;
+    }
 }
 
 void LocalTable::appendInt(int column, qint64 v)
@@ -497,7 +521,7 @@ void LocalTable::appendInt(int column, qint64 v)
     if (!c)
         return;
     if (c->kind == StorageKind::Int) {
-        c->ints.push_back(v);
+        c->cells.push_back(Column::cell(v));
         c->nulls.push_back(false);
     } else {
         storeConverted(*c, QVariant(v));
@@ -510,7 +534,7 @@ void LocalTable::appendDouble(int column, double v)
     if (!c)
         return;
     if (c->kind == StorageKind::Real) {
-        c->reals.push_back(v);
+        c->cells.push_back(Column::cell(v));
         c->nulls.push_back(false);
     } else {
         storeConverted(*c, QVariant(v));
@@ -536,7 +560,7 @@ void LocalTable::appendText(int column, QStringView v)
     if (!c)
         return;
     if (c->kind == StorageKind::Text) {
-        c->spans.push_back(c->texts.add(v));
+        c->cells.push_back(Column::cell(c->texts.add(v)));
         c->nulls.push_back(false);
     } else {
         storeConverted(*c, QVariant(v.toString()));
@@ -549,7 +573,7 @@ void LocalTable::appendLatin1(int column, QLatin1String v)
     if (!c)
         return;
     if (c->kind == StorageKind::Text) {
-        c->spans.push_back(c->texts.addLatin1(v));
+        c->cells.push_back(Column::cell(c->texts.addLatin1(v)));
         c->nulls.push_back(false);
     } else {
         storeConverted(*c, QVariant(QString(v)));
@@ -562,7 +586,7 @@ void LocalTable::appendDate(int column, QDate v)
     if (!c)
         return;
     if (c->kind == StorageKind::Date && v.isValid()) {
-        c->days.push_back(v.toJulianDay());
+        c->cells.push_back(Column::cell(v.toJulianDay()));
         c->nulls.push_back(false);
     } else {
         storeConverted(*c, QVariant(v));
@@ -677,8 +701,8 @@ QVariant LocalTable::value(int row, int column) const
     const Column &c = *m_columns[size_t(column)];
     const size_t r = size_t(row);
     switch (c.kind) {
-    case StorageKind::Int: return QVariant::fromValue<qint64>(c.ints[r]);
-    case StorageKind::Real: return c.reals[r];
+    case StorageKind::Int: return QVariant::fromValue<qint64>(c.intAt(r));
+    case StorageKind::Real: return c.realAt(r);
     case StorageKind::Text: return c.text(r);
     case StorageKind::Bool: return bool(c.bools[r]);
     case StorageKind::Date: return c.date(r);
@@ -695,7 +719,7 @@ qint64 LocalTable::intValue(int row, int column) const
         return 0;
     const Column &c = *m_columns[size_t(column)];
     if (c.kind == StorageKind::Int)
-        return c.ints[size_t(row)];
+        return c.intAt(size_t(row));
     qint64 x = 0;
     return toInt(value(row, column), x) ? x : 0;
 }
@@ -706,9 +730,9 @@ double LocalTable::realValue(int row, int column) const
         return 0;
     const Column &c = *m_columns[size_t(column)];
     if (c.kind == StorageKind::Real)
-        return c.reals[size_t(row)];
+        return c.realAt(size_t(row));
     if (c.kind == StorageKind::Int)
-        return double(c.ints[size_t(row)]);
+        return double(c.intAt(size_t(row)));
     double x = 0;
     return toReal(value(row, column), x) ? x : 0;
 }
@@ -721,8 +745,8 @@ QString LocalTable::textValue(int row, int column) const
     const size_t r = size_t(row);
     switch (c.kind) {
     case StorageKind::Text: return c.text(r);
-    case StorageKind::Int: return QString::number(c.ints[r]);
-    case StorageKind::Real: return QString::number(c.reals[r], 'g', 15);
+    case StorageKind::Int: return QString::number(c.intAt(r));
+    case StorageKind::Real: return QString::number(c.realAt(r), 'g', 15);
     case StorageKind::Bool: return c.bools[r] ? QStringLiteral("True") : QStringLiteral("False");
     case StorageKind::Date: return c.date(r).toString(Qt::ISODate);
     case StorageKind::Time: return c.times[r].toString(Qt::ISODate);
@@ -752,14 +776,14 @@ QString LocalTable::displayText(int row, int column, const QLocale &locale) cons
     switch (c.kind) {
     case StorageKind::Int:
         if (!c.field.displayFormat.isEmpty())
-            return formatNumber(double(c.ints[r]), c.field.displayFormat, locale);
-        return QString::number(c.ints[r]);
+            return formatNumber(double(c.intAt(r)), c.field.displayFormat, locale);
+        return QString::number(c.intAt(r));
     case StorageKind::Real: {
         if (!c.field.displayFormat.isEmpty())
-            return formatNumber(c.reals[r], c.field.displayFormat, locale);
-        QString s = QString::number(c.reals[r], 'g', 15);
+            return formatNumber(c.realAt(r), c.field.displayFormat, locale);
+        QString s = QString::number(c.realAt(r), 'g', 15);
         if (s.contains(u'e'))
-            s = QString::number(c.reals[r], 'f', 2);
+            s = QString::number(c.realAt(r), 'f', 2);
         s.replace(u'.', locale.decimalPoint());
         return s;
     }
@@ -798,13 +822,13 @@ double LocalTable::sum(int column) const
     const Column &c = *m_columns[size_t(column)];
     double total = 0;
     if (c.kind == StorageKind::Real) {
-        for (size_t r = 0; r < c.reals.size(); ++r)
+        for (size_t r = 0; r < c.cells.size(); ++r)
             if (!c.nulls[r])
-                total += c.reals[r];
+                total += c.realAt(r);
     } else if (c.kind == StorageKind::Int) {
-        for (size_t r = 0; r < c.ints.size(); ++r)
+        for (size_t r = 0; r < c.cells.size(); ++r)
             if (!c.nulls[r])
-                total += double(c.ints[r]);
+                total += double(c.intAt(r));
     }
     return total;
 }
@@ -891,7 +915,7 @@ bool LocalTable::locate(const QString &fieldName, const QVariant &value, bool ca
             if (!toInt(value, x))
                 return false;
             for (int r = 0; r < m_rows && found < 0; ++r)
-                if (!c.nulls[size_t(r)] && c.ints[size_t(r)] == x)
+                if (!c.nulls[size_t(r)] && c.intAt(size_t(r)) == x)
                     found = r;
             break;
         }
@@ -900,7 +924,7 @@ bool LocalTable::locate(const QString &fieldName, const QVariant &value, bool ca
             if (!toReal(value, x))
                 return false;
             for (int r = 0; r < m_rows && found < 0; ++r)
-                if (!c.nulls[size_t(r)] && c.reals[size_t(r)] == x)
+                if (!c.nulls[size_t(r)] && c.realAt(size_t(r)) == x)
                     found = r;
             break;
         }
@@ -908,7 +932,7 @@ bool LocalTable::locate(const QString &fieldName, const QVariant &value, bool ca
             const QString x = value.toString();
             const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
             for (int r = 0; r < m_rows && found < 0; ++r)
-                if (!c.nulls[size_t(r)] && c.texts.compare(c.spans[size_t(r)], x, cs) == 0)
+                if (!c.nulls[size_t(r)] && c.texts.compare(c.refAt(size_t(r)), x, cs) == 0)
                     found = r;
             break;
         }

@@ -65,11 +65,11 @@ private:
     const char *at(quint32 offset) const { return m_chunks[offset >> 16].get() + (offset & 0xFFFF); }
     static quint32 checkedLength(qsizetype n);
 
+    size_t m_used = 0;      // bytes used in the last chunk
+    size_t m_room = 0;      // bytes the last chunk has room for
+    char *m_last = nullptr; // the last chunk
+    quint32 m_lastBase = 0; // its number << 16
     std::vector<std::unique_ptr<char[]>> m_chunks;
-    size_t m_used = 0; // bytes used in the last chunk
-    size_t m_room = 0; // bytes the last chunk has room for
-    char *m_last = nullptr;  // the last chunk
-    quint32 m_lastBase = 0;  // its number << 16
     std::vector<QString> m_long;
 };
 

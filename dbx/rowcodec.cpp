@@ -812,10 +812,7 @@ QVariant decodeValue(int type, int subType, const RawField &f)
     }
 }
 
-namespace {
-
-// Every kind and form, with all checks: what the common cases in decodeInto leave over.
-Q_NEVER_INLINE void decodeAnyInto(RowSink &sink, int column, int type, int subType, const FieldView &f)
+void decodeAnyInto(RowSink &sink, int column, int type, int subType, const FieldView &f)
 {
     if (f.isNull() || f.form == FieldView::Form::Callback) {
         sink.appendNull(column);
@@ -900,62 +897,6 @@ Q_NEVER_INLINE void decodeAnyInto(RowSink &sink, int column, int type, int subTy
         return;
     }
     }
-}
-
-} // namespace
-
-void decodeInto(RowSink &sink, int column, int type, int subType, const FieldView &f)
-{
-    // Most fields of a result are nulls, whole numbers, doubles and short texts: those are decoded
-    // here without a detour; everything else (and anything out of range) takes the general path,
-    // which also gives the errors.
-    if (f.form == FieldView::Form::Value) {
-        const uchar *p = reinterpret_cast<const uchar *>(f.payload.data());
-        const qsizetype n = f.payload.size();
-        switch (type) {
-        case Type::Int8:
-        case Type::Int16:
-        case Type::Int32:
-        case Type::Int64:
-        case Type::UInt8:
-        case Type::UInt16:
-        case Type::UInt32:
-        case Type::Table:
-            if (n < 8) { // at most 7 magnitude bytes: always within range
-                quint64 m = 0;
-                for (qsizetype i = 0; i < n; ++i)
-                    m = (m << 8) | p[i];
-                sink.appendInt(column, f.flag ? qint64(m) : -qint64(m));
-                return;
-            }
-            break;
-        case Type::Double:
-            if (n <= 8) { // IEEE bits big-endian, trailing zero bytes left out
-                quint64 bits = 0;
-                for (qsizetype i = 0; i < n; ++i)
-                    bits = (bits << 8) | p[i];
-                bits = n ? bits << (8 * (8 - n)) : 0;
-                double d;
-                std::memcpy(&d, &bits, sizeof d);
-                sink.appendDouble(column, d);
-                return;
-            }
-            break;
-        case Type::WideString:
-            // Without the FF switch every byte is one character below U+0100: Latin-1 as it stands.
-            if (n == 0 || !std::memchr(p, 0xFF, size_t(n))) {
-                sink.appendLatin1(column, QLatin1String(f.payload.data(), n));
-                return;
-            }
-            break;
-        default:
-            break;
-        }
-    } else if (f.form == FieldView::Form::Null) {
-        sink.appendNull(column);
-        return;
-    }
-    decodeAnyInto(sink, column, type, subType, f);
 }
 
 } // namespace dbx

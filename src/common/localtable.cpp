@@ -121,45 +121,41 @@ const char *fieldTypeName(FieldType type)
 
 namespace {
 
-// One null flag per row, 64 to a word.
+// One null flag per row, 64 to a word. Words exist only up to the last null row so far: a value
+// that is not null costs nothing here, and a row past the words is not null.
 class NullFlags
 {
 public:
-    size_t size() const { return m_size; }
-    void reserve(size_t n) { m_words.reserve((n + 63) / 64); }
-    bool operator[](size_t row) const { return (m_words[row / 64] >> (row % 64)) & 1u; }
+    void reserve(size_t rows) { m_words.reserve((rows + 63) / 64); }
+    bool operator[](size_t row) const
+    {
+        const size_t w = row / 64;
+        return w < m_words.size() && ((m_words[w] >> (row % 64)) & 1u);
+    }
     void set(size_t row, bool null)
     {
+        const size_t w = row / 64;
         const quint64 bit = quint64(1) << (row % 64);
-        if (null)
-            m_words[row / 64] |= bit;
-        else
-            m_words[row / 64] &= ~bit;
+        if (null) {
+            if (w >= m_words.size())
+                m_words.resize(w + 1);
+            m_words[w] |= bit;
+        } else if (w < m_words.size()) {
+            m_words[w] &= ~bit;
+        }
     }
-    void push_back(bool null)
+    // Clears the flags from row `rows` on.
+    void truncate(size_t rows)
     {
-        if (m_size % 64 == 0)
-            addWord();
-        if (null)
-            m_words.back() |= quint64(1) << (m_size % 64);
-        ++m_size;
-    }
-    // Shrinking only: what a row that never ended left behind.
-    void resize(size_t n)
-    {
-        if (n >= m_size)
-            return;
-        m_words.resize((n + 63) / 64);
-        if (n % 64)
-            m_words.back() &= (quint64(1) << (n % 64)) - 1;
-        m_size = n;
+        const size_t words = (rows + 63) / 64;
+        if (m_words.size() > words)
+            m_words.resize(words);
+        if (rows % 64 && m_words.size() == words)
+            m_words.back() &= (quint64(1) << (rows % 64)) - 1;
     }
 
 private:
-    Q_NEVER_INLINE void addWord() { m_words.push_back(0); }
-
     std::vector<quint64> m_words;
-    size_t m_size = 0;
 };
 
 } // namespace
@@ -175,6 +171,7 @@ struct LocalTable::Column
     // What every append touches comes first, so a row's worth of appends stays within a few
     // cache lines per column.
     StorageKind kind = StorageKind::Text;
+    size_t rows = 0; // values stored, the row being built included
     NullFlags nulls;
     // One 8-byte cell per row for the Int, Real, Text and Date kinds: the integer, the double's
     // bits, the text's place in `texts`, the Julian day number.
@@ -186,7 +183,7 @@ struct LocalTable::Column
     std::vector<QDateTime> dateTimes;
     std::vector<QByteArray> bytes;
 
-    size_t count() const { return nulls.size(); }
+    size_t count() const { return rows; }
 
     static quint64 cell(qint64 v) { return quint64(v); }
     static quint64 cell(double v) { return std::bit_cast<quint64>(v); }
@@ -225,23 +222,25 @@ struct LocalTable::Column
         dateTimes = {};
         bytes = {};
         nulls = {};
+        rows = 0;
     }
 
     // Drops what a row that never ended left behind.
-    void truncate(size_t rows)
+    void truncate(size_t n)
     {
-        if (nulls.size() <= rows)
+        if (rows <= n)
             return;
-        nulls.resize(rows);
+        rows = n;
+        nulls.truncate(n);
         switch (kind) {
         case StorageKind::Int:
         case StorageKind::Real:
         case StorageKind::Text:
-        case StorageKind::Date: cells.truncate(rows); break;
-        case StorageKind::Bool: bools.truncate(rows); break;
-        case StorageKind::Time: times.resize(rows); break;
-        case StorageKind::DateTime: dateTimes.resize(rows); break;
-        case StorageKind::Bytes: bytes.resize(rows); break;
+        case StorageKind::Date: cells.truncate(n); break;
+        case StorageKind::Bool: bools.truncate(n); break;
+        case StorageKind::Time: times.resize(n); break;
+        case StorageKind::DateTime: dateTimes.resize(n); break;
+        case StorageKind::Bytes: bytes.resize(n); break;
         }
     }
 };
@@ -438,11 +437,9 @@ bool LocalTable::store(Column &c, const QVariant &v, qsizetype row)
         put(c.bytes, null ? QByteArray() : v.toByteArray());
         break;
     }
-    const bool isNullNow = null || !ok;
+    c.nulls.set(r, null || !ok);
     if (append)
-        c.nulls.push_back(isNullNow);
-    else
-        c.nulls.set(r, isNullNow);
+        ++c.rows;
     return ok;
 }
 
@@ -507,7 +504,7 @@ void LocalTable::appendNull(int column)
     case StorageKind::Text:
     case StorageKind::Date:
         c->cells.push_back(0);
-        c->nulls.push_back(true);
+        c->nulls.set(c->rows++, true);
         break;
     default:
         store(*c, QVariant(), m_rows);
@@ -522,7 +519,7 @@ void LocalTable::appendInt(int column, qint64 v)
         return;
     if (c->kind == StorageKind::Int) {
         c->cells.push_back(Column::cell(v));
-        c->nulls.push_back(false);
+        ++c->rows;
     } else {
         storeConverted(*c, QVariant(v));
     }
@@ -535,7 +532,7 @@ void LocalTable::appendDouble(int column, double v)
         return;
     if (c->kind == StorageKind::Real) {
         c->cells.push_back(Column::cell(v));
-        c->nulls.push_back(false);
+        ++c->rows;
     } else {
         storeConverted(*c, QVariant(v));
     }
@@ -548,7 +545,7 @@ void LocalTable::appendBool(int column, bool v)
         return;
     if (c->kind == StorageKind::Bool) {
         c->bools.push_back(char(v));
-        c->nulls.push_back(false);
+        ++c->rows;
     } else {
         storeConverted(*c, QVariant(v));
     }
@@ -561,7 +558,7 @@ void LocalTable::appendText(int column, QStringView v)
         return;
     if (c->kind == StorageKind::Text) {
         c->cells.push_back(Column::cell(c->texts.add(v)));
-        c->nulls.push_back(false);
+        ++c->rows;
     } else {
         storeConverted(*c, QVariant(v.toString()));
     }
@@ -574,7 +571,7 @@ void LocalTable::appendLatin1(int column, QLatin1String v)
         return;
     if (c->kind == StorageKind::Text) {
         c->cells.push_back(Column::cell(c->texts.addLatin1(v)));
-        c->nulls.push_back(false);
+        ++c->rows;
     } else {
         storeConverted(*c, QVariant(QString(v)));
     }
@@ -587,7 +584,7 @@ void LocalTable::appendDate(int column, QDate v)
         return;
     if (c->kind == StorageKind::Date && v.isValid()) {
         c->cells.push_back(Column::cell(v.toJulianDay()));
-        c->nulls.push_back(false);
+        ++c->rows;
     } else {
         storeConverted(*c, QVariant(v));
     }

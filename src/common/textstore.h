@@ -42,7 +42,7 @@ public:
         const size_t n = size_t(text.size());
         if (n - 1 < m_room - m_used) { // 0 < n <= room left
             const Ref r{m_lastBase | quint32(m_used), quint32(n)};
-            std::memcpy(m_last + m_used, text.data(), n);
+            copy(m_last + m_used, text.data(), n);
             m_used += n;
             return r;
         }
@@ -59,6 +59,26 @@ public:
     void clear();
 
 private:
+    // memcpy for the short texts a column mostly holds: two overlapping fixed-size moves instead of
+    // a library call.
+    static void copy(char *d, const char *s, size_t n)
+    {
+        if (n >= 16 && n <= 32) {
+            std::memcpy(d, s, 16);
+            std::memcpy(d + n - 16, s + n - 16, 16);
+        } else if (n >= 8 && n < 16) {
+            std::memcpy(d, s, 8);
+            std::memcpy(d + n - 8, s + n - 8, 8);
+        } else if (n >= 4 && n < 8) {
+            std::memcpy(d, s, 4);
+            std::memcpy(d + n - 4, s + n - 4, 4);
+        } else if (n < 4) {
+            for (size_t i = 0; i < n; ++i)
+                d[i] = s[i];
+        } else {
+            std::memcpy(d, s, n);
+        }
+    }
     Ref addLatin1Elsewhere(QLatin1String text);
     // Room for `bytes` bytes at `align`; gives the pointer and sets `offset`.
     char *place(size_t bytes, size_t align, quint32 &offset);

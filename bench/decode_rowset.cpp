@@ -210,12 +210,17 @@ int main(int argc, char **argv)
                 kRows, static_cast<long long>(f.columns.size()), double(f.readerBytes) / 1e6, f.blocks.size(),
                 double(f.packet.size()) / 1e6);
 
-    // Heap held by the table once the whole result is loaded (glibc's count of bytes in use).
+    // Heap held by the table once the whole result is loaded: glibc's bytes in use, counting both
+    // the arena and the large blocks it maps on their own (a big vector lives in the latter).
     {
-        const size_t before = mallinfo2().uordblks;
+        auto inUse = [] {
+            const struct mallinfo2 m = mallinfo2();
+            return m.uordblks + m.hblkhd;
+        };
+        const size_t before = inUse();
         velkor::LocalTable table;
         decodeBlocks(f, table);
-        const size_t after = mallinfo2().uordblks;
+        const size_t after = inUse();
         std::printf("local table: %.0f bytes of memory per row (%d x %lld)\n", double(after - before) / kRows, kRows,
                     static_cast<long long>(f.columns.size()));
     }

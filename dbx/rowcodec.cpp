@@ -516,7 +516,7 @@ RawField FieldView::toRawField() const
     return f;
 }
 
-FieldView RowReader::nextView()
+FieldView RowReader::readField()
 {
     const char *row = m_row.constData(); // const access: no detach
     auto need = [&](qsizetype n) {
@@ -812,7 +812,7 @@ QVariant decodeValue(int type, int subType, const RawField &f)
     }
 }
 
-void decodeInto(RowSink &sink, int column, int type, int subType, const FieldView &f)
+void decodeAnyInto(RowSink &sink, int column, int type, int subType, const FieldView &f)
 {
     if (f.isNull() || f.form == FieldView::Form::Callback) {
         sink.appendNull(column);
@@ -821,6 +821,12 @@ void decodeInto(RowSink &sink, int column, int type, int subType, const FieldVie
     if (f.form == FieldView::Form::Deferred)
         throw ProtocolError(QStringLiteral("Field still waits for its bytes"));
     auto text = [&] {
+        // Without the FF switch every byte is one character below U+0100: Latin-1 as it stands.
+        const qsizetype n = f.payload.size();
+        if (n == 0 || !std::memchr(f.payload.data(), 0xFF, size_t(n))) {
+            sink.appendLatin1(column, QLatin1String(f.payload.data(), n));
+            return;
+        }
         QVarLengthArray<char16_t, 256> buffer;
         decodeWideTextInto(f.payload, buffer);
         sink.appendText(column, QStringView(buffer.data(), buffer.size()));

@@ -25,6 +25,8 @@
 #include <QTime>
 #include <QVariant>
 
+#include <cstring>
+
 namespace dbx {
 
 // Header bytes.
@@ -139,9 +141,32 @@ public:
     // The next field; throws ProtocolError when the row ends inside it or the header is unknown.
     RawField next() { return nextView().toRawField(); }
     // The same without copying the payload out of the row.
-    FieldView nextView();
+    FieldView nextView()
+    {
+        // Nulls and tiny fields (numbers, short texts) are most of a row: read them inline.
+        if (m_pos < m_row.size()) {
+            const char *at = m_row.constData() + m_pos;
+            const quint8 h = quint8(*at);
+            if (h & FieldHeader::NullBit) {
+                ++m_pos;
+                return {};
+            }
+            const qsizetype n = h & 0x1F;
+            if ((h & FieldHeader::Tiny) && m_row.size() - m_pos - 1 >= n) {
+                FieldView f;
+                f.form = FieldView::Form::Value;
+                f.flag = (h & FieldHeader::PositiveOrMore) != 0;
+                f.payload = QByteArrayView(at + 1, n);
+                m_pos += 1 + n;
+                return f;
+            }
+        }
+        return readField();
+    }
 
 private:
+    FieldView readField();
+
     QByteArray m_row;
     qsizetype m_pos = 0;
 };
@@ -184,8 +209,73 @@ QVariant decodeValue(int type, int subType, const RawField &f);
 // Decodes a complete field of DBX type `type` straight into column `column` of the row `sink` is
 // building, through its typed calls: integers by appendInt (a UInt64 above the qint64 range by
 // appendValue), Double/Single/Currency by appendDouble, Boolean by appendBool, text, Bcd and JSON
-// by appendText, Date by appendDate, null and Callback by appendNull, the rest by appendValue in
-// decodeValue's forms. Throws ProtocolError as decodeValue does.
-void decodeInto(RowSink &sink, int column, int type, int subType, const FieldView &f);
+// by appendText (wide text without characters above FE by appendLatin1), Date by appendDate, null
+// and Callback by appendNull, the rest by appendValue in decodeValue's forms. Throws ProtocolError
+// as decodeValue does.
+void decodeAnyInto(RowSink &sink, int column, int type, int subType, const FieldView &f);
+// The same; the common cases are decoded inline (it is called once per field) and the rest are
+// handed to decodeAnyInto.
+inline void decodeInto(RowSink &sink, int column, int type, int subType, const FieldView &f)
+{
+    // Most fields of a result are nulls, whole numbers, doubles and short texts: those are decoded
+    // here without a detour; everything else (and anything out of range) takes the general path,
+    // which also gives the errors.
+    if (f.form == FieldView::Form::Value) {
+        const uchar *p = reinterpret_cast<const uchar *>(f.payload.data());
+        const qsizetype n = f.payload.size();
+        switch (type) {
+        case Type::Int8:
+        case Type::Int16:
+        case Type::Int32:
+        case Type::Int64:
+        case Type::UInt8:
+        case Type::UInt16:
+        case Type::UInt32:
+        case Type::Table:
+            if (n < 8) { // at most 7 magnitude bytes: always within range
+                quint64 m = 0;
+                for (qsizetype i = 0; i < n; ++i)
+                    m = (m << 8) | p[i];
+                sink.appendInt(column, f.flag ? qint64(m) : -qint64(m));
+                return;
+            }
+            break;
+        case Type::Double:
+            if (n <= 8) { // IEEE bits big-endian, trailing zero bytes left out
+                quint64 bits = 0;
+                for (qsizetype i = 0; i < n; ++i)
+                    bits = (bits << 8) | p[i];
+                bits = n ? bits << (8 * (8 - n)) : 0;
+                double d;
+                std::memcpy(&d, &bits, sizeof d);
+                sink.appendDouble(column, d);
+                return;
+            }
+            break;
+        case Type::WideString: {
+            // Without the FF switch every byte is one character below U+0100: Latin-1 as it stands.
+            bool wide = false;
+            if (n <= 32) { // a short text: scanned here rather than by a library call
+                for (qsizetype i = 0; i < n; ++i)
+                    wide |= p[i] == 0xFF;
+            } else {
+                wide = std::memchr(p, 0xFF, size_t(n)) != nullptr;
+            }
+            if (!wide) {
+                sink.appendLatin1(column, QLatin1String(f.payload.data(), n));
+                return;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    } else if (f.form == FieldView::Form::Null) {
+        sink.appendNull(column);
+        return;
+    }
+    decodeAnyInto(sink, column, type, subType, f);
+}
+
 
 } // namespace dbx

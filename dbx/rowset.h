@@ -4,6 +4,7 @@
 // so a local table, a CSV printer or a benchmark can take either without an intermediate copy.
 
 #include <QDate>
+#include <QLatin1String>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -99,6 +100,9 @@ public:
     virtual void appendBool(int column, bool v) { field(column) = QVariant(v); }
     // Text; the view is valid only during the call.
     virtual void appendText(int column, QStringView v) { field(column) = QVariant(v.toString()); }
+    // Text whose characters all lie below U+0100, as its Latin-1 bytes (the same text
+    // appendText would get); valid only during the call. By default it goes to appendText.
+    virtual void appendLatin1(int column, QLatin1String v) { appendText(column, QString(v)); }
     virtual void appendDate(int column, QDate v) { field(column) = QVariant(v); }
     // Any other value (times, date-times, bytes, a large quint64) in the QVariant forms above.
     virtual void appendValue(int column, const QVariant &v) { field(column) = v; }

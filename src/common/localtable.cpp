@@ -1,8 +1,11 @@
 #include "common/localtable.h"
 
+#include "common/chunkedarray.h"
 #include "common/numbers.h"
+#include "common/textstore.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -118,80 +121,92 @@ const char *fieldTypeName(FieldType type)
 
 namespace {
 
-// One null flag per row, 64 to a word.
+// One null flag per row, 64 to a word. Words exist only up to the last null row so far: a value
+// that is not null costs nothing here, and a row past the words is not null.
 class NullFlags
 {
 public:
-    size_t size() const { return m_size; }
-    void reserve(size_t n) { m_words.reserve((n + 63) / 64); }
-    bool operator[](size_t row) const { return (m_words[row / 64] >> (row % 64)) & 1u; }
+    void reserve(size_t rows) { m_words.reserve((rows + 63) / 64); }
+    bool operator[](size_t row) const
+    {
+        const size_t w = row / 64;
+        return w < m_words.size() && ((m_words[w] >> (row % 64)) & 1u);
+    }
     void set(size_t row, bool null)
     {
+        const size_t w = row / 64;
         const quint64 bit = quint64(1) << (row % 64);
-        if (null)
-            m_words[row / 64] |= bit;
-        else
-            m_words[row / 64] &= ~bit;
+        if (null) {
+            if (w >= m_words.size())
+                m_words.resize(w + 1);
+            m_words[w] |= bit;
+        } else if (w < m_words.size()) {
+            m_words[w] &= ~bit;
+        }
     }
-    void push_back(bool null)
+    // Clears the flags from row `rows` on.
+    void truncate(size_t rows)
     {
-        if (m_size % 64 == 0)
-            m_words.push_back(0);
-        if (null)
-            m_words.back() |= quint64(1) << (m_size % 64);
-        ++m_size;
-    }
-    // Shrinking only: what a row that never ended left behind.
-    void resize(size_t n)
-    {
-        if (n >= m_size)
-            return;
-        m_words.resize((n + 63) / 64);
-        if (n % 64)
-            m_words.back() &= (quint64(1) << (n % 64)) - 1;
-        m_size = n;
+        const size_t words = (rows + 63) / 64;
+        if (m_words.size() > words)
+            m_words.resize(words);
+        if (rows % 64 && m_words.size() == words)
+            m_words.back() &= (quint64(1) << (rows % 64)) - 1;
     }
 
 private:
     std::vector<quint64> m_words;
-    size_t m_size = 0;
 };
 
 } // namespace
 
-// One column: its description, one typed vector (only the one of its storage kind is used) and
-// a null flag per row. Texts are kept back to back in one UTF-16 buffer per column, each row
-// pointing at its piece; a changed text is added at the end and the old piece left unused.
+// One column: its description, one typed array (only the one of its storage kind is used) and a
+// null flag per row. Numbers, flags, dates and text places sit in chunked arrays that grow without
+// copying; texts are kept back to back in the column's text store, one byte per character where
+// they allow it.
 struct LocalTable::Column
 {
-    struct TextSpan
-    {
-        quint32 offset;
-        quint32 length;
-    };
+    using TextRef = TextStore::Ref;
 
-    LocalField field;
+    // What every append touches comes first, so a row's worth of appends stays within a few
+    // cache lines per column.
     StorageKind kind = StorageKind::Text;
-    std::vector<qint64> ints;
-    std::vector<double> reals;
-    std::vector<char16_t> chars;
-    std::vector<TextSpan> spans;
-    std::vector<char> bools;
-    std::vector<QDate> dates;
+    size_t rows = 0; // values stored, the row being built included
+    NullFlags nulls;
+    // One 8-byte cell per row for the Int, Real, Text and Date kinds: the integer, the double's
+    // bits, the text's place in `texts`, the Julian day number.
+    ChunkedArray<quint64> cells;
+    TextStore texts;
+    LocalField field;
+    ChunkedArray<char> bools;
     std::vector<QTime> times;
     std::vector<QDateTime> dateTimes;
     std::vector<QByteArray> bytes;
-    NullFlags nulls;
+
+    size_t count() const { return rows; }
+
+    static quint64 cell(qint64 v) { return quint64(v); }
+    static quint64 cell(double v) { return std::bit_cast<quint64>(v); }
+    static quint64 cell(TextRef r) { return quint64(r.info) << 32 | r.offset; }
+    qint64 intAt(size_t row) const { return qint64(cells[row]); }
+    double realAt(size_t row) const { return std::bit_cast<double>(cells[row]); }
+    TextRef refAt(size_t row) const
+    {
+        const quint64 v = cells[row];
+        return {quint32(v), quint32(v >> 32)};
+    }
+    QString text(size_t row) const { return texts.text(refAt(row)); }
+    QDate date(size_t row) const { return QDate::fromJulianDay(qint64(cells[row])); }
 
     void reserve(size_t n)
     {
         nulls.reserve(n);
         switch (kind) {
-        case StorageKind::Int: ints.reserve(n); break;
-        case StorageKind::Real: reals.reserve(n); break;
-        case StorageKind::Text: spans.reserve(n); break;
+        case StorageKind::Int:
+        case StorageKind::Real:
+        case StorageKind::Text:
+        case StorageKind::Date: cells.reserve(n); break;
         case StorageKind::Bool: bools.reserve(n); break;
-        case StorageKind::Date: dates.reserve(n); break;
         case StorageKind::Time: times.reserve(n); break;
         case StorageKind::DateTime: dateTimes.reserve(n); break;
         case StorageKind::Bytes: bytes.reserve(n); break;
@@ -200,52 +215,32 @@ struct LocalTable::Column
 
     void clear()
     {
-        ints = {};
-        reals = {};
-        chars = {};
-        spans = {};
-        bools = {};
-        dates = {};
+        cells.clear();
+        texts.clear();
+        bools.clear();
         times = {};
         dateTimes = {};
         bytes = {};
         nulls = {};
+        rows = 0;
     }
 
-    QString text(size_t row) const
-    {
-        const TextSpan s = spans[row];
-        return s.length ? QString(reinterpret_cast<const QChar *>(chars.data() + s.offset), qsizetype(s.length)) : QString();
-    }
-    QStringView textView(size_t row) const
-    {
-        const TextSpan s = spans[row];
-        return QStringView(chars.data() + s.offset, qsizetype(s.length));
-    }
-    // Puts `v` at the end of the text buffer and gives its place.
-    TextSpan addText(QStringView v)
-    {
-        const size_t offset = chars.size();
-        if (offset + size_t(v.size()) > std::numeric_limits<quint32>::max())
-            throw std::length_error("text column above 4 G characters");
-        chars.insert(chars.end(), v.utf16(), v.utf16() + v.size());
-        return {quint32(offset), quint32(v.size())};
-    }
     // Drops what a row that never ended left behind.
-    void truncate(size_t rows)
+    void truncate(size_t n)
     {
-        if (nulls.size() <= rows)
+        if (rows <= n)
             return;
-        nulls.resize(rows);
+        rows = n;
+        nulls.truncate(n);
         switch (kind) {
-        case StorageKind::Int: ints.resize(rows); break;
-        case StorageKind::Real: reals.resize(rows); break;
-        case StorageKind::Text: spans.resize(rows); break;
-        case StorageKind::Bool: bools.resize(rows); break;
-        case StorageKind::Date: dates.resize(rows); break;
-        case StorageKind::Time: times.resize(rows); break;
-        case StorageKind::DateTime: dateTimes.resize(rows); break;
-        case StorageKind::Bytes: bytes.resize(rows); break;
+        case StorageKind::Int:
+        case StorageKind::Real:
+        case StorageKind::Text:
+        case StorageKind::Date: cells.truncate(n); break;
+        case StorageKind::Bool: bools.truncate(n); break;
+        case StorageKind::Time: times.resize(n); break;
+        case StorageKind::DateTime: dateTimes.resize(n); break;
+        case StorageKind::Bytes: bytes.resize(n); break;
         }
     }
 };
@@ -376,7 +371,7 @@ void LocalTable::reserve(qsizetype rows)
 
 bool LocalTable::store(Column &c, const QVariant &v, qsizetype row)
 {
-    const bool append = row == qsizetype(c.nulls.size());
+    const bool append = row == qsizetype(c.count());
     const size_t r = size_t(row);
     bool ok = true;
     const bool null = !v.isValid() || v.isNull();
@@ -391,18 +386,18 @@ bool LocalTable::store(Column &c, const QVariant &v, qsizetype row)
         qint64 x = 0;
         if (!null)
             ok = toInt(v, x);
-        put(c.ints, ok ? x : 0);
+        put(c.cells, Column::cell(ok ? x : qint64(0)));
         break;
     }
     case StorageKind::Real: {
         double x = 0;
         if (!null)
             ok = toReal(v, x);
-        put(c.reals, ok ? x : 0.0);
+        put(c.cells, Column::cell(ok ? x : 0.0));
         break;
     }
     case StorageKind::Text:
-        put(c.spans, null ? Column::TextSpan{0, 0} : c.addText(v.toString()));
+        put(c.cells, Column::cell(null ? Column::TextRef{0, 0} : c.texts.add(v.toString())));
         break;
     case StorageKind::Bool: {
         bool x = false;
@@ -417,7 +412,7 @@ bool LocalTable::store(Column &c, const QVariant &v, qsizetype row)
             x = v.metaType().id() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
             ok = x.isValid();
         }
-        put(c.dates, x);
+        put(c.cells, Column::cell(x.isValid() ? x.toJulianDay() : qint64(0)));
         break;
     }
     case StorageKind::Time: {
@@ -442,11 +437,9 @@ bool LocalTable::store(Column &c, const QVariant &v, qsizetype row)
         put(c.bytes, null ? QByteArray() : v.toByteArray());
         break;
     }
-    const bool isNullNow = null || !ok;
+    c.nulls.set(r, null || !ok);
     if (append)
-        c.nulls.push_back(isNullNow);
-    else
-        c.nulls.set(r, isNullNow);
+        ++c.rows;
     return ok;
 }
 
@@ -477,30 +470,46 @@ void LocalTable::finishRow()
     notifyAppended(m_rows - 1);
 }
 
-// ---- Typed loading: each value goes straight into its column's vector when the kinds agree,
+// ---- Typed loading: each value goes straight into its column's array when the kinds agree,
 // and through the same conversion as appendRow when they do not.
 
-LocalTable::Column *LocalTable::typedColumn(int column)
+// The column a typed value for the current row goes to, with nothing of this row in it yet:
+// whatever a row that never ended (or an earlier value for the same column) left is dropped.
+// Null for a column the table does not have (more fields than columns: the extra ones are
+// dropped, as in appendRow).
+inline LocalTable::Column *LocalTable::typedColumn(int column)
 {
-    if (column < 0 || size_t(column) >= m_columns.size())
-        return nullptr; // more fields than columns: the extra ones are dropped, as in appendRow
+    if (size_t(column) >= m_columns.size())
+        return nullptr;
     Column *c = m_columns[size_t(column)].get();
-    c->truncate(size_t(m_rows));
+    if (c->count() != size_t(m_rows))
+        c->truncate(size_t(m_rows));
     return c;
 }
 
 void LocalTable::storeConverted(Column &c, const QVariant &v)
 {
-    if (c.nulls.size() != size_t(m_rows))
-        return; // a second value for the same column in one row
     if (!store(c, v, m_rows))
         ++m_conversionFailures;
 }
 
 void LocalTable::appendNull(int column)
 {
-    if (Column *c = typedColumn(column))
-        storeConverted(*c, QVariant());
+    Column *c = typedColumn(column);
+    if (!c)
+        return;
+    switch (c->kind) {
+    case StorageKind::Int:
+    case StorageKind::Real:
+    case StorageKind::Text:
+    case StorageKind::Date:
+        c->cells.push_back(0);
+        c->nulls.set(c->rows++, true);
+        break;
+    default:
+        store(*c, QVariant(), m_rows);
+        break;
+    }
 }
 
 void LocalTable::appendInt(int column, qint64 v)
@@ -508,9 +517,9 @@ void LocalTable::appendInt(int column, qint64 v)
     Column *c = typedColumn(column);
     if (!c)
         return;
-    if (c->kind == StorageKind::Int && c->nulls.size() == size_t(m_rows)) {
-        c->ints.push_back(v);
-        c->nulls.push_back(false);
+    if (c->kind == StorageKind::Int) {
+        c->cells.push_back(Column::cell(v));
+        ++c->rows;
     } else {
         storeConverted(*c, QVariant(v));
     }
@@ -521,9 +530,9 @@ void LocalTable::appendDouble(int column, double v)
     Column *c = typedColumn(column);
     if (!c)
         return;
-    if (c->kind == StorageKind::Real && c->nulls.size() == size_t(m_rows)) {
-        c->reals.push_back(v);
-        c->nulls.push_back(false);
+    if (c->kind == StorageKind::Real) {
+        c->cells.push_back(Column::cell(v));
+        ++c->rows;
     } else {
         storeConverted(*c, QVariant(v));
     }
@@ -534,9 +543,9 @@ void LocalTable::appendBool(int column, bool v)
     Column *c = typedColumn(column);
     if (!c)
         return;
-    if (c->kind == StorageKind::Bool && c->nulls.size() == size_t(m_rows)) {
+    if (c->kind == StorageKind::Bool) {
         c->bools.push_back(char(v));
-        c->nulls.push_back(false);
+        ++c->rows;
     } else {
         storeConverted(*c, QVariant(v));
     }
@@ -547,11 +556,24 @@ void LocalTable::appendText(int column, QStringView v)
     Column *c = typedColumn(column);
     if (!c)
         return;
-    if (c->kind == StorageKind::Text && c->nulls.size() == size_t(m_rows)) {
-        c->spans.push_back(c->addText(v));
-        c->nulls.push_back(false);
+    if (c->kind == StorageKind::Text) {
+        c->cells.push_back(Column::cell(c->texts.add(v)));
+        ++c->rows;
     } else {
         storeConverted(*c, QVariant(v.toString()));
+    }
+}
+
+void LocalTable::appendLatin1(int column, QLatin1String v)
+{
+    Column *c = typedColumn(column);
+    if (!c)
+        return;
+    if (c->kind == StorageKind::Text) {
+        c->cells.push_back(Column::cell(c->texts.addLatin1(v)));
+        ++c->rows;
+    } else {
+        storeConverted(*c, QVariant(QString(v)));
     }
 }
 
@@ -560,9 +582,9 @@ void LocalTable::appendDate(int column, QDate v)
     Column *c = typedColumn(column);
     if (!c)
         return;
-    if (c->kind == StorageKind::Date && v.isValid() && c->nulls.size() == size_t(m_rows)) {
-        c->dates.push_back(v);
-        c->nulls.push_back(false);
+    if (c->kind == StorageKind::Date && v.isValid()) {
+        c->cells.push_back(Column::cell(v.toJulianDay()));
+        ++c->rows;
     } else {
         storeConverted(*c, QVariant(v));
     }
@@ -578,9 +600,12 @@ void LocalTable::endRow()
 {
     if (!m_open)
         m_open = true;
+    const size_t rows = size_t(m_rows);
     for (auto &c : m_columns) {
-        c->truncate(size_t(m_rows) + 1);
-        if (c->nulls.size() == size_t(m_rows)) // fewer fields than columns: the rest are null
+        if (c->count() == rows + 1)
+            continue;
+        c->truncate(rows + 1);
+        if (c->count() == rows) // fewer fields than columns: the rest are null
             store(*c, QVariant(), m_rows);
     }
     finishRow();
@@ -673,11 +698,11 @@ QVariant LocalTable::value(int row, int column) const
     const Column &c = *m_columns[size_t(column)];
     const size_t r = size_t(row);
     switch (c.kind) {
-    case StorageKind::Int: return QVariant::fromValue<qint64>(c.ints[r]);
-    case StorageKind::Real: return c.reals[r];
+    case StorageKind::Int: return QVariant::fromValue<qint64>(c.intAt(r));
+    case StorageKind::Real: return c.realAt(r);
     case StorageKind::Text: return c.text(r);
     case StorageKind::Bool: return bool(c.bools[r]);
-    case StorageKind::Date: return c.dates[r];
+    case StorageKind::Date: return c.date(r);
     case StorageKind::Time: return c.times[r];
     case StorageKind::DateTime: return c.dateTimes[r];
     case StorageKind::Bytes: return c.bytes[r];
@@ -691,7 +716,7 @@ qint64 LocalTable::intValue(int row, int column) const
         return 0;
     const Column &c = *m_columns[size_t(column)];
     if (c.kind == StorageKind::Int)
-        return c.ints[size_t(row)];
+        return c.intAt(size_t(row));
     qint64 x = 0;
     return toInt(value(row, column), x) ? x : 0;
 }
@@ -702,9 +727,9 @@ double LocalTable::realValue(int row, int column) const
         return 0;
     const Column &c = *m_columns[size_t(column)];
     if (c.kind == StorageKind::Real)
-        return c.reals[size_t(row)];
+        return c.realAt(size_t(row));
     if (c.kind == StorageKind::Int)
-        return double(c.ints[size_t(row)]);
+        return double(c.intAt(size_t(row)));
     double x = 0;
     return toReal(value(row, column), x) ? x : 0;
 }
@@ -717,10 +742,10 @@ QString LocalTable::textValue(int row, int column) const
     const size_t r = size_t(row);
     switch (c.kind) {
     case StorageKind::Text: return c.text(r);
-    case StorageKind::Int: return QString::number(c.ints[r]);
-    case StorageKind::Real: return QString::number(c.reals[r], 'g', 15);
+    case StorageKind::Int: return QString::number(c.intAt(r));
+    case StorageKind::Real: return QString::number(c.realAt(r), 'g', 15);
     case StorageKind::Bool: return c.bools[r] ? QStringLiteral("True") : QStringLiteral("False");
-    case StorageKind::Date: return c.dates[r].toString(Qt::ISODate);
+    case StorageKind::Date: return c.date(r).toString(Qt::ISODate);
     case StorageKind::Time: return c.times[r].toString(Qt::ISODate);
     case StorageKind::DateTime: return c.dateTimes[r].toString(Qt::ISODate);
     case StorageKind::Bytes: return QString::fromLatin1(c.bytes[r].toHex());
@@ -748,14 +773,14 @@ QString LocalTable::displayText(int row, int column, const QLocale &locale) cons
     switch (c.kind) {
     case StorageKind::Int:
         if (!c.field.displayFormat.isEmpty())
-            return formatNumber(double(c.ints[r]), c.field.displayFormat, locale);
-        return QString::number(c.ints[r]);
+            return formatNumber(double(c.intAt(r)), c.field.displayFormat, locale);
+        return QString::number(c.intAt(r));
     case StorageKind::Real: {
         if (!c.field.displayFormat.isEmpty())
-            return formatNumber(c.reals[r], c.field.displayFormat, locale);
-        QString s = QString::number(c.reals[r], 'g', 15);
+            return formatNumber(c.realAt(r), c.field.displayFormat, locale);
+        QString s = QString::number(c.realAt(r), 'g', 15);
         if (s.contains(u'e'))
-            s = QString::number(c.reals[r], 'f', 2);
+            s = QString::number(c.realAt(r), 'f', 2);
         s.replace(u'.', locale.decimalPoint());
         return s;
     }
@@ -763,8 +788,8 @@ QString LocalTable::displayText(int row, int column, const QLocale &locale) cons
     case StorageKind::Bool: return c.bools[r] ? QStringLiteral("True") : QStringLiteral("False");
     case StorageKind::Date:
         if (locale.language() == QLocale::Turkish) // the form Turkish desktops show: 01.03.2024
-            return c.dates[r].toString(QStringLiteral("dd.MM.yyyy"));
-        return locale.toString(c.dates[r], QLocale::ShortFormat);
+            return c.date(r).toString(QStringLiteral("dd.MM.yyyy"));
+        return locale.toString(c.date(r), QLocale::ShortFormat);
     case StorageKind::Time:
         if (locale.language() == QLocale::Turkish)
             return c.times[r].toString(QStringLiteral("HH:mm:ss"));
@@ -794,13 +819,13 @@ double LocalTable::sum(int column) const
     const Column &c = *m_columns[size_t(column)];
     double total = 0;
     if (c.kind == StorageKind::Real) {
-        for (size_t r = 0; r < c.reals.size(); ++r)
+        for (size_t r = 0; r < c.cells.size(); ++r)
             if (!c.nulls[r])
-                total += c.reals[r];
+                total += c.realAt(r);
     } else if (c.kind == StorageKind::Int) {
-        for (size_t r = 0; r < c.ints.size(); ++r)
+        for (size_t r = 0; r < c.cells.size(); ++r)
             if (!c.nulls[r])
-                total += double(c.ints[r]);
+                total += double(c.intAt(r));
     }
     return total;
 }
@@ -887,7 +912,7 @@ bool LocalTable::locate(const QString &fieldName, const QVariant &value, bool ca
             if (!toInt(value, x))
                 return false;
             for (int r = 0; r < m_rows && found < 0; ++r)
-                if (!c.nulls[size_t(r)] && c.ints[size_t(r)] == x)
+                if (!c.nulls[size_t(r)] && c.intAt(size_t(r)) == x)
                     found = r;
             break;
         }
@@ -896,7 +921,7 @@ bool LocalTable::locate(const QString &fieldName, const QVariant &value, bool ca
             if (!toReal(value, x))
                 return false;
             for (int r = 0; r < m_rows && found < 0; ++r)
-                if (!c.nulls[size_t(r)] && c.reals[size_t(r)] == x)
+                if (!c.nulls[size_t(r)] && c.realAt(size_t(r)) == x)
                     found = r;
             break;
         }
@@ -904,7 +929,7 @@ bool LocalTable::locate(const QString &fieldName, const QVariant &value, bool ca
             const QString x = value.toString();
             const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
             for (int r = 0; r < m_rows && found < 0; ++r)
-                if (!c.nulls[size_t(r)] && c.textView(size_t(r)).compare(x, cs) == 0)
+                if (!c.nulls[size_t(r)] && c.texts.compare(c.refAt(size_t(r)), x, cs) == 0)
                     found = r;
             break;
         }

@@ -110,6 +110,7 @@ public:
     void appendDouble(int column, double v) override;
     void appendBool(int column, bool v) override;
     void appendText(int column, QStringView v) override;
+    void appendLatin1(int column, QLatin1String v) override;
     void appendDate(int column, QDate v) override;
     void appendValue(int column, const QVariant &v) override;
     void endRow() override;

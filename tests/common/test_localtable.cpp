@@ -267,3 +267,79 @@ TEST(LocalTable, DefineFixedColumnsAndClearRows)
     t.appendRow({QStringLiteral("Veli"), 4.0, qint64(6)});
     EXPECT_EQ(t.textValue(0, 0), QStringLiteral("Veli"));
 }
+
+TEST(LocalTable, TypedRowsKeepNullFlagsThroughAbortedRowsAndEdits)
+{
+    // Enough rows for several words of null flags and more than one storage chunk, nulls at
+    // irregular places, and every few rows one that breaks off half-way (a decode error) and is
+    // then sent again whole: the broken row must leave no value and no null flag behind.
+    LocalTable t;
+    t.reset({col("N", dbx::Type::Int32), col("ADI", dbx::Type::WideString), col("F", dbx::Type::Double),
+             col("T", dbx::Type::Date)});
+    const int rows = 5000;
+    auto isNullAt = [](int r, int c) { return (r * 7 + c * 3) % 11 == 0; };
+    auto name = [](int r) { return r % 3 ? QStringLiteral("KOD-%1").arg(r) : QStringLiteral("ŞAFT %1").arg(r); };
+    auto put = [&](int r, int c, bool null) {
+        if (null) {
+            t.appendNull(c);
+            return;
+        }
+        switch (c) {
+        case 0: t.appendInt(c, r); break;
+        case 1:
+            if (r % 3)
+                t.appendLatin1(c, QLatin1String(name(r).toLatin1()));
+            else
+                t.appendText(c, name(r));
+            break;
+        case 2: t.appendDouble(c, r * 0.5); break;
+        case 3: t.appendDate(c, QDate(2024, 1, 1).addDays(r % 400)); break;
+        }
+    };
+    for (int r = 0; r < rows; ++r) {
+        if (r % 97 == 5) { // the broken attempt: opposite nulls, then it stops
+            for (int c = 0; c < 3; ++c)
+                put(r + 1, c, !isNullAt(r, c));
+        }
+        for (int c = 0; c < 4; ++c)
+            put(r, c, isNullAt(r, c));
+        t.endRow();
+    }
+    ASSERT_EQ(t.rowCount(), rows);
+    EXPECT_EQ(t.conversionFailures(), 0);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            ASSERT_EQ(t.isNull(r, c), isNullAt(r, c)) << r << "," << c;
+        }
+        if (!isNullAt(r, 0)) {
+            ASSERT_EQ(t.intValue(r, 0), r);
+        }
+        if (!isNullAt(r, 1)) {
+            ASSERT_EQ(t.textValue(r, 1), name(r));
+        }
+        if (!isNullAt(r, 2)) {
+            ASSERT_EQ(t.realValue(r, 2), r * 0.5);
+        }
+        if (!isNullAt(r, 3)) {
+            ASSERT_EQ(t.value(r, 3).toDate(), QDate(2024, 1, 1).addDays(r % 400));
+        }
+    }
+    // Edits flip a null flag either way, past the last null row as well.
+    EXPECT_TRUE(t.setValue(rows - 1, 0, QVariant()));
+    EXPECT_TRUE(t.isNull(rows - 1, 0));
+    EXPECT_TRUE(t.setValue(0, 0, qint64(9)));
+    EXPECT_FALSE(t.isNull(0, 0));
+    EXPECT_TRUE(t.setValue(rows - 1, 0, qint64(3)));
+    EXPECT_FALSE(t.isNull(rows - 1, 0));
+    EXPECT_EQ(t.sum(0), 9 + 3 + [&] {
+        double s = 0;
+        for (int r = 1; r < rows - 1; ++r)
+            s += isNullAt(r, 0) ? 0 : r;
+        return s;
+    }());
+    for (int r : {rows - 3, rows - 2}) { // a Latin-1 text and a wide one, found ignoring case
+        ASSERT_FALSE(isNullAt(r, 1));
+        EXPECT_TRUE(t.locate(QStringLiteral("ADI"), name(r).toLower(), true)) << r;
+        EXPECT_EQ(t.currentRow(), r);
+    }
+}

@@ -1,6 +1,7 @@
 #include "appserver/webserver.h"
 
 #include "appserver/methodsupport.h"
+#include "appserver/picturepage.h"
 #include "appserver/productpicture.h"
 #include "appserver/servererror.h"
 #include "appserver/store.h"
@@ -19,9 +20,6 @@ namespace velkor::appserver {
 
 namespace {
 
-constexpr int kMaxHeader = 16 * 1024;
-constexpr int kMaxBody = 256 * 1024;
-
 QString esc(const QString &s) { return s.toHtmlEscaped(); }
 
 QString param(const QUrlQuery &q, const char *name)
@@ -38,18 +36,6 @@ QByteArray page(const QString &title, const QString &body)
         .toUtf8();
 }
 
-QByteArray reasonPhrase(int status)
-{
-    switch (status) {
-    case 200: return "OK";
-    case 400: return "Bad Request";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 413: return "Payload Too Large";
-    default: return "Error";
-    }
-}
-
 QByteArray placeholderSetup()
 {
     // A stand-in installer: an "MZ" header and a notice, padded to a realistic size.
@@ -60,50 +46,6 @@ QByteArray placeholderSetup()
 }
 
 } // namespace
-
-bool parseHttpRequest(const QByteArray &data, HttpRequest &out, bool &bad)
-{
-    bad = false;
-    const qsizetype end = data.indexOf("\r\n\r\n");
-    if (end < 0) {
-        bad = data.size() > kMaxHeader;
-        return bad;
-    }
-    if (end > kMaxHeader) {
-        bad = true;
-        return true;
-    }
-    const QList<QByteArray> lines = data.left(end).split('\n');
-    const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
-    if (first.size() != 3 || !first[2].startsWith("HTTP/1.") || !first[1].startsWith('/')) {
-        bad = true;
-        return true;
-    }
-    out = HttpRequest();
-    out.method = QString::fromLatin1(first[0]);
-    const QUrl url(QString::fromLatin1(first[1]), QUrl::TolerantMode);
-    out.path = url.path(QUrl::FullyDecoded).mid(1);
-    out.query = QUrlQuery(url.query(QUrl::FullyEncoded));
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].trimmed();
-        const qsizetype colon = line.indexOf(':');
-        if (colon <= 0) {
-            bad = true;
-            return true;
-        }
-        out.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
-    }
-    bool ok = true;
-    const qint64 length = out.headers.value("content-length", "0").toLongLong(&ok);
-    if (!ok || length < 0 || length > kMaxBody) {
-        bad = true;
-        return true;
-    }
-    if (data.size() - end - 4 < length)
-        return false;
-    out.body = data.mid(end + 4, length);
-    return true;
-}
 
 WebServer::WebServer(Store &store, QObject *parent)
     : QObject(parent), m_store(store), m_server(new QTcpServer(this)), m_setup(placeholderSetup())
@@ -156,11 +98,7 @@ void WebServer::serve(QTcpSocket *socket)
                 r.body = page(QStringLiteral("Hata"), QStringLiteral("<p>Sunucu hatası.</p>"));
             }
         }
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + ' ' + reasonPhrase(r.status) + "\r\n";
-        head += "Content-Type: " + r.contentType + "\r\n";
-        head += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\nConnection: close\r\n\r\n";
-        socket->write(head);
-        socket->write(r.body);
+        socket->write(httpResponseBytes(r));
         socket->disconnectFromHost();
     });
 }
@@ -179,26 +117,8 @@ HttpResponse WebServer::respond(const HttpRequest &req, const QHostAddress &peer
         r.body = (v4 ? QHostAddress(ip4).toString() : peer.toString()).toUtf8();
         return r;
     }
-    if (path == QLatin1String("resimgoster.ashx") && get) {
-        bool ok = false;
-        const int id = param(req.query, "id").toInt(&ok);
-        QByteArray jpeg;
-        if (ok && id > 0) {
-            try {
-                jpeg = productPicture(m_store, id);
-            } catch (const ServerError &) {
-            }
-        }
-        if (jpeg.isEmpty()) {
-            r.status = 404;
-            r.contentType = "text/plain; charset=utf-8";
-            r.body = "Resim yok";
-            return r;
-        }
-        r.contentType = "image/jpeg";
-        r.body = jpeg;
-        return r;
-    }
+    if (path == QLatin1String("resimgoster.ashx") && get)
+        return pictureResponse(req.query, [this](int stokno) { return productPicture(m_store, stokno); });
     if (path == QLatin1String("exe/VelkorB2BSetup.exe") && get) {
         r.contentType = "application/octet-stream";
         r.body = m_setup;

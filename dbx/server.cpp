@@ -74,7 +74,8 @@ struct Server::State
                     ConnectionInfo info;
                     info.id = id;
                     info.peerAddress = peer;
-                    ServerSession session(socket, registry, stopping, std::move(info), options);
+                    SocketLink link(socket);
+                    ServerSession session(link, registry, stopping, std::move(info), options);
                     session.run();
                     leaveFrom(peer);
                 }

@@ -13,8 +13,6 @@ namespace dbx {
 
 namespace {
 constexpr int kPollMs = 200;
-// How long a write may wait for a client that does not read before the connection is dropped.
-constexpr int kWriteTimeoutMs = 60000;
 // How long a client may take to answer a callback frame before its channel is dropped.
 constexpr int kCallbackAnswerTimeoutMs = 60000;
 const QString kDataSnap = QStringLiteral("DataSnap");
@@ -69,9 +67,9 @@ bool isChunkable(int type)
 }
 } // namespace
 
-ServerSession::ServerSession(QTcpSocket &socket, const MethodRegistry &registry, const std::atomic<bool> &stopping,
+ServerSession::ServerSession(SessionLink &link, const MethodRegistry &registry, const std::atomic<bool> &stopping,
                              ConnectionInfo info, const ServerOptions &options)
-    : m_socket(socket),
+    : m_link(link),
       m_registry(registry),
       m_stopping(stopping),
       m_info(std::move(info)),
@@ -94,15 +92,15 @@ bool ServerSession::fill()
     while (!m_stopping) {
         if (handshakeOver())
             return false;
-        if (m_socket.bytesAvailable() > 0) {
-            m_reader.feed(m_socket.readAll());
+        if (m_link.bytesAvailable() > 0) {
+            m_reader.feed(m_link.readAll());
             return true;
         }
-        if (m_socket.state() != QAbstractSocket::ConnectedState)
+        if (!m_link.isOpen())
             return false;
-        if (m_socket.waitForReadyRead(kPollMs))
+        if (m_link.waitForReadyRead(kPollMs))
             continue;
-        if (m_socket.state() != QAbstractSocket::ConnectedState && m_socket.bytesAvailable() == 0)
+        if (!m_link.isOpen() && m_link.bytesAvailable() == 0)
             return false;
         const int limit = m_waitLimitMs > 0 ? m_waitLimitMs : m_options.idleTimeoutMs;
         if (limit > 0 && idle.elapsed() > limit)
@@ -136,16 +134,8 @@ Node ServerSession::readMessage()
 
 void ServerSession::send(const QByteArray &bytes)
 {
-    if (m_socket.write(bytes) != bytes.size())
+    if (!m_link.write(bytes, m_stopping))
         throw LinkError(QStringLiteral("write failed"));
-    QElapsedTimer timer;
-    timer.start();
-    while (m_socket.bytesToWrite() > 0) {
-        if (m_socket.waitForBytesWritten(kPollMs))
-            continue;
-        if (m_socket.state() != QAbstractSocket::ConnectedState || m_stopping || timer.elapsed() > kWriteTimeoutMs)
-            throw LinkError(QStringLiteral("write failed"));
-    }
 }
 
 void ServerSession::send(const Node &message) { send(writeMessage(message)); }
@@ -569,13 +559,13 @@ QByteArray ServerSession::exchange(const QByteArray &json)
 
 bool ServerSession::peerAlive()
 {
-    if (m_done || m_socket.state() != QAbstractSocket::ConnectedState)
+    if (m_done || !m_link.isOpen())
         return false;
-    // Lets the socket notice a close; anything the client sends meanwhile waits in the reader.
-    m_socket.waitForReadyRead(0);
-    if (m_socket.bytesAvailable() > 0)
-        m_reader.feed(m_socket.readAll());
-    return m_socket.state() == QAbstractSocket::ConnectedState;
+    // Lets the link notice a close; anything the client sends meanwhile waits in the reader.
+    m_link.waitForReadyRead(0);
+    if (m_link.bytesAvailable() > 0)
+        m_reader.feed(m_link.readAll());
+    return m_link.isOpen();
 }
 
 } // namespace dbx

@@ -1,7 +1,8 @@
 #pragma once
 // One server-side connection: the handshake, then messages until the client disconnects, the
 // connection breaks, the stream stops making sense or the server stops. Runs on the thread that
-// owns the socket (see server.h) with blocking reads and writes.
+// owns the link (see server.h) with blocking reads and writes; the link is a socket for the
+// server, or bytes in memory.
 //
 // Per connection it keeps the prepared commands (by handle), for each command the rest of any
 // out value still to be fetched with more_blob, and the open readers of its last execute.
@@ -26,12 +27,12 @@
 #include "dbx/server.h"
 #include "dbx/servercallcontext.h"
 #include "dbx/servermethod.h"
+#include "dbx/sessionlink.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMap>
-#include <QTcpSocket>
 
 #include <atomic>
 #include <map>
@@ -52,7 +53,7 @@ inline const QString kRemoteErrorPrefix = QStringLiteral("Remote error: ");
 class ServerSession : public CallbackTunnel
 {
 public:
-    ServerSession(QTcpSocket &socket, const MethodRegistry &registry, const std::atomic<bool> &stopping,
+    ServerSession(SessionLink &link, const MethodRegistry &registry, const std::atomic<bool> &stopping,
                   ConnectionInfo info, const ServerOptions &options = {});
 
     // Serves the connection until it ends. Never throws.
@@ -103,7 +104,7 @@ private:
     Node tableMetadata(qint64 handle, qint64 rowHandle, const QList<ColumnDesc> &columns) const;
     Node nextBlock(OpenReader &reader);
 
-    QTcpSocket &m_socket;
+    SessionLink &m_link;
     const MethodRegistry &m_registry;
     const std::atomic<bool> &m_stopping;
     ConnectionInfo m_info;

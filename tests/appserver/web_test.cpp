@@ -1,6 +1,8 @@
 #include "demofixture.h"
 
+#include "appserver/picturepage.h"
 #include "appserver/server.h"
+#include "appserver/servererror.h"
 #include "appserver/webserver.h"
 
 #include <QCoreApplication>
@@ -56,6 +58,48 @@ TEST(HttpRequestParser, ReadsWholeRequestsAndRefusesBrokenOnes)
     ASSERT_TRUE(parseHttpRequest("GET /resimgoster.ashx?id=12 HTTP/1.1\r\n\r\n", r, bad));
     EXPECT_EQ(r.path, QStringLiteral("resimgoster.ashx"));
     EXPECT_EQ(r.query.queryItemValue("id"), QStringLiteral("12"));
+}
+
+TEST(PicturePage, OnlyAPositiveProductNumberReachesTheLookupAndOnlyAPictureIsA200)
+{
+    // Product 12 has a picture, 13 has none, 14 is unknown.
+    QList<int> asked;
+    const PictureLookup lookup = [&](int stokno) -> QByteArray {
+        asked << stokno;
+        if (stokno == 14)
+            throw ServerError(QStringLiteral("Stok bulunamadı"));
+        return stokno == 12 ? QByteArray("\xFF\xD8jpeg") : QByteArray();
+    };
+    struct Case
+    {
+        const char *query;
+        int status;
+        QList<int> asked;
+    };
+    const Case cases[] = {
+        {"id=12", 200, {12}},      {"id=%31%32", 200, {12}}, {"id=13", 404, {13}},    {"id=14", 404, {14}},
+        {"id=0", 404, {}},         {"id=-12", 404, {}},      {"id=abc", 404, {}},     {"id=", 404, {}},
+        {"", 404, {}},             {"id=1e3", 404, {}},      {"id=99999999999", 404, {}},
+        {"id=12&id=13", 200, {12}},
+    };
+    for (const Case &c : cases) {
+        asked.clear();
+        const HttpResponse r = pictureResponse(QUrlQuery(QString::fromLatin1(c.query)), lookup);
+        EXPECT_EQ(r.status, c.status) << c.query;
+        EXPECT_EQ(asked, c.asked) << c.query;
+        EXPECT_EQ(r.contentType, c.status == 200 ? QByteArray("image/jpeg") : QByteArray("text/plain; charset=utf-8"))
+            << c.query;
+        EXPECT_EQ(r.body, c.status == 200 ? QByteArray("\xFF\xD8jpeg") : QByteArray("Resim yok")) << c.query;
+    }
+}
+
+TEST(HttpResponseBytes, StatusLineHeadersThenExactlyTheBody)
+{
+    EXPECT_EQ(httpResponseBytes({404, "text/plain; charset=utf-8", "Resim yok"}),
+              QByteArray("HTTP/1.1 404 Not Found\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: 9\r\n"
+                         "Connection: close\r\n\r\nResim yok"));
+    const QByteArray binary("\xFF\xD8\x00\r\n\r\n", 7);
+    EXPECT_TRUE(httpResponseBytes({200, "image/jpeg", binary}).endsWith("Content-Length: 7\r\nConnection: close\r\n\r\n" + binary));
 }
 
 class WebTest : public DemoStoreTest

@@ -1,0 +1,110 @@
+// A server session driven from memory instead of a socket: the bytes of one connection, handed
+// over whole or in pieces of any size, get the same replies; a stream that stops part-way ends the
+// session after the replies to its whole messages.
+
+#include "dbx/envelopereader.h"
+#include "dbx/rowcodec.h"
+#include "dbx/servercallcontext.h"
+#include "dbx/serversession.h"
+#include "dbx/sessionlink.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+using namespace dbx;
+
+namespace {
+
+// Hands over the connection's bytes `piece` at a time (0: all at once); closed once all are read.
+class PiecewiseLink : public SessionLink
+{
+public:
+    PiecewiseLink(const QByteArray &bytes, qsizetype piece)
+    {
+        for (qsizetype at = 0; at < bytes.size(); at += piece > 0 ? piece : bytes.size())
+            m_pieces.push_back(bytes.mid(at, piece > 0 ? piece : bytes.size()));
+    }
+    qint64 bytesAvailable() const override { return m_next < m_pieces.size() ? m_pieces[m_next].size() : 0; }
+    QByteArray readAll() override { return m_next < m_pieces.size() ? m_pieces[m_next++] : QByteArray(); }
+    bool waitForReadyRead(int) override { return false; }
+    bool isOpen() const override { return m_next < m_pieces.size(); }
+    bool write(const QByteArray &bytes, const std::atomic<bool> &) override
+    {
+        written += bytes;
+        return true;
+    }
+    QByteArray written;
+
+private:
+    std::vector<QByteArray> m_pieces;
+    size_t m_next = 0;
+};
+
+QByteArray request(const QByteArray &method, const QByteArray &params)
+{
+    return "{\"method\":\"" + method + "\",\"params\":" + params + "}";
+}
+
+QByteArray connection()
+{
+    QByteArray row;
+    writeValue(row, Type::Int32, 0, 40);
+    writeValue(row, Type::Int32, 0, 2);
+    writeNull(row);
+    return QByteArray(5, '\x05') + request("connect", "[{\"DSAuthenticationUser\":\"bayi\"}]") +
+           request("prepare", "[-1,false,\"DataSnap.ServerMethod\",\"T.Add\"]") +
+           request("execute", "[{\"handle\":[1]},{\"data\":[" + QByteArray::number(row.size()) + "," + row + "]}]") +
+           request("command_close", "[1]") + request("disconnect", "[]");
+}
+
+// Serves `bytes` and returns the replies as messages (after the handshake answer).
+std::vector<Node> serve(const QByteArray &bytes, qsizetype piece)
+{
+    MethodRegistry methods;
+    methods.add({QStringLiteral("T.Add"),
+                 {inParam(QStringLiteral("a"), Type::Int32), inParam(QStringLiteral("b"), Type::Int32),
+                  returnParam(Type::Int32)},
+                 [](CallContext &c) { c.setReturn(c.toInt(0) + c.toInt(1)); }});
+    PiecewiseLink link(bytes, piece);
+    const std::atomic<bool> stopping{false};
+    ServerSession(link, methods, stopping, {}).run();
+    EnvelopeReader reader(EnvelopeReader::Handshake::ServerAck);
+    reader.feed(link.written);
+    std::vector<Node> replies;
+    while (auto m = reader.take())
+        replies.push_back(std::move(*m));
+    EXPECT_EQ(reader.buffered(), 0) << "a reply was left unfinished";
+    return replies;
+}
+
+TEST(ServerSessionFromMemory, RepliesDoNotDependOnHowTheBytesArePieced)
+{
+    const QByteArray bytes = connection();
+    const std::vector<Node> whole = serve(bytes, 0);
+    ASSERT_EQ(whole.size(), 3u) << "connect, prepare and execute are answered; the closes are not";
+    const Node &data = whole[2].member(QStringLiteral("result")).at(1).member(QStringLiteral("data"));
+    RowReader row(data.blockBytes());
+    row.next();
+    row.next();
+    EXPECT_EQ(decodeValue(Type::Int32, 0, row.next()), QVariant(qint64(42)));
+    for (qsizetype piece : {1, 2, 7, 64, 1000})
+        EXPECT_TRUE(serve(bytes, piece) == whole) << "pieces of " << piece;
+}
+
+TEST(ServerSessionFromMemory, AStreamThatStopsPartWayEndsTheSessionAfterItsWholeMessages)
+{
+    const QByteArray bytes = connection();
+    const qsizetype execute = bytes.indexOf("{\"method\":\"execute\"");
+    struct Case
+    {
+        qsizetype cut;
+        size_t replies;
+    };
+    for (const Case &c : {Case{3, 0}, Case{execute, 2}, Case{execute + 30, 2}, Case{bytes.size() - 3, 3}})
+        for (qsizetype piece : {0, 5})
+            EXPECT_EQ(serve(bytes.left(c.cut), piece).size(), c.replies) << "cut at " << c.cut << ", pieces of " << piece;
+}
+
+} // namespace

@@ -753,16 +753,9 @@ QVariant decodeValue(int type, int subType, const RawField &f)
         return {};
     if (f.form == RawField::Form::Deferred)
         throw ProtocolError(QStringLiteral("Field still waits for its bytes"));
-    switch (type) {
-    case Type::Int8:
-    case Type::Int16:
-    case Type::Int32:
-    case Type::Int64:
-    case Type::UInt8:
-    case Type::UInt16:
-    case Type::UInt32:
-    case Type::Table:
+    if (isSignedWholeType(type))
         return QVariant(decodeSigned(f));
+    switch (type) {
     case Type::UInt64: {
         const quint64 v = decodeUnsigned(f);
         if (v > quint64(std::numeric_limits<qint64>::max()))
@@ -831,17 +824,11 @@ void decodeAnyInto(RowSink &sink, int column, int type, int subType, const Field
         decodeWideTextInto(f.payload, buffer);
         sink.appendText(column, QStringView(buffer.data(), buffer.size()));
     };
-    switch (type) {
-    case Type::Int8:
-    case Type::Int16:
-    case Type::Int32:
-    case Type::Int64:
-    case Type::UInt8:
-    case Type::UInt16:
-    case Type::UInt32:
-    case Type::Table:
+    if (isSignedWholeType(type)) {
         sink.appendInt(column, decodeSigned(f));
         return;
+    }
+    switch (type) {
     case Type::UInt64: {
         const quint64 v = decodeUnsigned(f);
         if (v > quint64(std::numeric_limits<qint64>::max()))

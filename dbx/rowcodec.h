@@ -212,6 +212,24 @@ QVariant decodeValue(int type, int subType, const RawField &f);
 // by appendText (wide text without characters above FE by appendLatin1), Date by appendDate, null
 // and Callback by appendNull, the rest by appendValue in decodeValue's forms. Throws ProtocolError
 // as decodeValue does.
+// The types whose values travel as a sign flag and magnitude bytes and read as a qint64.
+constexpr bool isSignedWholeType(int type)
+{
+    switch (type) {
+    case Type::Int8:
+    case Type::Int16:
+    case Type::Int32:
+    case Type::Int64:
+    case Type::UInt8:
+    case Type::UInt16:
+    case Type::UInt32:
+    case Type::Table:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void decodeAnyInto(RowSink &sink, int column, int type, int subType, const FieldView &f);
 // The same; the common cases are decoded inline (it is called once per field) and the rest are
 // handed to decodeAnyInto.
@@ -223,15 +241,7 @@ inline void decodeInto(RowSink &sink, int column, int type, int subType, const F
     if (f.form == FieldView::Form::Value) {
         const uchar *p = reinterpret_cast<const uchar *>(f.payload.data());
         const qsizetype n = f.payload.size();
-        switch (type) {
-        case Type::Int8:
-        case Type::Int16:
-        case Type::Int32:
-        case Type::Int64:
-        case Type::UInt8:
-        case Type::UInt16:
-        case Type::UInt32:
-        case Type::Table:
+        if (isSignedWholeType(type)) {
             if (n < 8) { // at most 7 magnitude bytes: always within range
                 quint64 m = 0;
                 for (qsizetype i = 0; i < n; ++i)
@@ -239,7 +249,10 @@ inline void decodeInto(RowSink &sink, int column, int type, int subType, const F
                 sink.appendInt(column, f.flag ? qint64(m) : -qint64(m));
                 return;
             }
-            break;
+            decodeAnyInto(sink, column, type, subType, f);
+            return;
+        }
+        switch (type) {
         case Type::Double:
             if (n <= 8) { // IEEE bits big-endian, trailing zero bytes left out
                 quint64 bits = 0;

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 using namespace velkor::appserver;
 using velkor::appserver::testing::DemoStoreTest;
@@ -86,7 +87,10 @@ TEST(PicturePage, OnlyAPositiveProductNumberReachesTheLookupAndOnlyAPictureIsA20
         asked.clear();
         const HttpResponse r = pictureResponse(QUrlQuery(QString::fromLatin1(c.query)), lookup);
         EXPECT_EQ(r.status, c.status) << c.query;
-        EXPECT_EQ(asked, c.asked) << c.query;
+        // As vectors: Qt's own list comparison hands memcmp a null pointer for two empty lists,
+        // which the undefined-behaviour checker reports.
+        EXPECT_EQ(std::vector<int>(asked.begin(), asked.end()), std::vector<int>(c.asked.begin(), c.asked.end()))
+            << c.query;
         EXPECT_EQ(r.contentType, c.status == 200 ? QByteArray("image/jpeg") : QByteArray("text/plain; charset=utf-8"))
             << c.query;
         EXPECT_EQ(r.body, c.status == 200 ? QByteArray("\xFF\xD8jpeg") : QByteArray("Resim yok")) << c.query;

@@ -24,6 +24,7 @@
 #include <QString>
 #include <QTime>
 #include <QVariant>
+#include <QtEndian>
 
 #include <cstring>
 
@@ -231,6 +232,21 @@ constexpr bool isSignedWholeType(int type)
 }
 
 void decodeAnyInto(RowSink &sink, int column, int type, int subType, const FieldView &f);
+
+// The unsigned big-endian number in the `n` (0..8) bytes at `p`, read without a loop over them:
+// the bytes' count differs from field to field, and a loop's end mispredicts on nearly every one.
+// Two loads that overlap in the middle cover 4..8 bytes; three single bytes (some the same) 1..3.
+inline quint64 bigEndianUpTo8(const uchar *p, qsizetype n)
+{
+    if (n >= 4) {
+        const quint64 high = qFromBigEndian<quint32>(p);
+        const quint64 low = qFromBigEndian<quint32>(p + n - 4);
+        return (high << (8 * (n - 4))) | low;
+    }
+    if (n > 0)
+        return quint64(p[0]) << (8 * (n - 1)) | quint64(p[n / 2]) << (8 * (n - 1 - n / 2)) | p[n - 1];
+    return 0;
+}
 // The same; the common cases are decoded inline (it is called once per field) and the rest are
 // handed to decodeAnyInto.
 inline void decodeInto(RowSink &sink, int column, int type, int subType, const FieldView &f)
@@ -243,9 +259,7 @@ inline void decodeInto(RowSink &sink, int column, int type, int subType, const F
         const qsizetype n = f.payload.size();
         if (isSignedWholeType(type)) {
             if (n < 8) { // at most 7 magnitude bytes: always within range
-                quint64 m = 0;
-                for (qsizetype i = 0; i < n; ++i)
-                    m = (m << 8) | p[i];
+                const quint64 m = bigEndianUpTo8(p, n);
                 sink.appendInt(column, f.flag ? qint64(m) : -qint64(m));
                 return;
             }
@@ -255,10 +269,7 @@ inline void decodeInto(RowSink &sink, int column, int type, int subType, const F
         switch (type) {
         case Type::Double:
             if (n <= 8) { // IEEE bits big-endian, trailing zero bytes left out
-                quint64 bits = 0;
-                for (qsizetype i = 0; i < n; ++i)
-                    bits = (bits << 8) | p[i];
-                bits = n ? bits << (8 * (8 - n)) : 0;
+                const quint64 bits = n ? bigEndianUpTo8(p, n) << (8 * (8 - n)) : 0;
                 double d;
                 std::memcpy(&d, &bits, sizeof d);
                 sink.appendDouble(column, d);

@@ -5,6 +5,8 @@
 // wastes at most the unused tail of its last chunk. The first chunk starts small and doubles up
 // to the full chunk size, so a column of a few rows does not hold a whole chunk.
 
+#include "common/writeahead.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -40,6 +42,7 @@ public:
     {
         if (m_tail == m_end)
             grow();
+        prefetchForWrite(m_tail);
         *m_tail++ = v;
         ++m_size;
     }

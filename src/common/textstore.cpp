@@ -55,6 +55,7 @@ char *TextStore::place(size_t bytes, size_t align, quint32 &offset)
     m_lastBase = quint32((m_chunks.size() - 1) << 16);
     offset = m_lastBase | quint32(pos);
     m_used = pos + bytes;
+    prefetchForWrite(m_last + pos);
     return m_last + pos;
 }
 

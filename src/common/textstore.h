@@ -5,6 +5,8 @@
 // what it holds; each text is known by the small Ref it was given. Replacing a text means adding
 // the new one: the old bytes stay unused until the store is cleared.
 
+#include "common/writeahead.h"
+
 #include <QLatin1String>
 #include <QString>
 #include <QStringView>
@@ -42,6 +44,7 @@ public:
         const size_t n = size_t(text.size());
         if (n - 1 < m_room - m_used) { // 0 < n <= room left
             const Ref r{m_lastBase | quint32(m_used), quint32(n)};
+            prefetchForWrite(m_last + m_used);
             copy(m_last + m_used, text.data(), n);
             m_used += n;
             return r;

@@ -13,6 +13,8 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 using namespace dbx;
@@ -137,6 +139,33 @@ TEST(TypedRows, ReaderRowsLandAsTheirValuesWould)
     EXPECT_TRUE(typed.isNull(3, adi));
     EXPECT_EQ(typed.intValue(0, typed.fieldIndex(QStringLiteral("I64"))), std::numeric_limits<qint64>::min());
     EXPECT_EQ(typed.intValue(1, typed.fieldIndex(QStringLiteral("U32"))), qint64(std::numeric_limits<quint32>::max()));
+}
+
+TEST(TypedRows, NumbersOfEveryByteLengthDecodeAsTheGeneralPathDoes)
+{
+    // Magnitudes of 0..8 bytes, both signs; doubles whose bit patterns drop 0..7 trailing zero bytes
+    // on the wire. Every byte differs, so a byte read twice or from the wrong place shows.
+    Sample s;
+    s.columns = {column("I64", Type::Int64), column("I32", Type::Int32), column("D", Type::Double)};
+    quint64 magnitude = 0;
+    for (int bytes = 0; bytes <= 8; ++bytes) {
+        const qint64 whole = bytes == 8 ? std::numeric_limits<qint64>::max() : qint64(magnitude);
+        quint64 bits = 0x40C3880000000000ull | (magnitude & 0x000FFFFFFFFFFFFFull);
+        bits &= ~quint64(0) << (8 * (8 - std::max(bytes, 1)));
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        for (const int sign : {1, -1})
+            s.rows << QVariantList{sign * whole, qint64(qint32(sign * (whole & 0x7FFFFFFF))), sign * d};
+        magnitude = magnitude << 8 | quint64(0x81 + bytes * 0x11);
+    }
+    const QByteArray block = rowBlock(s);
+    LocalTable byValues, typed;
+    loadByValues(block, s.columns, byValues);
+    loadTyped(block, s.columns, typed);
+    expectSameTables(byValues, typed);
+    EXPECT_EQ(typed.intValue(2, 0), 0x81);
+    EXPECT_EQ(typed.intValue(15, 0), -qint64(0x8192A3B4C5D6E7ull));
+    EXPECT_EQ(typed.intValue(16, 0), std::numeric_limits<qint64>::max());
 }
 
 TEST(TypedRows, DefaultSinkCollectsTheRowsDecodeValueGives)

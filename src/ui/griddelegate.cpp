@@ -1,16 +1,73 @@
 #include "ui/griddelegate.h"
 
 #include "ui/gridmodel.h"
+#include "ui/plaintooltip.h"
 #include "ui/statusicons.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionProgressBar>
+#include <QToolTip>
 
 namespace velkor {
+
+namespace {
+
+bool isNumberOrDate(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The width a cell's text has: the cell less the style's margin on either side.
+int textRoom(const QStyleOptionViewItem &option)
+{
+    const QWidget *w = option.widget;
+    const QStyle *style = w ? w->style() : QApplication::style();
+    return option.rect.width() - 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1);
+}
+
+} // namespace
+
+QFont fontToFit(const QFont &font, const QString &text, int room)
+{
+    QFont f = font;
+    const bool pixels = f.pixelSize() > 0;
+    const qreal full = pixels ? f.pixelSize() : f.pointSizeF();
+    if (text.isEmpty() || room <= 0 || full <= 0)
+        return f;
+    const qreal smallest = full * kSmallestFitScale;
+    qreal size = full;
+    while (QFontMetricsF(f).horizontalAdvance(text) > room) {
+        const qreal next = size - (pixels ? 1.0 : 0.5);
+        if (next < smallest)
+            break;
+        size = next;
+        if (pixels)
+            f.setPixelSize(int(size));
+        else
+            f.setPointSizeF(size);
+    }
+    return f;
+}
 
 GridDelegate::GridDelegate(GridModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
 
@@ -45,6 +102,15 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelInd
         // the view's own word wrap would break "1.149,50" after "1." in a tall row and show a wrong amount.
         option->features &= ~QStyleOptionViewItem::WrapText;
         option->textElideMode = Qt::ElideRight;
+        // A number or a date cut short reads as another one ("4.400,00" as "4.40…"): one wider than
+        // its cell is drawn smaller instead, and shortened only past the smallest size.
+        if (c.kind == ColumnKind::Text && isNumberOrDate(index.data(GridModel::ValueRole))) {
+            const QFont fitted = fontToFit(option->font, option->text, textRoom(*option));
+            if (fitted != option->font) {
+                option->font = fitted;
+                option->fontMetrics = QFontMetrics(fitted);
+            }
+        }
     }
     // The check state is drawn by us, centred; the style's own indicator would sit on the left.
     option->features &= ~QStyleOptionViewItem::HasCheckIndicator;
@@ -156,6 +222,33 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
         break;
     }
     QStyledItemDelegate::paint(painter, option, index);
+}
+
+bool GridDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                             const QModelIndex &index)
+{
+    // A text cut short in its cell shows whole in its tool tip (a cell with a tool tip of its own
+    // keeps that one).
+    if (event && event->type() == QEvent::ToolTip && index.isValid() && !index.data(Qt::ToolTipRole).isValid()) {
+        const QString whole = cutText(option, index);
+        if (!whole.isEmpty()) {
+            QToolTip::showText(event->globalPos(), plainToolTip(whole), view ? view->viewport() : nullptr);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+QString GridDelegate::cutText(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (m_model->column(index.column()).kind != ColumnKind::Text || m_custom.contains(index.column()))
+        return {};
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    if (opt.text.isEmpty() || (opt.features & QStyleOptionViewItem::WrapText))
+        return {};
+    const bool fits = QFontMetricsF(opt.font).horizontalAdvance(opt.text) <= textRoom(opt);
+    return fits ? QString() : opt.text;
 }
 
 QSize GridDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const

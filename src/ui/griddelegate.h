@@ -5,6 +5,7 @@
 
 #include "ui/gridcolumn.h"
 
+#include <QFont>
 #include <QHash>
 #include <QStyledItemDelegate>
 
@@ -13,6 +14,13 @@
 namespace velkor {
 
 class GridModel;
+
+// The smallest a number or a date is drawn to fit its cell, as a share of the grid's font size.
+constexpr qreal kSmallestFitScale = 0.6;
+
+// `font`, made smaller in steps (a pixel, or half a point) until `text` fits in `room` pixels, but
+// never below kSmallestFitScale of its size; unchanged when the text fits or there is no room at all.
+QFont fontToFit(const QFont &font, const QString &text, int room);
 
 // A screen's cell drawing: paints the cell of `tableRow` into option.rect. Returns true when it
 // drew the cell (nothing else is drawn), false to fall back to the text.
@@ -29,6 +37,11 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
+
+    // The whole text of a text cell that its cell (option.rect) shows cut short; empty when it shows whole.
+    QString cutText(const QStyleOptionViewItem &option, const QModelIndex &index) const;
 
     // The rectangle of the check box or button inside a cell (for hit tests).
     static QRect checkRect(const QRect &cell);

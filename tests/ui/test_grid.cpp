@@ -857,6 +857,67 @@ TEST_F(BasketFixture, OnlyWrappingColumnsBreakTheirTextOverLines)
     }
 }
 
+TEST_F(BasketFixture, NumbersAndDatesTooWideForTheirCellAreDrawnSmallerNotCutAndCutTextsShowWholeOnHover)
+{
+    auto *delegate = qobject_cast<GridDelegate *>(grid.itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    const auto peek = &DelegatePeek::initStyleOption;
+    auto option = [&](const char *column, int row, int width) {
+        QStyleOptionViewItem opt;
+        opt.initFrom(&grid);
+        opt.rect = QRect(0, 0, width, 40);
+        (delegate->*peek)(&opt, grid.model()->index(row, grid.columnIndex(QString::fromLatin1(column))));
+        return opt;
+    };
+    const QFont gridFont = option("gNETTUTAR", 1, 1000).font;
+    const int full = QFontMetrics(gridFont).horizontalAdvance(QStringLiteral("1.000,50"));
+    const int fullDate = QFontMetrics(gridFont).horizontalAdvance(QStringLiteral("02.05.2024"));
+    GridColumns cols = grid.gridColumns();
+    cols[grid.columnIndex(QStringLiteral("gTARIH"))].shown = true;
+    grid.setColumns(cols);
+
+    // Wide enough: as it is.
+    EXPECT_EQ(option("gNETTUTAR", 1, full + 20).font, gridFont);
+    // A little too narrow: smaller, whole, and within the cell.
+    for (const auto &[column, width] : {std::pair{"gNETTUTAR", full * 9 / 10}, std::pair{"gTARIH", fullDate * 9 / 10}}) {
+        const QStyleOptionViewItem opt = option(column, 1, width);
+        EXPECT_LT(QFontInfo(opt.font).pixelSize(), QFontInfo(gridFont).pixelSize()) << column;
+        EXPECT_LE(QFontMetricsF(opt.font).horizontalAdvance(opt.text), width) << column << opt.text.toStdString();
+    }
+    // Far too narrow: no smaller than the floor, and shortened after all.
+    const QStyleOptionViewItem tiny = option("gNETTUTAR", 1, 8);
+    const auto asked = [](const QFont &f) { return f.pixelSize() > 0 ? qreal(f.pixelSize()) : f.pointSizeF(); };
+    EXPECT_LT(asked(tiny.font), asked(gridFont));
+    EXPECT_GE(asked(tiny.font), asked(gridFont) * kSmallestFitScale);
+    EXPECT_EQ(tiny.textElideMode, Qt::ElideRight);
+    // Texts keep the grid's font however narrow their cell: a name is shortened as before.
+    EXPECT_EQ(option("gSTOKADI", 1, 20).font, gridFont);
+    EXPECT_EQ(option("gBARKOD", 1, 10).font, gridFont);
+
+    // What is still cut shows whole in the cell's tool tip; what shows whole has none.
+    QStyleOptionViewItem cell;
+    cell.initFrom(&grid);
+    const QModelIndex adi = grid.model()->index(1, grid.columnIndex(QStringLiteral("gSTOKADI")));
+    cell.rect = QRect(0, 0, 20, 40);
+    EXPECT_EQ(delegate->cutText(cell, adi), QStringLiteral("şaft kapağı"));
+    cell.rect = QRect(0, 0, 400, 40);
+    EXPECT_EQ(delegate->cutText(cell, adi), QString());
+    cell.rect = QRect(0, 0, 8, 40);
+    EXPECT_EQ(delegate->cutText(cell, grid.model()->index(1, grid.columnIndex(QStringLiteral("gNETTUTAR")))),
+              QStringLiteral("1.000,50"));
+    cell.rect = QRect(0, 0, full * 9 / 10, 40); // drawn smaller, whole
+    EXPECT_EQ(delegate->cutText(cell, grid.model()->index(1, grid.columnIndex(QStringLiteral("gNETTUTAR")))), QString());
+
+    grid.show();
+    const int c = grid.columnIndex(QStringLiteral("gSTOKADI"));
+    grid.setColumnWidth(c, 24);
+    const QPoint at = grid.visualRect(grid.model()->index(1, c)).center();
+    QHelpEvent help(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid.viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("şaft kapağı"));
+    QToolTip::hideText();
+}
+
 // The grid keeps the texts it has shown; every kind of change must still reach the screen.
 TEST_F(BasketFixture, ShownTextsFollowValuesFormatsLocaleAndReloads)
 {

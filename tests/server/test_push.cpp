@@ -79,3 +79,64 @@ TEST(PushChannel, ServerDownRegistrationFailsWithAReason)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(c.channel.isListening());
 }
+
+TEST(PushChannel, AChannelThatEndsIsOpenedAgainAndPushesArriveAgain)
+{
+    test::ScriptedServer server;
+    ASSERT_TRUE(server.started());
+    dbx::CallbackHub hub;
+    hub.install(server.engine().methods());
+
+    PushClient c(server.settings());
+    c.channel.setRetryPauses(std::chrono::milliseconds(20), std::chrono::milliseconds(200));
+    ASSERT_TRUE(c.start());
+    ASSERT_TRUE(test::spinUntil([&] { return hub.channelCount(QStringLiteral("Kandrel")) == 1; }));
+
+    // Twice the server ends every channel (as when it restarts); twice the client comes back.
+    for (int round = 1; round <= 2; ++round) {
+        hub.closeAll();
+        ASSERT_TRUE(test::spinUntil([&] { return c.channel.reopenings() == round; })) << "round " << round;
+        ASSERT_TRUE(test::spinUntil([&] { return hub.channelCount(QStringLiteral("Kandrel")) == 1; }));
+        EXPECT_TRUE(c.channel.isListening());
+        const QList<QJsonValue> answers = hub.broadcastToChannel(QStringLiteral("Kandrel"), QJsonValue(round));
+        ASSERT_EQ(answers.size(), 1);
+        EXPECT_EQ(answers.first(), QJsonValue(true));
+        ASSERT_TRUE(test::spinUntil([&] { return c.reloads == round; }));
+    }
+    EXPECT_FALSE(c.offUiThread);
+
+    // Closed by the client: it stays closed.
+    c.channel.close();
+    const int attempts = c.channel.reopenAttempts();
+    test::spinFor(300);
+    EXPECT_EQ(c.channel.reopenAttempts(), attempts);
+    EXPECT_FALSE(c.channel.isListening());
+}
+
+TEST(PushChannel, AServerDownAtTheStartIsTriedAgainUntilItListens)
+{
+    // The server's port is known but nobody listens there yet.
+    test::ScriptedServer server;
+    ASSERT_TRUE(server.started());
+    const ConnectionSettings settings = server.settings();
+    const quint16 port = server.engine().port();
+    server.engine().stop();
+
+    PushClient c(settings);
+    c.channel.setRetryPauses(std::chrono::milliseconds(20), std::chrono::milliseconds(100));
+    c.channel.copyFrom(c.bagc);
+    QString error;
+    EXPECT_FALSE(c.channel.RegisterCallback(&c.callback, &error));
+    EXPECT_FALSE(error.isEmpty());
+    ASSERT_TRUE(test::spinUntil([&] { return c.channel.reopenAttempts() >= 3; }));
+    EXPECT_EQ(c.channel.reopenings(), 0);
+
+    dbx::CallbackHub hub;
+    hub.install(server.engine().methods());
+    ASSERT_TRUE(server.engine().start(QHostAddress::LocalHost, port, &error)) << error.toStdString();
+    ASSERT_TRUE(test::spinUntil([&] { return hub.channelCount(QStringLiteral("Kandrel")) == 1; }));
+    ASSERT_TRUE(test::spinUntil([&] { return c.channel.reopenings() == 1; }));
+    hub.broadcastToChannel(QStringLiteral("Kandrel"), QJsonValue(true));
+    ASSERT_TRUE(test::spinUntil([&] { return c.reloads == 1; }));
+    c.channel.close();
+}

@@ -90,8 +90,9 @@ void TForm1::GirisiIzleyenleriBaslat()
     BaslangicYuklemeleriniBaslat(*this);
     // The push channel goes where the connection goes.
     DSClientCallbackChannelManager1.copyFrom(bagc);
-    // Last the push callback, registered once for the life of the process. A server that refuses
-    // it leaves the client without pushes; everything else works.
+    // Last the push callback, registered once for the life of the process. A server that cannot be
+    // reached or refuses it leaves the client without pushes until the channel's later tries open
+    // it; everything else works.
     if (!geriBildirim) {
         geriBildirim = new TGeriBildirim(this);
         geriBildirim->addReloadHook([this] { GeriBildirimAlQue(); });

@@ -68,12 +68,13 @@ bool parseHttpRequest(const QByteArray &data, HttpRequest &out, bool &bad)
     return true;
 }
 
-QByteArray httpResponseBytes(const HttpResponse &r)
+QByteArray httpResponseBytes(const HttpResponse &r, bool head)
 {
     QByteArray out = "HTTP/1.1 " + QByteArray::number(r.status) + ' ' + reasonPhrase(r.status) + "\r\n";
     out += "Content-Type: " + r.contentType + "\r\n";
     out += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\nConnection: close\r\n\r\n";
-    out += r.body;
+    if (!head)
+        out += r.body;
     return out;
 }
 

@@ -30,7 +30,8 @@ struct HttpResponse
 // sets `bad` (and returns true) for a request that cannot be served.
 bool parseHttpRequest(const QByteArray &data, HttpRequest &out, bool &bad);
 
-// The status line, Content-Type, Content-Length and "Connection: close", then the body.
-QByteArray httpResponseBytes(const HttpResponse &response);
+// The status line, Content-Type, Content-Length and "Connection: close", then the body. The answer
+// to a HEAD request (`head`) has the same headers, the body's length included, and no body.
+QByteArray httpResponseBytes(const HttpResponse &response, bool head = false);
 
 } // namespace velkor::appserver

@@ -98,7 +98,7 @@ void WebServer::serve(QTcpSocket *socket)
                 r.body = page(QStringLiteral("Hata"), QStringLiteral("<p>Sunucu hatası.</p>"));
             }
         }
-        socket->write(httpResponseBytes(r));
+        socket->write(httpResponseBytes(r, !bad && request.method == QLatin1String("HEAD")));
         socket->disconnectFromHost();
     });
 }

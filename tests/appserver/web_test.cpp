@@ -104,6 +104,8 @@ TEST(HttpResponseBytes, StatusLineHeadersThenExactlyTheBody)
                          "Connection: close\r\n\r\nResim yok"));
     const QByteArray binary("\xFF\xD8\x00\r\n\r\n", 7);
     EXPECT_TRUE(httpResponseBytes({200, "image/jpeg", binary}).endsWith("Content-Length: 7\r\nConnection: close\r\n\r\n" + binary));
+    // HEAD: the same headers, the length of the body it would get, and nothing after them.
+    EXPECT_TRUE(httpResponseBytes({200, "image/jpeg", binary}, true).endsWith("Content-Length: 7\r\nConnection: close\r\n\r\n"));
 }
 
 class WebTest : public DemoStoreTest

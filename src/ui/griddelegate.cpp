@@ -10,6 +10,7 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionProgressBar>
@@ -43,6 +44,23 @@ int textRoom(const QStyleOptionViewItem &option)
     const QWidget *w = option.widget;
     const QStyle *style = w ? w->style() : QApplication::style();
     return option.rect.width() - 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1);
+}
+
+// The widest run of the text between blanks in `font`.
+QString widestWord(const QString &text, const QFont &font)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QFontMetricsF fm(font);
+    QString widest;
+    qreal width = 0;
+    for (const QString &word : text.split(blanks, Qt::SkipEmptyParts)) {
+        const qreal w = fm.horizontalAdvance(word);
+        if (w > width) {
+            width = w;
+            widest = word;
+        }
+    }
+    return widest;
 }
 
 } // namespace
@@ -97,6 +115,21 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelInd
     if (c.wrap) {
         option->features |= QStyleOptionViewItem::WrapText;
         option->textElideMode = Qt::ElideNone;
+        // Lines break between words only: a word wider than the cell would be clipped at its edge,
+        // and a barcode would lose its last digits without a sign. Such a cell is drawn smaller;
+        // past the smallest size it goes on one line, shortened with an ellipsis.
+        const QString word = widestWord(option->text, option->font);
+        const int room = textRoom(*option);
+        if (!word.isEmpty() && QFontMetricsF(option->font).horizontalAdvance(word) > room) {
+            const QFont fitted = fontToFit(option->font, word, room);
+            if (QFontMetricsF(fitted).horizontalAdvance(word) <= room) {
+                option->font = fitted;
+                option->fontMetrics = QFontMetrics(fitted);
+            } else {
+                option->features &= ~QStyleOptionViewItem::WrapText;
+                option->textElideMode = Qt::ElideRight;
+            }
+        }
     } else {
         // A column that does not wrap keeps its value on one line and is shortened with an ellipsis:
         // the view's own word wrap would break "1.149,50" after "1." in a tall row and show a wrong amount.

@@ -918,6 +918,47 @@ TEST_F(BasketFixture, NumbersAndDatesTooWideForTheirCellAreDrawnSmallerNotCutAnd
     QToolTip::hideText();
 }
 
+TEST_F(BasketFixture, AWordTooWideForAWrappingCellIsDrawnSmallerOrShortenedNeverClipped)
+{
+    // Lines break between words only; a barcode is one long word.
+    GridColumns cols = grid.gridColumns();
+    cols[grid.columnIndex(QStringLiteral("gBARKOD"))].wrap = true;
+    cols[grid.columnIndex(QStringLiteral("gSTOKADI"))].wrap = true;
+    grid.setColumns(cols);
+    auto *delegate = qobject_cast<GridDelegate *>(grid.itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    const auto peek = &DelegatePeek::initStyleOption;
+    auto option = [&](const char *column, int width) {
+        QStyleOptionViewItem opt;
+        opt.initFrom(&grid);
+        opt.rect = QRect(0, 0, width, 60);
+        (delegate->*peek)(&opt, grid.model()->index(0, grid.columnIndex(QString::fromLatin1(column))));
+        return opt;
+    };
+    const QFont gridFont = option("gBARKOD", 1000).font;
+    const int code = QFontMetrics(gridFont).horizontalAdvance(QStringLiteral("A100"));
+    const int word = QFontMetrics(gridFont).horizontalAdvance(QStringLiteral("Balatası"));
+
+    // Every word fits: wrapped in the grid's font.
+    QStyleOptionViewItem opt = option("gSTOKADI", word + 20);
+    EXPECT_TRUE(opt.features & QStyleOptionViewItem::WrapText);
+    EXPECT_EQ(opt.font, gridFont);
+    // The widest word a little too wide: still wrapped, smaller, the word within the cell.
+    opt = option("gBARKOD", code * 9 / 10);
+    EXPECT_TRUE(opt.features & QStyleOptionViewItem::WrapText);
+    EXPECT_LT(QFontInfo(opt.font).pixelSize(), QFontInfo(gridFont).pixelSize());
+    EXPECT_LE(QFontMetricsF(opt.font).horizontalAdvance(QStringLiteral("A100")), code * 9 / 10);
+    // Far too wide: one line with an ellipsis, and the whole text in the tool tip.
+    opt = option("gBARKOD", 10);
+    EXPECT_FALSE(opt.features & QStyleOptionViewItem::WrapText);
+    EXPECT_EQ(opt.textElideMode, Qt::ElideRight);
+    QStyleOptionViewItem cell;
+    cell.initFrom(&grid);
+    cell.rect = QRect(0, 0, 10, 60);
+    EXPECT_EQ(delegate->cutText(cell, grid.model()->index(0, grid.columnIndex(QStringLiteral("gBARKOD")))),
+              QStringLiteral("A100"));
+}
+
 // The grid keeps the texts it has shown; every kind of change must still reach the screen.
 TEST_F(BasketFixture, ShownTextsFollowValuesFormatsLocaleAndReloads)
 {

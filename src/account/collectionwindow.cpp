@@ -9,6 +9,7 @@
 #include "common/localtable.h"
 #include "common/messages.h"
 #include "common/services.h"
+#include "common/systemopen.h"
 #include "common/tablehelpers.h"
 #include "server/callshapes.h"
 #include "server/connection.h"
@@ -142,7 +143,7 @@ void Tayrinti_tahsilat::belgeyazClick()
         HataMesaji(QStringLiteral("Dosya yazılamadı: %1").arg(QDir::toNativeSeparators(path)));
         return;
     }
-    services().openWithSystem(path);
+    SistemdeAc(path);
 }
 
 void Tayrinti_tahsilat::KapatClick()

@@ -2,6 +2,7 @@
 
 #include "common/messages.h"
 #include "common/services.h"
+#include "common/systemopen.h"
 #include "server/backgroundload.h"
 #include "server/servermethodsclient.h"
 
@@ -58,7 +59,7 @@ void RaporAc(BackgroundLoad &load, const DataSnapConnection &bag, const RaporTal
                 HataMesaji(QStringLiteral("Dosya yazılamadı: %1").arg(QDir::toNativeSeparators(path)));
                 return;
             }
-            services().openWithSystem(path);
+            SistemdeAc(path);
         });
 }
 

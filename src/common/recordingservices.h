@@ -34,6 +34,8 @@ public:
 
     QList<Message> messages;
     QStringList opened;
+    // What openWithSystem answers (the system could open it, or not).
+    bool openSucceeds = true;
     QList<QStringList> started;          // program first, then its arguments
     QList<QStringList> startedMaximised; // the same, for programs started maximised
     QList<int> exitCodes;
@@ -67,7 +69,7 @@ public:
     {
         QMutexLocker lock(&m_mutex);
         opened.append(what);
-        return true;
+        return openSucceeds;
     }
     bool startProgram(const QString &program, const QStringList &arguments) override
     {

@@ -5,6 +5,7 @@
 #include "common/localtable.h"
 #include "common/messages.h"
 #include "common/services.h"
+#include "common/systemopen.h"
 #include "notices/documentcolumns.h"
 #include "server/backgroundload.h"
 #include "server/remotestream.h"
@@ -204,7 +205,7 @@ void DocumentsScreen::parcaKopyala()
     }
     m_saved = path;
     QApplication::beep();
-    services().openWithSystem(path);
+    SistemdeAc(path);
     indirmeBitir({});
 }
 

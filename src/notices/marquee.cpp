@@ -2,6 +2,7 @@
 
 #include "common/inlinehtml.h"
 #include "common/services.h"
+#include "common/systemopen.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QMouseEvent>
@@ -208,7 +209,7 @@ void TMarquee::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton) {
         const QString link = linkAt(event->position().toPoint());
         if (!link.isEmpty())
-            services().openWithSystem(link);
+            SistemdeAc(link);
     }
     QWidget::mouseReleaseEvent(event);
 }

@@ -1,5 +1,6 @@
 #include "ui/widgetservices.h"
 
+#include "common/systemopen.h"
 #include "common/uithread.h"
 #include "ui/messagebox.h"
 
@@ -77,15 +78,6 @@ QString dialogDirectory(const QString &directory)
         return directory;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return documents.isEmpty() || !QDir(documents).exists() ? QDir::homePath() : documents;
-}
-
-QUrl urlForSystemOpen(const QString &fileOrUrl)
-{
-    const QUrl url(fileOrUrl, QUrl::StrictMode);
-    // A one-letter scheme is a Windows drive ("C:\..."), not an address.
-    if (url.isValid() && url.scheme().size() > 1)
-        return url;
-    return QUrl::fromLocalFile(fileOrUrl);
 }
 
 bool WidgetServices::openWithSystem(const QString &fileOrUrl)

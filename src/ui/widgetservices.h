@@ -32,9 +32,6 @@ public:
 // Installs a process-wide WidgetServices as the seam.
 void installWidgetServices();
 
-// How openWithSystem reads its argument: an address with a scheme, else a local file.
-QUrl urlForSystemOpen(const QString &fileOrUrl);
-
 // File dialog filters may come in the "Name|pattern|Name|pattern" form the screens inherited; the
 // dialog wants "Name (pattern);;Name (pattern)". Filters already in that form pass unchanged.
 QString dialogFilter(const QString &filter);

@@ -1,7 +1,10 @@
 #include "common/messages.h"
 #include "common/recordingservices.h"
+#include "common/systemopen.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
 
 namespace velkor {
 namespace {
@@ -44,4 +47,40 @@ TEST(Messages, QuestionIsTrueOnlyForYesAndMesajGosterPassesTheResultThrough)
 }
 
 } // namespace
+} // namespace velkor
+
+namespace velkor {
+
+TEST(Messages, WhatTheSystemCannotOpenIsToldWithTheFilesPlaceOrTheAddress)
+{
+    RecordingServices rec;
+    const struct
+    {
+        QString what;
+        QString told; // empty: nothing told
+        bool opens;
+    } cases[] = {
+        {QStringLiteral("/tmp/Belgeler/stok listesi.xlsx"), QString(), true},
+        {QStringLiteral("/tmp/Belgeler/stok listesi.xlsx"),
+         QStringLiteral("Dosya kaydedildi ancak açılamadı:\n") + QDir::toNativeSeparators(QStringLiteral("/tmp/Belgeler/stok listesi.xlsx")),
+         false},
+        {QStringLiteral("http://www.velkorotomotiv.com.tr/"), QStringLiteral("Adres açılamadı:\nhttp://www.velkorotomotiv.com.tr/"),
+         false},
+    };
+    for (const auto &c : cases) {
+        rec.messages.clear();
+        rec.opened.clear();
+        rec.openSucceeds = c.opens;
+        EXPECT_EQ(SistemdeAc(c.what), c.opens) << c.what.toStdString();
+        EXPECT_EQ(rec.opened, QStringList{c.what});
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(rec.messages.isEmpty()) << c.what.toStdString();
+        } else {
+            ASSERT_EQ(rec.messages.size(), 1) << c.what.toStdString();
+            EXPECT_EQ(rec.messages[0].text, c.told);
+            EXPECT_EQ(rec.messages[0].type, Msg::Warning);
+        }
+    }
+}
+
 } // namespace velkor

@@ -1,4 +1,5 @@
 #include "common/messages.h"
+#include "common/systemopen.h"
 #include "ui/applicationtitle.h"
 #include "ui/messagebox.h"
 #include "ui/widgetservices.h"

@@ -3,6 +3,7 @@
 
 #include "app/startup/serviceconfig.h"
 #include "common/services.h"
+#include "common/systemopen.h"
 #include "notices/mailform.h"
 #include "notices/passwordrequest.h"
 
@@ -33,7 +34,7 @@ void TForm1::websiteMenuItemClick()
     site.setHost(serviceConfig().webAddress.trimmed(), QUrl::StrictMode);
     site.setPath(QStringLiteral("/"));
     if (site.isValid() && !site.host().isEmpty())
-        services().openWithSystem(site.toString());
+        SistemdeAc(site.toString());
     araedit->selectAll();
     araedit->setFocus();
 }

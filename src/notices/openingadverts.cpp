@@ -7,12 +7,12 @@
 #include "server/servermethodsclient.h"
 #include "ui/busyindicator.h"
 #include "ui/counttabwidget.h"
+#include "ui/zoomimage.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -63,12 +63,11 @@ Tacilisreklam::Tacilisreklam(QWidget *parent) : QDialog(parent), m_load(new Back
     Label1->setFixedHeight(34);
     column->addWidget(Label1);
 
-    cxImage1 = new QLabel(this);
+    cxImage1 = new ZoomImage(this);
     cxImage1->setObjectName(QStringLiteral("cxImage1"));
     cxImage1->setFixedSize(600, 400);
-    cxImage1->setAlignment(Qt::AlignCenter);
     cxImage1->setCursor(Qt::PointingHandCursor);
-    cxImage1->installEventFilter(this);
+    connect(cxImage1, &ZoomImage::clicked, this, &Tacilisreklam::cxImage1Click);
     column->addWidget(cxImage1, 0, Qt::AlignHCenter);
 
     auto *bar = new QWidget(this);
@@ -160,9 +159,7 @@ void Tacilisreklam::REsimGoster(int i)
             adet = a.adet;
             Label1->setText(a.baslik);
             m_picture = a.picture;
-            cxImage1->setPixmap(m_picture.isNull() ? QPixmap()
-                                                   : QPixmap::fromImage(m_picture.scaled(
-                                                         cxImage1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+            cxImage1->setImage(m_picture);
             arama = a.arama;
             konumYaz();
         },
@@ -232,10 +229,6 @@ bool Tacilisreklam::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         if (FormKeyDown(static_cast<QKeyEvent *>(event)->key()))
             return true;
-    } else if (watched == cxImage1 && event->type() == QEvent::MouseButtonRelease &&
-               static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        cxImage1Click();
-        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

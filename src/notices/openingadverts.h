@@ -33,6 +33,7 @@ namespace velkor {
 class BackgroundLoad;
 class BusyIndicator;
 class CountTabWidget;
+class ZoomImage;
 
 class Tacilisreklam : public QDialog
 {
@@ -65,7 +66,7 @@ public:
     TSonucBilgisi Bilgim;
 
     QLabel *Label1 = nullptr;
-    QLabel *cxImage1 = nullptr;
+    ZoomImage *cxImage1 = nullptr; // the picture, with its zoom slider; a click closes the window
     QToolButton *Button1 = nullptr;
     QToolButton *Button2 = nullptr;
     BusyIndicator *gifstokara = nullptr;

@@ -14,6 +14,7 @@
 #include "server/records/tacilisekran.h"
 #include "ui/counttabwidget.h"
 #include "ui/gridview.h"
+#include "ui/zoomimage.h"
 
 #include "tests/support/eventloop.h"
 #include "tests/support/referenceserver.h"
@@ -23,6 +24,8 @@
 #include <QLabel>
 #include <QMutex>
 #include <QApplication>
+#include <QSlider>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -255,7 +258,9 @@ TEST_F(ReferenceAdverts, TheDemoAdvertsCountOnTheTabAndOpenTheirLists)
         w.Button2Click();
         EXPECT_TRUE(test::spinUntil([&] { return !w.isLoading(); }));
         EXPECT_FALSE(w.picture().isNull());
-        w.cxImage1Click();
+        EXPECT_EQ(w.cxImage1->image(), w.picture());
+        EXPECT_FALSE(w.cxImage1->zoomSlider()->isHidden()); // the picture has its zoom slider
+        QTest::mouseClick(w.cxImage1, Qt::LeftButton, {}, QPoint(300, 150));
         return w.result();
     });
     EXPECT_EQ(done, QStringList{"yeni"});

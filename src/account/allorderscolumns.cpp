@@ -5,23 +5,24 @@ namespace velkor {
 GridColumns TumSiparisKolonlari()
 {
     // Weights by what the columns hold, so that the codes, the dates and the amounts read whole in
-    // the window on a 1366-pixel screen (one share is then about 27 pixels): a date with its time,
-    // a barcode and the description five shares, the other codes three, the larger amounts three,
-    // the rest two, the VAT rate and the status icon one. The codes wrap: an OEM number goes on two
-    // lines, and a code too wide for a narrower window is drawn smaller instead of cut.
+    // the window on a 1366-pixel screen (one share is then about 23 pixels): a date with its time
+    // six shares, a barcode five, the description seven, the other codes and the amounts three, the
+    // quantities, the discount rate and the user two, the VAT rate and the status icon one. The
+    // codes wrap: an OEM number goes on two lines, and a code too wide for a narrower window is
+    // drawn smaller instead of cut.
     return {
-        {.objectName = "cxGridDBTableView1VERILISTARIHI", .field = "VERILISTARIHI", .caption = "Sipariş Tarihi", .weight = 5},
+        {.objectName = "cxGridDBTableView1VERILISTARIHI", .field = "VERILISTARIHI", .caption = "Sipariş Tarihi", .weight = 6},
         {.objectName = "cxGridDBTableView1BARKOD", .field = "BARKOD", .caption = "Barkod", .weight = 5, .wrap = true},
         {.objectName = "cxGridDBTableView1FINISHKOD", .field = "FINISHKOD", .caption = "FinishKod", .weight = 3, .wrap = true},
         {.objectName = "cxGridDBTableView1OEMNO", .field = "OEMNO", .caption = "OEMNo", .weight = 3, .wrap = true},
-        {.objectName = "cxGridDBTableView1STOKADI", .field = "STOKADI", .caption = "Stok Açıklama", .weight = 5},
+        {.objectName = "cxGridDBTableView1STOKADI", .field = "STOKADI", .caption = "Stok Açıklama", .weight = 7},
         {.objectName = "cxGridDBTableView1MIKTAR", .field = "MIKTAR", .caption = "Miktar", .weight = 2, .alignment = kNumberAlignment},
-        {.objectName = "cxGridDBTableView1BIRIMFIYAT", .field = "BIRIMFIYAT", .caption = "Birim Fiyat", .weight = 2, .alignment = kNumberAlignment},
+        {.objectName = "cxGridDBTableView1BIRIMFIYAT", .field = "BIRIMFIYAT", .caption = "Birim Fiyat", .weight = 3, .alignment = kNumberAlignment},
         {.objectName = "cxGridDBTableView1TUTAR", .field = "TUTAR", .caption = "Tutar", .weight = 3, .alignment = kNumberAlignment},
         {.objectName = "cxGridDBTableView1INDIRIMORANI1", .field = "INDIRIMORANI1", .caption = "İn.Oranı%", .weight = 2, .alignment = kNumberAlignment},
-        {.objectName = "cxGridDBTableView1NETBIRIMFIYAT", .field = "NETBIRIMFIYAT", .caption = "Net Fiyat", .weight = 2, .alignment = kNumberAlignment},
+        {.objectName = "cxGridDBTableView1NETBIRIMFIYAT", .field = "NETBIRIMFIYAT", .caption = "Net Fiyat", .weight = 3, .alignment = kNumberAlignment},
         {.objectName = "cxGridDBTableView1KDV", .field = "KDV", .alignment = kNumberAlignment},
-        {.objectName = "cxGridDBTableView1VERGITUTARI", .field = "VERGITUTARI", .caption = "Vergi Tutarı", .weight = 2, .alignment = kNumberAlignment},
+        {.objectName = "cxGridDBTableView1VERGITUTARI", .field = "VERGITUTARI", .caption = "Vergi Tutarı", .weight = 3, .alignment = kNumberAlignment},
         {.objectName = "cxGridDBTableView1NETTUTAR", .field = "NETTUTAR", .caption = "Net Tutar", .weight = 3, .alignment = kNumberAlignment},
         {.objectName = "cxGridDBTableView1VEREN", .field = "VEREN", .caption = "Veren", .weight = 2},
         {.objectName = "cxGridDBTableView1TESLIMEDILEN", .field = "TESLIMEDILEN", .caption = "Teslim Edilen", .weight = 2, .alignment = kNumberAlignment},

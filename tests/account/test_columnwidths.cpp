@@ -8,6 +8,7 @@
 #include "ui/gridmodel.h"
 #include "ui/gridview.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QFont>
 #include <QFontMetricsF>
@@ -39,11 +40,11 @@ struct Sample
 class ColumnWidthsTest : public ::testing::Test
 {
 protected:
-    // A grid of `columns`, `width` pixels wide, laid out by its weights, showing one row of samples.
-    void layOut(const GridColumns &columns, int width, const QList<Sample> &samples)
+    // A grid of `columns` in `font`, `width` pixels wide, laid out by its weights, showing one row of samples.
+    void layOut(const GridColumns &columns, int width, const QList<Sample> &samples, const QFont &font)
     {
         grid.setColumns(columns);
-        grid.setFont(windowFont());
+        grid.setFont(font);
         // Dates and amounts as the program shows them on a machine without a locale of its own
         // (the dates with their seconds).
         grid.gridModel()->setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
@@ -82,7 +83,7 @@ protected:
         if (!delegate->cutText(opt, index).isEmpty())
             return "'" + text.toStdString() + "' cut in " + std::to_string(width) + " px";
         const int room = width - 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
-        const QFontMetricsF fm(windowFont());
+        const QFontMetricsF fm(grid.font());
         const GridColumn &column = grid.gridColumns().at(c);
         if (column.wrap) {
             // A wrapping cell holds two lines in its row.
@@ -116,7 +117,7 @@ TEST_F(ColumnWidthsTest, StatementShowsItsLinesWholeInTheMainWindow)
         {"D", FieldType::WideString, QStringLiteral("B"), true},
         {"ACIKLAMA", FieldType::WideString, QStringLiteral("Tahsilat - Kredi Kartı"), true},
     };
-    layOut(EkstreKolonlari(), 1332, samples);
+    layOut(EkstreKolonlari(), 1332, samples, windowFont());
     for (const Sample &s : samples)
         EXPECT_EQ(fault(s), "") << s.field;
 }
@@ -124,21 +125,22 @@ TEST_F(ColumnWidthsTest, StatementShowsItsLinesWholeInTheMainWindow)
 TEST_F(ColumnWidthsTest, AllOrdersShowTheirCodesDatesAndAmountsWholeOnASmallScreen)
 {
     // The window is the screen less 100 pixels wide, its grid 16 pixels narrower: 1250 on 1366.
-    // Amounts and dates may be drawn smaller to fit; the codes keep the grid's font.
+    // A window of its own, it shows the application's font. Prices and totals of an everyday size
+    // show in that font; larger amounts and the dates may be drawn smaller to fit.
     const QList<Sample> samples = {
         {"VERILISTARIHI", FieldType::DateTime, kWhen, false},
         {"BARKOD", FieldType::WideString, QStringLiteral("8690000018888"), true},
         {"FINISHKOD", FieldType::WideString, QStringLiteral("EL-17343"), true},
         {"OEMNO", FieldType::WideString, QStringLiteral("7782 520 113"), true},
-        {"STOKADI", FieldType::WideString, QStringLiteral("AMORTİSÖR"), true},
+        {"STOKADI", FieldType::WideString, QStringLiteral("AMORTİSÖR ÖN DORA"), true},
         {"MIKTAR", FieldType::Float, 1250.0, false},
-        {"BIRIMFIYAT", FieldType::Float, 12345.67, false},
-        {"TUTAR", FieldType::Float, 98765.43, false},
+        {"BIRIMFIYAT", FieldType::Float, 3907.33, true},
+        {"TUTAR", FieldType::Float, 39836.83, true},
         {"INDIRIMORANI1", FieldType::Float, 10.0, true},
-        {"NETBIRIMFIYAT", FieldType::Float, 12345.67, false},
+        {"NETBIRIMFIYAT", FieldType::Float, 3340.77, true},
         {"KDV", FieldType::Integer, 20, true},
-        {"VERGITUTARI", FieldType::Float, 19753.09, false},
-        {"NETTUTAR", FieldType::Float, 98765.43, false},
+        {"VERGITUTARI", FieldType::Float, 6812.10, true},
+        {"NETTUTAR", FieldType::Float, 34060.49, true},
         {"VEREN", FieldType::WideString, QStringLiteral("BAYI1"), true},
         {"TESLIMEDILEN", FieldType::Float, 1250.0, false},
         {"KALAN", FieldType::Float, 1250.0, false},
@@ -162,7 +164,7 @@ TEST_F(ColumnWidthsTest, AllOrdersShowTheirCodesDatesAndAmountsWholeOnASmallScre
                 c.shown = v.durum;
         }
         table.close();
-        layOut(columns, 1250, samples);
+        layOut(columns, 1250, samples, QApplication::font());
         for (const Sample &s : samples) {
             const bool shown = !(QLatin1String(s.field) == QLatin1String("ELDEKI") && !v.eldeki) &&
                                !(QLatin1String(s.field) == QLatin1String("DURUM") && !v.durum);

@@ -96,13 +96,19 @@ void SepetSatirlari::ekle(UrunKaynagi kaynak, LocalTable &t, int stokno)
     const qint64 k = t.fieldInt(QStringLiteral("K"));
     const double fiyat = t.fieldReal(QStringLiteral("FIYAT"));
     const QString kampanyali = QStringLiteral("Kampanyalı Fiyat:");
-    switch (kaynak) {
-    case UrunKaynagi::Stok:
-        d->_stokno = stokno;
+    // The dialog's amounts carry the discounts the basket line will get: the add sends the row's
+    // IND1..IND4 (eklenecekSatir), so the dialog computes with the same rates. A row without
+    // them leaves the rates at 0.
+    const auto indirimler = [&] {
         d->ind1 = t.fieldReal(QStringLiteral("IND1"));
         d->ind2 = t.fieldReal(QStringLiteral("IND2"));
         d->ind3 = t.fieldReal(QStringLiteral("IND3"));
         d->ind4 = t.fieldReal(QStringLiteral("IND4"));
+    };
+    switch (kaynak) {
+    case UrunKaynagi::Stok:
+        d->_stokno = stokno;
+        indirimler();
         // A row with K below 0 keeps the price at 0 and the captions as they are.
         if (k == 0) {
             d->birimfiyat->setValue(fiyat);
@@ -115,6 +121,7 @@ void SepetSatirlari::ekle(UrunKaynagi kaynak, LocalTable &t, int stokno)
         d->birimfiyat->setEditable(fiyatDegisebilir());
         break;
     case UrunKaynagi::Yeni:
+        indirimler();
         d->birimfiyat->setValue(fiyat);
         d->birimfiyat->setEditable(fiyatDegisebilir());
         if (k > 0) {

@@ -185,6 +185,51 @@ TEST_F(BasketLinesTest, CampaignRowsNeverAllowEditingThePrice)
     EXPECT_DOUBLE_EQ(sunucu.eklenen.at(0).at(6).toDouble(), 10);
 }
 
+// The dialog shows what the line will cost: its amounts use the discount rates the add sends.
+// A new product's row carries the customer's rates like a stock-list row (a row on campaign
+// carries none); the campaign list's rows carry none, the campaign price being the price.
+TEST_F(BasketLinesTest, TheDialogsAmountsUseTheRatesTheLineIsAddedWith)
+{
+    liste->table().appendRow(QVariantList{888, "BRK888", "PARCA 888", 20, 50.0, 0.0, 0.0, 0.0, 0.0, 1, "%20"});
+    double kdvDahil = -1;
+    double genel = -1;
+    satirlar->dialogGoster = [&](Tstokayarinti &d) {
+        d.TutarlariHesapla();
+        kdvDahil = d.kdvdahiltutar->value();
+        genel = d.geneltutar->value();
+        return int(QDialog::Accepted);
+    };
+    struct Case
+    {
+        UrunKaynagi kaynak;
+        int row, stokno;
+        double kdvDahil; // quantity 1
+    };
+    const Case cases[] = {
+        {UrunKaynagi::Stok, 0, 501, 102.60},      // 100 less 10 % and 5 %, plus 20 % VAT
+        {UrunKaynagi::Yeni, 0, 501, 102.60},      // the same row in the new-products list
+        {UrunKaynagi::Yeni, 1, 777, 10.10},       // 10 less 10 %, 2 % and 3 %, plus 18 %
+        {UrunKaynagi::Kampanyali, 2, 888, 60.00}, // the campaign price plus 20 %
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stokno);
+        sunucu.eklenen.clear();
+        kdvDahil = genel = -1;
+        liste->table().setCurrentRow(c.row);
+        satirlar->ekle(c.kaynak, liste->table(), c.stokno);
+        ASSERT_TRUE(bekle());
+        EXPECT_DOUBLE_EQ(kdvDahil, c.kdvDahil);
+        EXPECT_DOUBLE_EQ(genel, c.kdvDahil);
+        ASSERT_EQ(sunucu.eklenen.size(), 1);
+        // miktar 4, kdv 5, fiyat 6, ind1 7, ind2 10, ind3 11, ind4 12
+        const QVariantList a = sunucu.eklenen.at(0);
+        const SatirTutarlari sent = satirTutarlariniHesapla(a.at(6).toDouble(), a.at(4).toDouble(), a.at(5).toDouble(),
+                                                            a.at(7).toDouble(), a.at(10).toDouble(),
+                                                            a.at(11).toDouble(), a.at(12).toDouble());
+        EXPECT_DOUBLE_EQ(sent.kdvDahilBirim, kdvDahil) << "the basket line would cost what the dialog showed";
+    }
+}
+
 } // namespace
 } // namespace velkor
 

@@ -1,6 +1,8 @@
 // The style sheet's drop-down lists and number boxes: arrows drawn in the theme's colours, button
 // areas of a usable size, the value readable. With VELKOR_SNAPSHOT_DIR set the panel is also
 // written there as a PNG for a person to look at.
+#include "common/localtable.h"
+#include "ui/gridview.h"
 #include "ui/quantityspinbox.h"
 #include "ui/theme.h"
 
@@ -161,5 +163,67 @@ TEST(ThemeControls, NumberBoxesHaveUpAndDownButtonsWithArrows)
                                                             : real->value() > real->minimum());
         EXPECT_GT(pixelsNear(img, panel.inWindow(box, up), box->isEnabled() ? amethyst::Dark : grey, 24), 3);
         EXPECT_GT(pixelsNear(img, panel.inWindow(box, down), canStepDown ? amethyst::Dark : grey, 24), 3);
+    }
+}
+
+// A download's progress in a grid cell under the style sheet: the percentage centred in the bar,
+// light on the filled part and dark on the empty part.
+TEST(ThemeControls, ProgressCellsShowTheirPercentageCentredAndReadable)
+{
+    loadThemeIcons();
+    QWidget window;
+    window.setPalette(amethystPalette());
+    window.setStyleSheet(amethystStyleSheet());
+    QFont font;
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(13);
+    font.setBold(true);
+    window.setFont(font);
+    LocalTable table;
+    dbx::ColumnDesc name, done;
+    name.name = QStringLiteral("ADI");
+    name.type = dbx::Type::WideString;
+    done.name = QStringLiteral("ORAN");
+    done.type = dbx::Type::Int32;
+    table.reset({name, done});
+    const int percents[] = {0, 100, 50};
+    for (int p : percents)
+        table.appendRow({QStringLiteral("katalog.pdf"), qint64(p)});
+    auto *grid = new GridView(&window);
+    grid->setColumns({
+        {QStringLiteral("gADI"), QStringLiteral("ADI"), QStringLiteral("Dosya"), true, true, 1},
+        {QStringLiteral("gORAN"), QStringLiteral("ORAN"), QStringLiteral("İndirme"), true, true, 2, Qt::AlignCenter,
+         false, ColumnKind::Progress},
+    });
+    grid->setTable(&table);
+    grid->setGeometry(0, 0, 420, 160);
+    window.resize(420, 160);
+    window.show();
+    grid->applyWeightedLayout(30);
+    grid->setFocusedTableRow(2); // the half-done row selected: the bar on the selection's colour
+    QApplication::processEvents();
+    save(window, "theme-progress");
+
+    const QImage img = window.grab().toImage();
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(percents[row]);
+        const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+        const QRect bar(grid->viewport()->mapTo(&window, cell.topLeft()) + QPoint(3, cell.height() / 2 - 8),
+                        QSize(cell.width() - 6, 16));
+        // The text's ink: white over the fill, the dark ink over the empty part.
+        const QColor ink = percents[row] == 100 ? QColor(Qt::white) : amethyst::Ink;
+        const QRect middle(bar.center().x() - 20, bar.top() + 2, 40, bar.height() - 4);
+        EXPECT_GT(pixelsNear(img, middle, ink, 60), 10);
+        // Nothing of the text at the bar's left end (it used to stand there), nor, with nothing
+        // done, a sliver of the fill.
+        const QRect leftEnd(bar.left() + 2, bar.top() + 2, 30, bar.height() - 4);
+        EXPECT_EQ(pixelsNear(img, leftEnd, ink, 60), 0);
+        if (percents[row] == 0) {
+            EXPECT_EQ(pixelsNear(img, QRect(bar.left(), bar.top(), 6, bar.height()), amethyst::Primary, 60), 0);
+        }
+        // The old fault: the dark ink on the purple fill.
+        if (percents[row] == 100) {
+            EXPECT_EQ(pixelsNear(img, middle, amethyst::Ink, 40), 0);
+        }
     }
 }

@@ -1,7 +1,10 @@
 #include "ui/counttabbar.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRegion>
 #include <QStyleOptionTab>
 #include <QStylePainter>
 
@@ -12,6 +15,14 @@ constexpr int kIconMargin = 6;
 constexpr int kIconGap = 4;
 // Room between the caption and the tab's sides, so that a caption never touches an edge.
 constexpr int kTitlePadding = 6;
+// The count's place in the tab's top-right corner, and the room kept around it.
+constexpr int kCountTop = 3;
+constexpr int kCountMargin = 5;
+constexpr int kCountPillLeft = 3;
+constexpr int kCountPillRight = 2;
+constexpr int kCountGap = 2;
+// A title moved below the count may use the tab down to this far from its bottom edge.
+constexpr int kBelowCountBottom = 3;
 } // namespace
 
 CountTabBar::CountTabBar(QWidget *parent) : QTabBar(parent)
@@ -65,7 +76,7 @@ QSize CountTabBar::minimumTabSizeHint(int index) const
     return tabSizeHint(index);
 }
 
-QRect CountTabBar::titleRect(int index) const
+QRect CountTabBar::titleArea(int index) const
 {
     QRect r = tabRect(index);
     if (r.isEmpty())
@@ -79,34 +90,95 @@ QRect CountTabBar::titleRect(int index) const
     return r.adjusted(0, 5, -kTitlePadding, -5);
 }
 
-QFont CountTabBar::titleFont(int index) const
+QFont CountTabBar::countFont() const
 {
     QFont f = font();
-    const QRect area = titleRect(index);
-    const QString title = tabTitle(index);
-    if (area.isEmpty() || title.isEmpty() || isVertical())
-        return f;
-    // A word longer than the room would run over both sides: the caption gets smaller until it
-    // fits, down to two thirds of the bar's font.
-    const bool pixels = f.pixelSize() > 0;
-    const qreal full = pixels ? f.pixelSize() : f.pointSizeF();
-    for (qreal size = full; size >= full * 2 / 3; size -= pixels ? 1 : 0.5) {
-        if (pixels)
-            f.setPixelSize(int(size));
-        else
-            f.setPointSizeF(size);
-        const QRect needed = QFontMetrics(f).boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, title);
-        if (area.contains(needed))
-            break;
-    }
+    f.setBold(true);
+    if (f.pixelSize() > 0)
+        f.setPixelSize(std::max(8, f.pixelSize() * 5 / 6));
+    else
+        f.setPointSizeF(std::max(6.0, f.pointSizeF() * 5 / 6));
     return f;
 }
 
 QRect CountTabBar::countRect(int index) const
 {
-    if (isVertical() || tabCount(index) <= 0)
+    const int n = tabCount(index);
+    const QRect tab = tabRect(index);
+    if (isVertical() || n <= 0 || tab.isEmpty())
         return {};
-    return titleRect(index).adjusted(2, -3, -2, 3);
+    // The text with a little room on either side, for the light pill behind the chosen tab's count.
+    const QFontMetrics fm(countFont());
+    const QString text = QLatin1Char('(') + QString::number(n) + QLatin1Char(')');
+    const int width = std::min(fm.horizontalAdvance(text) + kCountPillLeft + kCountPillRight,
+                               tab.width() - 2 * kCountMargin);
+    return QRect(tab.right() - kCountMargin - width + 1, tab.top() + kCountTop, width, fm.height());
+}
+
+CountTabBar::TitleLayout CountTabBar::titleLayout(int index) const
+{
+    const QRect area = titleArea(index);
+    const QString title = tabTitle(index);
+    if (area.isEmpty() || title.isEmpty() || isVertical())
+        return {area, font()};
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    const QRect count = countRect(index);
+    // A room and the largest font, down to two thirds of the bar's, in which the title fits it.
+    struct Fit
+    {
+        QRect room;
+        QFont font;
+        qreal size = 0;
+        bool fits = false;
+    };
+    const QFont base = font();
+    const bool pixels = base.pixelSize() > 0;
+    const qreal full = pixels ? base.pixelSize() : base.pointSizeF();
+    auto fit = [&](const QRect &room) {
+        Fit best{room, base, full, false};
+        if (room.width() <= 0 || room.height() <= 0)
+            return best;
+        QFont f = base;
+        for (qreal size = full; size >= full * 2 / 3; size -= pixels ? 1 : 0.5) {
+            if (pixels)
+                f.setPixelSize(int(size));
+            else
+                f.setPointSizeF(size);
+            const QRect needed = QFontMetrics(f).boundingRect(room, flags, title);
+            best = {room, f, size, room.contains(needed) && !needed.intersects(count)};
+            if (best.fits)
+                break;
+        }
+        return best;
+    };
+
+    const Fit whole = fit(area);
+    if (count.isNull() || (whole.fits && whole.size == full))
+        return {whole.room, whole.font};
+    // The count is in the way: the title moves below it or beside it, whichever lets it stay
+    // larger; the whole room is kept when it does as well.
+    QRect below = area;
+    below.setTop(count.bottom() + 1);
+    below.setBottom(std::max(area.bottom(), tabRect(index).bottom() - kBelowCountBottom));
+    QRect beside = area;
+    beside.setRight(count.left() - kCountGap);
+    Fit choice = whole;
+    for (const Fit &f : {fit(below), fit(beside)})
+        if (f.fits && (!choice.fits || f.size > choice.size))
+            choice = f;
+    if (!choice.fits) // too long for any room: drawn in the room below the count
+        choice = fit(below);
+    return {choice.room, choice.font};
+}
+
+QRect CountTabBar::titleRect(int index) const
+{
+    return titleLayout(index).rect;
+}
+
+QFont CountTabBar::titleFont(int index) const
+{
+    return titleLayout(index).font;
 }
 
 void CountTabBar::paintEvent(QPaintEvent *event)
@@ -158,24 +230,32 @@ void CountTabBar::paintEvent(QPaintEvent *event)
                            is.width(), is.height());
             icon.paint(&p, ir, Qt::AlignCenter, isTabEnabled(i) ? QIcon::Normal : QIcon::Disabled);
         }
+        const TitleLayout title = titleLayout(i);
+        p.save();
+        // A title too long for any room runs over its edges but never under the count.
+        if (caption.sayi > 0)
+            p.setClipRegion(QRegion(rect).subtracted(QRegion(countRect(i))));
         p.setPen(textColor);
-        p.setFont(titleFont(i));
-        p.drawText(titleRect(i), Qt::AlignCenter | Qt::TextWordWrap, caption.baslik);
-        p.setFont(font());
+        p.setFont(title.font);
+        p.drawText(title.rect, Qt::AlignCenter | Qt::TextWordWrap, caption.baslik);
+        p.restore();
         if (caption.sayi > 0) {
+            const QRect box = countRect(i);
             const QString count = QLatin1Char('(') + QString::number(caption.sayi) + QLatin1Char(')');
             if (i == current) {
                 // The chosen tab's strong background swallows the count's colour: give the count a light pill.
-                const QRect text = p.fontMetrics().boundingRect(countRect(i), Qt::AlignRight | Qt::AlignTop, count);
                 p.save();
                 p.setRenderHint(QPainter::Antialiasing);
                 p.setPen(Qt::NoPen);
                 p.setBrush(QColor(255, 255, 255, 235));
-                p.drawRoundedRect(QRectF(text.adjusted(-3, 0, 2, 0)), 6, 6);
+                p.drawRoundedRect(QRectF(box), 6, 6);
                 p.restore();
             }
+            p.save();
+            p.setFont(countFont());
             p.setPen(countColor());
-            p.drawText(countRect(i), Qt::AlignRight | Qt::AlignTop, count);
+            p.drawText(box.adjusted(kCountPillLeft, 0, -kCountPillRight, 0), Qt::AlignCenter, count);
+            p.restore();
         }
     }
 }

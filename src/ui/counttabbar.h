@@ -29,13 +29,17 @@ public:
     QString tabTitle(int index) const;
     int tabCount(int index) const;
 
-    // The rectangles the drawing uses for a tab (exposed so the layout can be checked). The title
-    // keeps a few pixels from the tab's sides.
+    // The rectangles the drawing uses for a tab (exposed so the layout can be checked). The count
+    // sits in the tab's top-right corner; the title is laid out in the room the count leaves free
+    // (beside or below it when the centred title would run under it) and keeps a few pixels from
+    // the tab's sides.
     QRect titleRect(int index) const;
     QRect countRect(int index) const;
-    // The font a horizontal tab's title is drawn in: the bar's, smaller when a word of the title
-    // would not fit its room otherwise.
+    // The font a horizontal tab's title is drawn in: the bar's, smaller when the title would not
+    // fit its room otherwise.
     QFont titleFont(int index) const;
+    // The count's font: the bar's, bold and a little smaller.
+    QFont countFont() const;
 
 protected:
     QSize tabSizeHint(int index) const override;
@@ -43,7 +47,15 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    struct TitleLayout
+    {
+        QRect rect;
+        QFont font;
+    };
     bool isVertical() const;
+    // The title's whole room when the tab has no count.
+    QRect titleArea(int index) const;
+    TitleLayout titleLayout(int index) const;
 };
 
 } // namespace velkor

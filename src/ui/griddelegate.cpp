@@ -238,8 +238,23 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
         bar.progress = std::clamp(int(value.toLongLong()), 0, 100);
         bar.text = QString::number(bar.progress) + QLatin1Char('%');
         bar.textVisible = true;
+        bar.textAlignment = Qt::AlignCenter;
         bar.state = QStyle::State_Enabled | QStyle::State_Horizontal;
-        style->drawControl(QStyle::CE_ProgressBar, &bar, painter, w);
+        bar.direction = option.direction;
+        bar.fontMetrics = option.fontMetrics;
+        // The text in the view's text colour on the empty part and in the selection's text colour
+        // on the filled part. A style sheet would draw it with the view's rules (one colour, at the
+        // left edge), so the bar is drawn by the style without the view.
+        bar.palette = option.palette;
+        if (bar.progress > 0) {
+            style->drawControl(QStyle::CE_ProgressBar, &bar, painter, nullptr);
+        } else { // nothing done: no sliver of the fill at the left edge
+            QStyleOptionProgressBar part = bar;
+            part.rect = style->subElementRect(QStyle::SE_ProgressBarGroove, &bar, nullptr);
+            style->drawControl(QStyle::CE_ProgressBarGroove, &part, painter, nullptr);
+            part.rect = style->subElementRect(QStyle::SE_ProgressBarLabel, &bar, nullptr);
+            style->drawControl(QStyle::CE_ProgressBarLabel, &part, painter, nullptr);
+        }
         return;
     }
     case ColumnKind::Button: {

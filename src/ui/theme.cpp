@@ -88,8 +88,36 @@ QLineEdit, QComboBox, QSpinBox, QDoubleSpinBox, QPlainTextEdit, QTextEdit {
 QLineEdit:focus, QComboBox:focus, QSpinBox:focus, QDoubleSpinBox:focus, QPlainTextEdit:focus, QTextEdit:focus {
     border: 2px solid @primary;
 }
-QLineEdit:disabled, QComboBox:disabled { background: #F1EEF5; color: #9A90A6; }
-QComboBox::drop-down { border: none; width: 22px; }
+QLineEdit:disabled, QComboBox:disabled, QSpinBox:disabled, QDoubleSpinBox:disabled { background: #F1EEF5; color: #9A90A6; }
+QComboBox, QSpinBox, QDoubleSpinBox { min-height: 20px; }
+QComboBox { padding-right: 22px; }
+QComboBox::drop-down {
+    subcontrol-origin: padding; subcontrol-position: top right; width: 22px;
+    border: none; border-left: 1px solid @pale; border-top-right-radius: 3px; border-bottom-right-radius: 3px;
+}
+QComboBox::drop-down:hover { background: @pale; }
+QComboBox::down-arrow { image: url(:/velkor/icons/asagi.svg); width: 10px; height: 10px; }
+QComboBox::down-arrow:on { top: 1px; }
+QComboBox::down-arrow:disabled { image: url(:/velkor/icons/asagi_pasif.svg); }
+QSpinBox, QDoubleSpinBox { padding-right: 22px; }
+QSpinBox::up-button, QDoubleSpinBox::up-button, QSpinBox::down-button, QDoubleSpinBox::down-button {
+    subcontrol-origin: padding; width: 20px; border: none; border-left: 1px solid @pale;
+}
+QSpinBox::up-button, QDoubleSpinBox::up-button { subcontrol-position: top right; border-top-right-radius: 3px; }
+QSpinBox::down-button, QDoubleSpinBox::down-button {
+    subcontrol-position: bottom right; border-top: 1px solid @pale; border-bottom-right-radius: 3px;
+}
+QSpinBox::up-button:hover, QDoubleSpinBox::up-button:hover,
+QSpinBox::down-button:hover, QDoubleSpinBox::down-button:hover { background: @pale; }
+QSpinBox::up-button:pressed, QDoubleSpinBox::up-button:pressed,
+QSpinBox::down-button:pressed, QDoubleSpinBox::down-button:pressed { background: @light; }
+QSpinBox::up-arrow, QDoubleSpinBox::up-arrow { image: url(:/velkor/icons/yukari.svg); width: 9px; height: 9px; }
+QSpinBox::down-arrow, QDoubleSpinBox::down-arrow { image: url(:/velkor/icons/asagi.svg); width: 9px; height: 9px; }
+QSpinBox::up-arrow:disabled, QDoubleSpinBox::up-arrow:disabled, QSpinBox::up-arrow:off, QDoubleSpinBox::up-arrow:off {
+    image: url(:/velkor/icons/yukari_pasif.svg);
+}
+QSpinBox::down-arrow:disabled, QDoubleSpinBox::down-arrow:disabled,
+QSpinBox::down-arrow:off, QDoubleSpinBox::down-arrow:off { image: url(:/velkor/icons/asagi_pasif.svg); }
 QComboBox QAbstractItemView { background: white; selection-background-color: @primary; selection-color: white; }
 
 QPushButton, QToolButton[role="action"] {

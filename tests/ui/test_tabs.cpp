@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
@@ -81,7 +82,14 @@ TEST(CountTabs, DrawsCountOnlyWhenPositiveAndKeepsFixedSize)
     EXPECT_TRUE(bar->countRect(0).isNull());
     const QRect title = bar->titleRect(1);
     const QRect count = bar->countRect(1);
-    EXPECT_EQ(count, title.adjusted(2, -3, -2, 3));
+    // The count in the tab's top-right corner; a short title stays in its whole room, clear of it.
+    const QRect tab1 = bar->tabRect(1);
+    EXPECT_TRUE(tab1.contains(count));
+    EXPECT_LE(count.top() - tab1.top(), 5);
+    EXPECT_LE(tab1.right() - count.right(), 6);
+    EXPECT_FALSE(QFontMetrics(bar->titleFont(1))
+                     .boundingRect(title, Qt::AlignCenter | Qt::TextWordWrap, bar->tabTitle(1))
+                     .intersects(count));
     EXPECT_EQ(title.top(), bar->tabRect(1).top() + 5);
 
     const QImage img = bar->grab().toImage();
@@ -138,4 +146,87 @@ TEST(CountTabs, CaptionsKeepClearOfTheTabSides)
         EXPECT_GE(bar->titleFont(i).pixelSize(), 9);
     }
     EXPECT_EQ(bar->titleFont(0).pixelSize(), 13); // "Stok Listesi" wraps, at full size
+}
+
+// Titles of one and two lines with counts up to six digits, with and without an icon, the chosen
+// tab among them: the count stays in the tab's corner, the title is laid out where the count is
+// not, and the picture agrees (the count's colour only in its box, the title's white never in it).
+TEST(CountTabs, TitleNeverUnderTheCount)
+{
+    QFont bold;
+    bold.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
+    bold.setPixelSize(13);
+    bold.setBold(true);
+    CountTabWidget tabs;
+    tabs.setFont(bold);
+    QPalette dark = tabs.palette();
+    dark.setColor(QPalette::Window, QColor(0x2E, 0x17, 0x4D));
+    dark.setColor(QPalette::Button, QColor(0x2E, 0x17, 0x4D));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    tabs.setPalette(dark);
+    QPixmap glyph(24, 24);
+    glyph.fill(QColor(0x2E, 0x17, 0x4D));
+    struct Case
+    {
+        const char *caption;
+        bool icon;
+    };
+    const Case cases[] = {
+        {"511=Stok Listesi", true},     {"2=Sepet", true},          {"7=Önceki Siparişler", true},
+        {"117=Yeni Stoklar", true},     {"10000=Kampanyalı", true}, {"123456=Stok Listesi", true},
+        {"99999=Önceki Siparişler", true}, {"5=Duyurular", true},   {"10000=Yeni Stoklar", false},
+        {"3=Kampanyalı Stoklar", false}, {"123456=Cari Ekstre", false}, {"0=Stok Listesi", true},
+    };
+    for (const Case &c : cases) {
+        if (c.icon)
+            tabs.addTab(new QLabel, QIcon(glyph), QString::fromUtf8(c.caption));
+        else
+            tabs.addTab(new QLabel, QString::fromUtf8(c.caption));
+    }
+    tabs.resize(1500, 120);
+    tabs.setCurrentIndex(0);
+    tabs.show();
+    QApplication::processEvents();
+
+    CountTabBar *bar = tabs.countTabBar();
+    const QImage img = bar->grab().toImage();
+    for (int i = 0; i < tabs.count(); ++i) {
+        SCOPED_TRACE(tabs.tabText(i).toStdString());
+        const QRect tab = bar->tabRect(i);
+        const QRect title = bar->titleRect(i);
+        const QRect count = bar->countRect(i);
+        const QRect drawn = QFontMetrics(bar->titleFont(i))
+                                .boundingRect(title, Qt::AlignCenter | Qt::TextWordWrap, bar->tabTitle(i));
+        EXPECT_TRUE(tab.contains(title));
+        EXPECT_TRUE(title.contains(drawn)) << drawn.top() << ".." << drawn.bottom();
+        EXPECT_GE(bar->titleFont(i).pixelSize(), 9);
+        if (tabs.tabCount(i) <= 0) {
+            EXPECT_TRUE(count.isNull());
+            continue;
+        }
+        // The count's box: in the tab's top-right corner, wide enough for its text.
+        EXPECT_TRUE(tab.contains(count));
+        EXPECT_LE(count.top() - tab.top(), 5);
+        EXPECT_LE(tab.right() - count.right(), 6);
+        const QString text = QStringLiteral("(%1)").arg(tabs.tabCount(i));
+        EXPECT_GE(count.width(), QFontMetrics(bar->countFont()).horizontalAdvance(text));
+        EXPECT_FALSE(drawn.intersects(count)) << "title " << drawn.left() << "," << drawn.top() << " "
+                                              << drawn.width() << "x" << drawn.height() << " count " << count.left()
+                                              << "," << count.top() << " " << count.width() << "x" << count.height();
+
+        QRect outside = tab;
+        outside.setTop(count.bottom() + 2);
+        EXPECT_GT(countColourPixels(img, count), 5);
+        EXPECT_EQ(countColourPixels(img, outside), 0);
+        if (i != tabs.currentIndex()) { // the chosen tab's count stands on a light pill
+            int white = 0;
+            for (int y = count.top(); y <= count.bottom(); ++y)
+                for (int x = count.left(); x <= count.right(); ++x)
+                    white += img.pixelColor(x, y).lightness() > 200 ? 1 : 0;
+            EXPECT_EQ(white, 0);
+        }
+    }
+    const QString dir = qEnvironmentVariable("VELKOR_SNAPSHOT_DIR");
+    if (!dir.isEmpty())
+        bar->grab().save(dir + QStringLiteral("/count-tabs.png"));
 }

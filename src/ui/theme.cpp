@@ -194,6 +194,15 @@ QProgressBar::chunk { background: @primary; border-radius: 3px; }
     return css;
 }
 
+QFont mainWindowFont()
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+    f.setPixelSize(13);
+    f.setBold(true);
+    return f;
+}
+
 bool applyAmethystKamri(QApplication &app, QString *error, const QString &baseStyle)
 {
     initThemeResources();

@@ -3,6 +3,7 @@
 // window. Applied once at process start, before the first window is created.
 
 #include <QColor>
+#include <QFont>
 #include <QPalette>
 #include <QString>
 
@@ -27,6 +28,8 @@ inline const QColor LabelBlue{0x1F, 0x4E, 0xB4}; // the "Markalar" label's blue
 
 QPalette amethystPalette();
 QString amethystStyleSheet();
+// The main window's font (bold, 13 pixels): its tabs, menus and screens show it.
+QFont mainWindowFont();
 
 // Applies the style to the application on top of the toolkit's drawing style `baseStyle`. When the
 // style cannot be applied the default look stays, a warning names the reason, `error` (if given)

@@ -7,6 +7,7 @@
 #include "ui/griddelegate.h"
 #include "ui/gridmodel.h"
 #include "ui/gridview.h"
+#include "ui/theme.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -18,16 +19,6 @@
 
 namespace velkor {
 namespace {
-
-// The main window's font (bold, 13 pixels): its tabs and the windows it opens show it.
-QFont windowFont()
-{
-    QFont f;
-    f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
-    f.setPixelSize(13);
-    f.setBold(true);
-    return f;
-}
 
 struct Sample
 {
@@ -117,7 +108,7 @@ TEST_F(ColumnWidthsTest, StatementShowsItsLinesWholeInTheMainWindow)
         {"D", FieldType::WideString, QStringLiteral("B"), true},
         {"ACIKLAMA", FieldType::WideString, QStringLiteral("Tahsilat - Kredi Kartı"), true},
     };
-    layOut(EkstreKolonlari(), 1332, samples, windowFont());
+    layOut(EkstreKolonlari(), 1332, samples, mainWindowFont());
     for (const Sample &s : samples)
         EXPECT_EQ(fault(s), "") << s.field;
 }

@@ -1,5 +1,6 @@
 #include "ui/counttabwidget.h"
 #include "ui/tabcaption.h"
+#include "ui/theme.h"
 
 #include <gtest/gtest.h>
 
@@ -116,12 +117,8 @@ TEST(CountTabs, DrawsCountOnlyWhenPositiveAndKeepsFixedSize)
 // and a word too long for the room ("Kampanyalı") is drawn smaller rather than cut.
 TEST(CountTabs, CaptionsKeepClearOfTheTabSides)
 {
-    QFont bold;
-    bold.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
-    bold.setPixelSize(13);
-    bold.setBold(true);
     CountTabWidget tabs;
-    tabs.setFont(bold);
+    tabs.setFont(mainWindowFont());
     QPixmap glyph(24, 24);
     glyph.fill(Qt::white);
     const QStringList captions{"Stok Listesi", "Sepet", "Önceki Siparişler", "Cari Ekstre", "Yeni Stoklar",
@@ -153,12 +150,8 @@ TEST(CountTabs, CaptionsKeepClearOfTheTabSides)
 // not, and the picture agrees (the count's colour only in its box, the title's white never in it).
 TEST(CountTabs, TitleNeverUnderTheCount)
 {
-    QFont bold;
-    bold.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
-    bold.setPixelSize(13);
-    bold.setBold(true);
     CountTabWidget tabs;
-    tabs.setFont(bold);
+    tabs.setFont(mainWindowFont());
     QPalette dark = tabs.palette();
     dark.setColor(QPalette::Window, QColor(0x2E, 0x17, 0x4D));
     dark.setColor(QPalette::Button, QColor(0x2E, 0x17, 0x4D));

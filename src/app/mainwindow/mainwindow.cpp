@@ -10,6 +10,7 @@
 #include "ui/elidedlabel.h"
 #include "ui/gridview.h"
 #include "ui/plaintooltip.h"
+#include "ui/theme.h"
 #include "account/accountwarning.h"
 #include "account/allorders.h"
 #include "account/balancestab.h"
@@ -45,15 +46,6 @@
 
 namespace velkor {
 namespace {
-
-QFont windowFont()
-{
-    QFont f;
-    f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
-    f.setPixelSize(13);
-    f.setBold(true);
-    return f;
-}
 
 QFrame *panel(const QString &name, const char *role, int height, QWidget *parent)
 {
@@ -107,7 +99,7 @@ void TForm1::build()
     // children once a style sheet is active, so it is a style sheet too; and since a style sheet
     // reaches every window opened with its widget as parent, it sits on the client area, which
     // no dialog takes as its parent (dialogs are opened on the window itself).
-    central->setFont(windowFont());
+    central->setFont(mainWindowFont());
     central->setStyleSheet(QStringLiteral(
         "QWidget { font-family: Tahoma, 'DejaVu Sans', sans-serif; font-size: 13px; font-weight: bold; }"
         "QLineEdit#araedit { font-size: 20px; }"
@@ -204,7 +196,7 @@ void TForm1::buildHeader()
 
     Genelmenu = new QMenu(this);
     Genelmenu->setObjectName(QStringLiteral("Genelmenu"));
-    Genelmenu->setFont(windowFont());
+    Genelmenu->setFont(mainWindowFont());
     auto item = [this](const char *name, const QString &text) {
         QAction *a = Genelmenu->addAction(text);
         a->setObjectName(QLatin1String(name));
@@ -253,7 +245,7 @@ void TForm1::buildSearchBar()
 
     araedit = new QLineEdit(Panel2);
     araedit->setObjectName(QStringLiteral("araedit"));
-    QFont big = windowFont();
+    QFont big = mainWindowFont();
     big.setPixelSize(20);
     araedit->setFont(big);
     araedit->setFixedWidth(360);

@@ -16,6 +16,8 @@
 #include <QStyleOptionProgressBar>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace velkor {
 
 namespace {
@@ -44,6 +46,12 @@ int textRoom(const QStyleOptionViewItem &option)
     const QWidget *w = option.widget;
     const QStyle *style = w ? w->style() : QApplication::style();
     return option.rect.width() - 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1);
+}
+
+// A code, a barcode, a user name: text without a blank.
+bool isOneWord(const QString &text)
+{
+    return !text.isEmpty() && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
 }
 
 // The widest run of the text between blanks in `font`.
@@ -135,9 +143,11 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelInd
         // the view's own word wrap would break "1.149,50" after "1." in a tall row and show a wrong amount.
         option->features &= ~QStyleOptionViewItem::WrapText;
         option->textElideMode = Qt::ElideRight;
-        // A number or a date cut short reads as another one ("4.400,00" as "4.40…"): one wider than
-        // its cell is drawn smaller instead, and shortened only past the smallest size.
-        if (c.kind == ColumnKind::Text && isNumberOrDate(index.data(GridModel::ValueRole))) {
+        // A number or a date cut short reads as another one ("4.400,00" as "4.40…"), and so does a
+        // code (a barcode missing its last digits): one wider than its cell is drawn smaller
+        // instead, and shortened only past the smallest size. Texts of several words keep the size.
+        if (c.kind == ColumnKind::Text &&
+            (isNumberOrDate(index.data(GridModel::ValueRole)) || isOneWord(option->text))) {
             const QFont fitted = fontToFit(option->font, option->text, textRoom(*option));
             if (fitted != option->font) {
                 option->font = fitted;

@@ -890,9 +890,13 @@ TEST_F(BasketFixture, NumbersAndDatesTooWideForTheirCellAreDrawnSmallerNotCutAnd
     EXPECT_LT(asked(tiny.font), asked(gridFont));
     EXPECT_GE(asked(tiny.font), asked(gridFont) * kSmallestFitScale);
     EXPECT_EQ(tiny.textElideMode, Qt::ElideRight);
-    // Texts keep the grid's font however narrow their cell: a name is shortened as before.
+    // A code is one word and is drawn smaller as well; texts of several words keep the grid's font
+    // however narrow their cell: a name is shortened as before.
+    const int code = QFontMetrics(gridFont).horizontalAdvance(QStringLiteral("B200"));
+    const QStyleOptionViewItem barkod = option("gBARKOD", 1, code * 9 / 10);
+    EXPECT_LT(asked(barkod.font), asked(gridFont));
+    EXPECT_LE(QFontMetricsF(barkod.font).horizontalAdvance(barkod.text), code * 9 / 10);
     EXPECT_EQ(option("gSTOKADI", 1, 20).font, gridFont);
-    EXPECT_EQ(option("gBARKOD", 1, 10).font, gridFont);
 
     // What is still cut shows whole in the cell's tool tip; what shows whole has none.
     QStyleOptionViewItem cell;

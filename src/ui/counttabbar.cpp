@@ -1,12 +1,14 @@
 #include "ui/counttabbar.h"
 
-#include <algorithm>
+#include "ui/fontfit.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRegion>
 #include <QStyleOptionTab>
 #include <QStylePainter>
+
+#include <algorithm>
 
 namespace velkor {
 
@@ -132,24 +134,15 @@ CountTabBar::TitleLayout CountTabBar::titleLayout(int index) const
         bool fits = false;
     };
     const QFont base = font();
-    const bool pixels = base.pixelSize() > 0;
-    const qreal full = pixels ? base.pixelSize() : base.pointSizeF();
+    const qreal full = fontSize(base);
     auto fit = [&](const QRect &room) {
-        Fit best{room, base, full, false};
         if (room.width() <= 0 || room.height() <= 0)
-            return best;
-        QFont f = base;
-        for (qreal size = full; size >= full * 2 / 3; size -= pixels ? 1 : 0.5) {
-            if (pixels)
-                f.setPixelSize(int(size));
-            else
-                f.setPointSizeF(size);
-            const QRect needed = QFontMetrics(f).boundingRect(room, flags, title);
-            best = {room, f, size, room.contains(needed) && !needed.intersects(count)};
-            if (best.fits)
-                break;
-        }
-        return best;
+            return Fit{room, base, full, false};
+        const FittedFont f = shrinkToFit(base, 2.0 / 3, [&](const QFont &candidate) {
+            const QRect needed = QFontMetrics(candidate).boundingRect(room, flags, title);
+            return room.contains(needed) && !needed.intersects(count);
+        });
+        return Fit{room, f.font, fontSize(f.font), f.fits};
     };
 
     const Fit whole = fit(area);

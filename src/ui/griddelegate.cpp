@@ -1,5 +1,6 @@
 #include "ui/griddelegate.h"
 
+#include "common/localtable.h"
 #include "ui/gridmodel.h"
 #include "ui/plaintooltip.h"
 #include "ui/statusicons.h"
@@ -10,7 +11,6 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPixmapCache>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionProgressBar>
@@ -22,18 +22,15 @@ namespace velkor {
 
 namespace {
 
-bool isNumberOrDate(const QVariant &v)
+// Numbers, dates and times: what the grid draws smaller rather than cut.
+bool isNumberOrDate(FieldType type)
 {
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::QDate:
-    case QMetaType::QTime:
-    case QMetaType::QDateTime:
+    switch (storageOf(type)) {
+    case StorageKind::Int:
+    case StorageKind::Real:
+    case StorageKind::Date:
+    case StorageKind::Time:
+    case StorageKind::DateTime:
         return true;
     default:
         return false;
@@ -57,43 +54,27 @@ bool isOneWord(const QString &text)
 // The widest run of the text between blanks in `font`.
 QString widestWord(const QString &text, const QFont &font)
 {
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
     const QFontMetricsF fm(font);
-    QString widest;
+    QStringView widest;
     qreal width = 0;
-    for (const QString &word : text.split(blanks, Qt::SkipEmptyParts)) {
-        const qreal w = fm.horizontalAdvance(word);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !text.at(i).isSpace())
+            continue;
+        const QStringView word = QStringView(text).mid(start, i - start);
+        start = i + 1;
+        if (word.isEmpty())
+            continue;
+        const qreal w = fm.horizontalAdvance(word.toString());
         if (w > width) {
             width = w;
             widest = word;
         }
     }
-    return widest;
+    return widest.toString();
 }
 
 } // namespace
-
-QFont fontToFit(const QFont &font, const QString &text, int room)
-{
-    QFont f = font;
-    const bool pixels = f.pixelSize() > 0;
-    const qreal full = pixels ? f.pixelSize() : f.pointSizeF();
-    if (text.isEmpty() || room <= 0 || full <= 0)
-        return f;
-    const qreal smallest = full * kSmallestFitScale;
-    qreal size = full;
-    while (QFontMetricsF(f).horizontalAdvance(text) > room) {
-        const qreal next = size - (pixels ? 1.0 : 0.5);
-        if (next < smallest)
-            break;
-        size = next;
-        if (pixels)
-            f.setPixelSize(int(size));
-        else
-            f.setPointSizeF(size);
-    }
-    return f;
-}
 
 GridDelegate::GridDelegate(GridModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
 
@@ -128,14 +109,16 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelInd
         // past the smallest size it goes on one line, shortened with an ellipsis.
         const QString word = widestWord(option->text, option->font);
         const int room = textRoom(*option);
-        if (!word.isEmpty() && QFontMetricsF(option->font).horizontalAdvance(word) > room) {
-            const QFont fitted = fontToFit(option->font, word, room);
-            if (QFontMetricsF(fitted).horizontalAdvance(word) <= room) {
-                option->font = fitted;
-                option->fontMetrics = QFontMetrics(fitted);
-            } else {
+        if (!word.isEmpty()) {
+            const FittedFont fitted = shrinkToFit(option->font, kSmallestFitScale, [&](const QFont &f) {
+                return QFontMetricsF(f).horizontalAdvance(word) <= room;
+            });
+            if (!fitted.fits) {
                 option->features &= ~QStyleOptionViewItem::WrapText;
                 option->textElideMode = Qt::ElideRight;
+            } else if (fitted.font != option->font) {
+                option->font = fitted.font;
+                option->fontMetrics = QFontMetrics(fitted.font);
             }
         }
     } else {
@@ -147,7 +130,7 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelInd
         // code (a barcode missing its last digits): one wider than its cell is drawn smaller
         // instead, and shortened only past the smallest size. Texts of several words keep the size.
         if (c.kind == ColumnKind::Text &&
-            (isNumberOrDate(index.data(GridModel::ValueRole)) || isOneWord(option->text))) {
+            (isNumberOrDateColumn(index.column()) || isOneWord(option->text))) {
             const QFont fitted = fontToFit(option->font, option->text, textRoom(*option));
             if (fitted != option->font) {
                 option->font = fitted;
@@ -280,6 +263,13 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
         break;
     }
     QStyledItemDelegate::paint(painter, option, index);
+}
+
+bool GridDelegate::isNumberOrDateColumn(int column) const
+{
+    const LocalTable *table = m_model->table();
+    const int field = m_model->fieldColumn(column);
+    return table && field >= 0 && field < table->columnCount() && isNumberOrDate(table->field(field).type);
 }
 
 bool GridDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,

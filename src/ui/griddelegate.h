@@ -3,9 +3,9 @@
 // box, a status icon of the shared icon set, a picture, a progress bar, a push button, or a
 // screen's own drawing.
 
+#include "ui/fontfit.h"
 #include "ui/gridcolumn.h"
 
-#include <QFont>
 #include <QHash>
 #include <QStyledItemDelegate>
 
@@ -14,13 +14,6 @@
 namespace velkor {
 
 class GridModel;
-
-// The smallest a number or a date is drawn to fit its cell, as a share of the grid's font size.
-constexpr qreal kSmallestFitScale = 0.6;
-
-// `font`, made smaller in steps (a pixel, or half a point) until `text` fits in `room` pixels, but
-// never below kSmallestFitScale of its size; unchanged when the text fits or there is no room at all.
-QFont fontToFit(const QFont &font, const QString &text, int room);
 
 // A screen's cell drawing: paints the cell of `tableRow` into option.rect. Returns true when it
 // drew the cell (nothing else is drawn), false to fall back to the text.
@@ -51,6 +44,8 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
 private:
+    // Whether the column holds numbers, dates or times (the table's field type behind it).
+    bool isNumberOrDateColumn(int column) const;
     void paintBackground(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
 
     GridModel *m_model;

@@ -93,9 +93,12 @@ bool TDSClientCallbackChannelManager::RegisterCallback(TGeriBildirim *callback, 
     }
     if (m_channel->registerCallback(callback->name(), handler(), error))
         return true;
-    // Not reachable, or refused: the channel is tried again later.
-    m_channel.reset();
-    scheduleReopen();
+    // Not reachable, or refused: a channel that does not listen is tried again later; one that
+    // listens keeps listening.
+    if (!m_channel->isListening()) {
+        m_channel.reset();
+        scheduleReopen();
+    }
     return false;
 }
 

@@ -585,14 +585,9 @@ FieldView RowReader::readField()
 
 bool isNumericType(int type)
 {
+    if (isSignedWholeType(type))
+        return true;
     switch (type) {
-    case Type::Int8:
-    case Type::Int16:
-    case Type::Int32:
-    case Type::Int64:
-    case Type::UInt8:
-    case Type::UInt16:
-    case Type::UInt32:
     case Type::UInt64:
     case Type::Boolean:
     case Type::Double:
@@ -601,7 +596,6 @@ bool isNumericType(int type)
     case Type::Time:
     case Type::DateTime:
     case Type::TimeStamp:
-    case Type::Table:
         return true;
     default:
         return false;

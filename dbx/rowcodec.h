@@ -207,12 +207,6 @@ inline QString decodeBinaryBcd(const RawField &f) { return decodeBinaryBcd(f.vie
 // Table gives its row handle as qint64; Callback a null QVariant. Throws ProtocolError.
 QVariant decodeValue(int type, int subType, const RawField &f);
 
-// Decodes a complete field of DBX type `type` straight into column `column` of the row `sink` is
-// building, through its typed calls: integers by appendInt (a UInt64 above the qint64 range by
-// appendValue), Double/Single/Currency by appendDouble, Boolean by appendBool, text, Bcd and JSON
-// by appendText (wide text without characters above FE by appendLatin1), Date by appendDate, null
-// and Callback by appendNull, the rest by appendValue in decodeValue's forms. Throws ProtocolError
-// as decodeValue does.
 // The types whose values travel as a sign flag and magnitude bytes and read as a qint64.
 constexpr bool isSignedWholeType(int type)
 {
@@ -231,6 +225,12 @@ constexpr bool isSignedWholeType(int type)
     }
 }
 
+// Decodes a complete field of DBX type `type` straight into column `column` of the row `sink` is
+// building, through its typed calls: integers by appendInt (a UInt64 above the qint64 range by
+// appendValue), Double/Single/Currency by appendDouble, Boolean by appendBool, text, Bcd and JSON
+// by appendText (wide text without characters above FE by appendLatin1), Date by appendDate, null
+// and Callback by appendNull, the rest by appendValue in decodeValue's forms. Throws ProtocolError
+// as decodeValue does.
 void decodeAnyInto(RowSink &sink, int column, int type, int subType, const FieldView &f);
 
 // The unsigned big-endian number in the `n` (0..8) bytes at `p`, read without a loop over them:

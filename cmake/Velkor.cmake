@@ -1,7 +1,18 @@
 # Shared build settings and the one helper that turns a folder into a library.
 
-if(VELKOR_SANITIZE AND VELKOR_TSAN)
-  message(FATAL_ERROR "VELKOR_SANITIZE and VELKOR_TSAN cannot be combined: use two build folders")
+if((VELKOR_SANITIZE AND VELKOR_TSAN) OR (VELKOR_FUZZ AND (VELKOR_SANITIZE OR VELKOR_TSAN)))
+  message(FATAL_ERROR "VELKOR_SANITIZE, VELKOR_TSAN and VELKOR_FUZZ cannot be combined: use a build folder for each")
+endif()
+# The fuzz build compiles the very libraries the client and the reference server are made of, with
+# coverage for the fuzzer and ASan+UBSan (every UBSan report stops the run); the entry points in
+# fuzz/ link the fuzzer runtime over them.
+if(VELKOR_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "VELKOR_FUZZ needs clang (CC=clang CXX=clang++)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
 endif()
 if(VELKOR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

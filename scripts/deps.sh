@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project needs to build, test and run.
 # As root it installs what is missing with apt-get; otherwise it prints the command to run.
+#
+#   scripts/deps.sh         what scripts/test.sh needs
+#   scripts/deps.sh fuzz    that and clang with its fuzzer and sanitizer runtimes and the symbolizer
+#                           their reports use (scripts/fuzz.sh)
 set -euo pipefail
 
 packages=(
@@ -12,6 +16,14 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
 )
+case "${1:-}" in
+  "") ;;
+  fuzz) packages+=(clang libclang-rt-14-dev llvm) ;;
+  *)
+    echo "usage: $0 [fuzz]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

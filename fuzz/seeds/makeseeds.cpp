@@ -1,12 +1,13 @@
 // Writes the seed inputs of the fuzz entry points: real client connections recorded against the
 // sample methods, table answers and records from the encoders, and web requests.
 //
-//   makeseeds <corpus folder>        (fills <folder>/serversession, localtable, ... ; merge afterwards)
+//   makeseeds <corpus folder>        (fills <folder>/serversession, localtable, rowcodec, ... ; merge afterwards)
 #include "dbx/clientsession.h"
 #include "dbx/datapacket.h"
 #include "dbx/json.h"
 #include "dbx/marshal.h"
 #include "dbx/olevariant.h"
+#include "dbx/rowcodec.h"
 #include "dbx/serversession.h"
 #include "dbx/sessionlink.h"
 #include "server/records/tacilisekranlariki.h"
@@ -14,6 +15,7 @@
 #include "server/records/tsiparisdipayrinti.h"
 #include "server/records/tsonucbilgisi.h"
 #include "server/records/ttussonuclari.h"
+#include "../rowtypes.h"
 #include "../sessionmethods.h"
 
 #include <QCoreApplication>
@@ -24,6 +26,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -222,6 +225,47 @@ void tableSeeds()
         save(QStringLiteral("datapacket"), QStringLiteral("variant-") + QString::fromLatin1(name),
              QByteArray(1, '\1') + answer);
     }
+
+    // The edges of a local table's storage, in small packets. Texts: a memo column whose first
+    // text (Turkish letters, one byte each on the wire, two in the table) fills its first 64 KB
+    // chunk to the last byte; the next texts start a second. Rows: more than the 4096 of one chunk of
+    // numbers and flags, some null.
+    const QList<QVariantList> texts = {{QString(32768, u'\u015E')}, {QStringLiteral("a")}, {QStringLiteral("Şube")}};
+    save(QStringLiteral("localtable"), QStringLiteral("text-chunks"),
+         tableAnswer({{QStringLiteral("NOT"), Type::Blob, dbx::SubType::Memo}}, texts));
+    QList<QVariantList> many;
+    many.reserve(4100);
+    for (int r = 0; r < 4100; ++r)
+        many.append(r % 1000 == 999 ? QVariantList{QVariant(), QVariant()} : QVariantList{r % 100, r % 3 == 0});
+    save(QStringLiteral("localtable"), QStringLiteral("row-chunks"),
+         tableAnswer({{QStringLiteral("A"), Type::Int8}, {QStringLiteral("YENI"), Type::Boolean}}, many));
+}
+
+// Rows for the row codec: the first byte picks the column kind and how the table is filled first,
+// every field is one row of the table (fuzz/rowtypes.h).
+void rowSeeds()
+{
+    namespace Type = dbx::Type;
+    using namespace velkor::fuzz;
+    // Texts at the edges of the text store: one that still fits, a wide one that does not, then more.
+    for (const auto &[name, fill] : {std::pair{"text-chunk-64k", kFillText64K}, std::pair{"text-chunk-32k", kFillText32K}}) {
+        QByteArray texts(1, rowTypeByte(Type::WideString, dbx::SubType::None, fill));
+        dbx::writeWideString(texts, QString(30, u'a'));
+        dbx::writeWideString(texts, QString(8, u'\u015E'));
+        dbx::writeWideString(texts, QStringLiteral("kısa"));
+        dbx::writeWideString(texts, QString(50, u'z'));
+        save(QStringLiteral("rowcodec"), QString::fromLatin1(name), texts);
+    }
+    // Whole numbers across the edge of the first chunk of rows: some null, some wider than the
+    // inline path takes.
+    QByteArray numbers(1, rowTypeByte(Type::Int64, dbx::SubType::None, kFillRows));
+    for (int r = 0; r < 8; ++r) {
+        if (r == 2)
+            dbx::writeNull(numbers);
+        else
+            dbx::writeSigned(numbers, r == 5 ? std::numeric_limits<qint64>::min() : qint64(r) * 1000003 * (r % 2 ? 1 : -1));
+    }
+    save(QStringLiteral("rowcodec"), QStringLiteral("row-chunks"), numbers);
 }
 
 void recordSeeds()
@@ -292,6 +336,7 @@ int main(int argc, char **argv)
     g_root = QString::fromLocal8Bit(argv[1]);
     recordSeeds();
     tableSeeds();
+    rowSeeds();
     webSeeds();
     sessionSeeds();
     return 0;

@@ -93,8 +93,9 @@ dbx::MethodHandler guarded(std::function<void(CallContext &)> body)
 // is connected, sends each request whole at once, and reopens its connection before a load and
 // closes it after; a connection that stays quiet for minutes between calls only holds a thread, and
 // is dropped. An office behind one address runs a few clients with a handful of connections each.
-// Unfinished input of all connections together stays within two of the largest messages a
-// connection may send.
+// Unfinished input of all connections together stays within the largest message one connection
+// may send (a message in the making costs about twice its bytes; a real client sends each request
+// whole at once, and long inputs in parts of 32 KB).
 dbx::ServerOptions DataSnapService::connectionLimits(int perAddress)
 {
     dbx::ServerOptions o;
@@ -103,7 +104,7 @@ dbx::ServerOptions DataSnapService::connectionLimits(int perAddress)
     o.handshakeTimeoutMs = 10 * 1000;
     o.idleTimeoutMs = 5 * 60 * 1000;
     o.messageDeadlineMs = 60 * 1000;
-    o.maxUnfinishedInputBytes = 2 * dbx::EnvelopeLimits{}.maxMessageBytes;
+    o.maxUnfinishedInputBytes = dbx::EnvelopeLimits{}.maxMessageBytes;
     return o;
 }
 

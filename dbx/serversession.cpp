@@ -363,7 +363,13 @@ QVariantList ServerSession::decodeInputs(qint64 handle, const ServerMethod &meth
 
     const QByteArray row = data->blockBytes();
     qsizetype inputBytes = row.size();
-    const auto received = qScopeGuard([this] { m_callInputBytes = 0; });
+    // Once decoded (or refused) the parts are the call's own values, no longer unfinished input.
+    const auto received = qScopeGuard([this] {
+        if (m_callInputBytes > 0) {
+            m_callInputBytes = 0;
+            inputWithinLimits();
+        }
+    });
     RowReader reader(row);
     for (int i = 0; i < method.params.size(); ++i) {
         const ParamDesc &p = method.params[i];

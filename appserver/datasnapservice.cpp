@@ -4,6 +4,7 @@
 #include "appserver/servererror.h"
 
 #include "dbx/datapacket.h"
+#include "dbx/envelopereader.h"
 #include "dbx/olevariant.h"
 #include "dbx/servercallcontext.h"
 #include "dbx/servererror.h"
@@ -88,17 +89,22 @@ dbx::MethodHandler guarded(std::function<void(CallContext &)> body)
 
 } // namespace
 
-// What one connection and one address may hold. A client sends its connect request as soon as it
-// is connected, and reopens its connection before a load; a connection that stays quiet for an
-// hour (a machine gone to sleep) is dropped to free its thread. An office behind one address runs
-// a few clients with a handful of connections each.
+// What one connection and one network may hold. A client sends its connect request as soon as it
+// is connected, sends each request whole at once, and reopens its connection before a load and
+// closes it after; a connection that stays quiet for minutes between calls only holds a thread, and
+// is dropped. An office behind one address runs a few clients with a handful of connections each.
+// Unfinished input of all connections together stays within the largest message one connection
+// may send (a message in the making costs about twice its bytes; a real client sends each request
+// whole at once, and long inputs in parts of 32 KB).
 dbx::ServerOptions DataSnapService::connectionLimits(int perAddress)
 {
     dbx::ServerOptions o;
     o.maxConnections = 1000;
     o.maxConnectionsPerAddress = perAddress > 0 ? perAddress : 100;
     o.handshakeTimeoutMs = 10 * 1000;
-    o.idleTimeoutMs = 60 * 60 * 1000;
+    o.idleTimeoutMs = 5 * 60 * 1000;
+    o.messageDeadlineMs = 60 * 1000;
+    o.maxUnfinishedInputBytes = dbx::EnvelopeLimits{}.maxMessageBytes;
     return o;
 }
 

@@ -69,7 +69,7 @@ bool Server::start(QString *error)
         return fail(e.message());
     }
 
-    m_web = new WebServer(*m_store);
+    m_web = new WebServer(*m_store, nullptr, m_options.webLimits);
     if (!m_options.setupProgram.isEmpty())
         m_web->setSetupProgram(m_options.setupProgram);
     if (!m_web->listen(m_options.address, m_options.httpPort))

@@ -5,6 +5,7 @@
 // ports; `velkor-appserver` runs it as a program.
 
 #include "appserver/servermethods.h"
+#include "appserver/webserver.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -19,7 +20,6 @@ class QTemporaryDir;
 namespace velkor::appserver {
 
 class Store;
-class WebServer;
 
 // The DataSnap side: serves ServerMethods over the wire and broadcasts pushes to the clients'
 // callback channel (DataSnapService; tests may put another in its place).
@@ -49,6 +49,7 @@ struct ServerOptions
     bool adminForPort = false;     // no adminName: the channel under adminChannelName(the DataSnap
                                    // port actually opened), so a free port chosen at start works too
     QByteArray setupProgram;       // served as exe/VelkorB2BSetup.exe; empty: a placeholder
+    WebLimits webLimits;           // the web side's connection and store limits
     bool dataSnapEnabled = true;   // false: methods and web side only
     DataSnapFactory dataSnap;      // empty: the standard DataSnap service
 };

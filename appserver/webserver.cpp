@@ -8,6 +8,9 @@
 
 #include "common/numbers.h"
 
+#include "dbx/connectiontable.h"
+
+#include <QDateTime>
 #include <QLocale>
 #include <QPointer>
 #include <QSqlQuery>
@@ -15,6 +18,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace velkor::appserver {
 
@@ -36,6 +41,17 @@ QByteArray page(const QString &title, const QString &body)
         .toUtf8();
 }
 
+// The form's own fields, in the order they are stored.
+const char *const kRequestFormFields[] = {"id", "firma", "yetkili", "telefon", "mail", "sehir", "vergi", "mesaj"};
+
+QString capped(const QString &s) { return s.left(WebServer::kMaxStoredFieldChars); }
+
+HttpResponse tooManyStores(const QString &title)
+{
+    return {429, "text/html; charset=utf-8",
+            page(title, QStringLiteral("<p>Bu adresten çok fazla istek geldi. Lütfen daha sonra tekrar deneyiniz.</p>"))};
+}
+
 QByteArray placeholderSetup()
 {
     // A stand-in installer: an "MZ" header and a notice, padded to a realistic size.
@@ -47,8 +63,8 @@ QByteArray placeholderSetup()
 
 } // namespace
 
-WebServer::WebServer(Store &store, QObject *parent)
-    : QObject(parent), m_store(store), m_server(new QTcpServer(this)), m_setup(placeholderSetup())
+WebServer::WebServer(Store &store, QObject *parent, WebLimits limits)
+    : QObject(parent), m_store(store), m_limits(limits), m_server(new QTcpServer(this)), m_setup(placeholderSetup())
 {
     connect(m_server, &QTcpServer::newConnection, this, &WebServer::onConnection);
 }
@@ -62,15 +78,56 @@ QString WebServer::errorString() const { return m_server->errorString(); }
 void WebServer::onConnection()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
-        if (m_open >= kMaxOpenConnections) {
+        const QString network = dbx::addressNetwork(socket->peerAddress());
+        const auto fromNetwork = std::count_if(m_open.begin(), m_open.end(), [&](const Open &o) { return o.network == network; });
+        const bool room = (fromNetwork < m_limits.maxPerNetwork || dropOldestUnfinished(network)) &&
+                          (int(m_open.size()) < m_limits.maxOpen || dropOldestUnfinished({}));
+        if (!room) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        ++m_open;
-        connect(socket, &QObject::destroyed, this, [this] { --m_open; });
+        m_open.push_back({socket, network});
+        connect(socket, &QObject::destroyed, this, [this, socket] { forget(socket); });
         serve(socket);
     }
+}
+
+void WebServer::forget(QTcpSocket *socket)
+{
+    m_open.erase(std::remove_if(m_open.begin(), m_open.end(), [socket](const Open &o) { return o.socket == socket; }),
+                 m_open.end());
+}
+
+bool WebServer::dropOldestUnfinished(const QString &network)
+{
+    const auto it = std::find_if(m_open.begin(), m_open.end(), [&](const Open &o) {
+        return !o.requestWhole && (network.isEmpty() || o.network == network);
+    });
+    if (it == m_open.end())
+        return false;
+    QTcpSocket *socket = it->socket;
+    m_open.erase(it);
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+    return true;
+}
+
+bool WebServer::allowStore(const QHostAddress &peer)
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    // Networks whose posts have all aged out are forgotten.
+    for (auto it = m_stores.begin(); it != m_stores.end();) {
+        while (!it->empty() && now - it->front() >= m_limits.storeWindowMs)
+            it->pop_front();
+        it = it->empty() ? m_stores.erase(it) : std::next(it);
+    }
+    std::deque<qint64> &times = m_stores[dbx::addressNetwork(peer)];
+    if (int(times.size()) >= m_limits.maxStoresPerNetwork)
+        return false;
+    times.push_back(now);
+    return true;
 }
 
 void WebServer::serve(QTcpSocket *socket)
@@ -78,7 +135,13 @@ void WebServer::serve(QTcpSocket *socket)
     auto *buffer = new QByteArray;
     connect(socket, &QObject::destroyed, socket, [buffer] { delete buffer; });
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    QTimer::singleShot(15000, socket, [socket] { socket->abort(); socket->deleteLater(); });
+    QTimer::singleShot(m_limits.lifetimeMs, socket, [socket] { socket->abort(); socket->deleteLater(); });
+    QTimer::singleShot(m_limits.requestHeadDeadlineMs, socket, [socket, buffer] {
+        if (!buffer->contains("\r\n\r\n")) {
+            socket->abort();
+            socket->deleteLater();
+        }
+    });
     connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
         buffer->append(socket->readAll());
         HttpRequest request;
@@ -86,6 +149,9 @@ void WebServer::serve(QTcpSocket *socket)
         if (!parseHttpRequest(*buffer, request, bad))
             return;
         socket->disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
+        for (Open &o : m_open)
+            if (o.socket == socket)
+                o.requestWhole = true;
         HttpResponse r;
         if (bad) {
             r.status = 400;
@@ -132,17 +198,20 @@ HttpResponse WebServer::respond(const HttpRequest &req, const QHostAddress &peer
                 r.body = page(QStringLiteral("İstek Formu"), QStringLiteral("<p>Bilgisayar ID eksik.</p>"));
                 return r;
             }
+            if (!allowStore(peer))
+                return tooManyStores(QStringLiteral("İstek Formu"));
             QStringList fields;
-            for (const auto &[k, v] : form.queryItems(QUrl::FullyDecoded))
-                fields << k + QLatin1Char('=') + v;
+            for (const char *name : kRequestFormFields)
+                if (form.hasQueryItem(QString::fromLatin1(name)))
+                    fields << QString::fromLatin1(name) + QLatin1Char('=') + capped(param(form, name));
             m_store.write([&] {
                 m_store.exec(QStringLiteral("INSERT INTO requests(idsi, govde, adres, created) VALUES(?,?,?,?)"),
-                             {param(form, "id"), fields.join(QLatin1Char('\n')), peer.toString(), isoNow()});
+                             {capped(param(form, "id")), fields.join(QLatin1Char('\n')), peer.toString(), isoNow()});
             });
             r.body = page(QStringLiteral("İstek Formu"),
                           QStringLiteral("<h2>Talebiniz alındı</h2><p>Bilgisayar ID: %1</p><p>En kısa sürede "
                                          "sizinle iletişime geçeceğiz.</p>")
-                              .arg(esc(param(form, "id"))));
+                              .arg(esc(capped(param(form, "id")))));
             return r;
         }
         if (!get)
@@ -187,10 +256,12 @@ HttpResponse WebServer::respond(const HttpRequest &req, const QHostAddress &peer
             return r;
         }
         if (post) {
+            if (!allowStore(peer))
+                return tooManyStores(QStringLiteral("Sanal Pos"));
             m_store.write([&] {
                 m_store.exec(QStringLiteral("INSERT INTO requests(idsi, govde, adres, created) VALUES(?,?,?,?)"),
                              {QStringLiteral("sanalpos:%1").arg(carino),
-                              QStringLiteral("tutar=%1").arg(param(q, "tutar")), peer.toString(), isoNow()});
+                              QStringLiteral("tutar=%1").arg(capped(param(q, "tutar"))), peer.toString(), isoNow()});
             });
             r.body = page(QStringLiteral("Sanal Pos"),
                           QStringLiteral("<h2>Ödeme talebiniz alındı</h2><p>%1</p>").arg(esc(cariadi)));

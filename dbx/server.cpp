@@ -1,5 +1,6 @@
 #include "dbx/server.h"
 
+#include "dbx/connectiontable.h"
 #include "dbx/serversession.h"
 
 #include <QTcpServer>
@@ -49,12 +50,13 @@ struct Server::State
     std::thread listener;
     std::map<quint64, std::thread> sessions;
     std::vector<quint64> finished;
-    std::map<QString, int> perAddress; // open sessions by peer address
+    std::unique_ptr<ConnectionTable> table; // made with the options
 
     void accept(qintptr descriptor)
     {
         std::lock_guard g(lock);
-        if (stopping || open >= options.maxConnections) {
+        // Connections asked to make room are on their way out and count no more.
+        if (stopping || (open - table->closing() >= options.maxConnections && !table->makeRoom())) {
             refuse(descriptor);
             return;
         }
@@ -68,16 +70,18 @@ struct Server::State
         {
             QTcpSocket socket;
             if (socket.setSocketDescriptor(descriptor)) {
-                const QString peer = socket.peerAddress().toString();
-                if (admitFrom(peer)) {
+                const QHostAddress peer = socket.peerAddress();
+                if (const ConnectionTable::EntryPtr entry =
+                        table->admit(addressNetwork(peer), options.maxConnectionsPerAddress)) {
                     socket.setSocketOption(QAbstractSocket::LowDelayOption, 1); // replies are small and awaited
                     ConnectionInfo info;
                     info.id = id;
-                    info.peerAddress = peer;
+                    info.peerAddress = peer.toString();
                     SocketLink link(socket);
                     ServerSession session(link, registry, stopping, std::move(info), options);
+                    session.watchedBy(*table, *entry);
                     session.run();
-                    leaveFrom(peer);
+                    table->remove(entry);
                 }
                 socket.abort();
             }
@@ -85,28 +89,6 @@ struct Server::State
         std::lock_guard g(lock);
         finished.push_back(id);
         --open;
-    }
-
-    // Counts a session from `peer`; false (and nothing counted) when that address has its fill.
-    bool admitFrom(const QString &peer)
-    {
-        std::lock_guard g(lock);
-        int &n = perAddress[peer];
-        if (options.maxConnectionsPerAddress > 0 && n >= options.maxConnectionsPerAddress) {
-            if (n == 0)
-                perAddress.erase(peer);
-            return false;
-        }
-        ++n;
-        return true;
-    }
-
-    void leaveFrom(const QString &peer)
-    {
-        std::lock_guard g(lock);
-        auto it = perAddress.find(peer);
-        if (it != perAddress.end() && --it->second <= 0)
-            perAddress.erase(it);
     }
 
     // Joins the threads of sessions that have ended.
@@ -153,6 +135,7 @@ struct Server::State
 Server::Server(ServerOptions options) : d(std::make_shared<State>())
 {
     d->options = options;
+    d->table = std::make_unique<ConnectionTable>(options.maxUnfinishedInputBytes);
 }
 
 Server::~Server() { stop(); }
@@ -229,5 +212,7 @@ int Server::connectionCount() const
 {
     return d->open;
 }
+
+qsizetype Server::unfinishedInputBytes() const { return d->table->unfinished(); }
 
 } // namespace dbx

@@ -44,9 +44,12 @@ namespace dbx {
 
 struct ServerOptions
 {
-    // Connections beyond this many are closed at once (each costs a thread).
+    // Connections open at once (each costs a thread). A newcomer beyond them takes the place of
+    // the connection idle longest between calls, which is closed; when every connection is inside
+    // a call (a listening push channel is) the newcomer is closed at once.
     int maxConnections = 1000;
-    // Connections from one address beyond this many are closed at once; 0: no cap of its own.
+    // The same per network of the caller's address (its /24, or /64 for IPv6: see
+    // addressNetwork()); 0: no cap of its own.
     int maxConnectionsPerAddress = 0;
     // A connection whose first whole message has not arrived this long after it was accepted is
     // closed (a client sends its connect request at once); 0: no limit.
@@ -54,6 +57,16 @@ struct ServerOptions
     // A connection that sends nothing for this long between calls is closed; 0 keeps idle
     // connections. A client reopens its connection before a load, so this only frees threads.
     int idleTimeoutMs = 0;
+    // A message whose first byte has arrived must be whole this long after; else the connection is
+    // closed, however the rest trickles in. 0: no limit.
+    int messageDeadlineMs = 0;
+    // Bytes received but not yet part of a whole message, all connections together (each counts
+    // what it has buffered and the parts of long inputs of the call it is sending). Beyond it the
+    // connection holding the most is closed. 0: no budget.
+    qsizetype maxUnfinishedInputBytes = 0;
+    // What a client may send while one of its calls runs (a pending push channel sends nothing but
+    // short answers to callback frames); beyond it the connection is closed.
+    qsizetype maxInputDuringCallBytes = 64 << 10;
     // All the inputs of one call together (its parameter row and the parts of long values); a
     // call beyond it is answered with an error and the connection closed.
     qsizetype maxCallInputBytes = 64 << 20;
@@ -84,6 +97,8 @@ public:
 
     // Connections currently open.
     int connectionCount() const;
+    // Bytes of unfinished input the connections hold together (see maxUnfinishedInputBytes).
+    qsizetype unfinishedInputBytes() const;
 
 private:
     struct State;

@@ -81,6 +81,33 @@ ServerSession::ServerSession(SessionLink &link, const MethodRegistry &registry, 
 
 // ---- I/O -----------------------------------------------------------------------------------
 
+void ServerSession::watchedBy(ConnectionTable &table, ConnectionTable::Entry &entry)
+{
+    m_table = &table;
+    m_entry = &entry;
+}
+
+bool ServerSession::inputWithinLimits()
+{
+    const qsizetype buffered = m_reader.buffered();
+    if (buffered == 0)
+        m_messageStarted.invalidate();
+    else if (!m_messageStarted.isValid())
+        m_messageStarted.start();
+    // While a handler runs the client has nothing to send but short answers.
+    if (m_handlerRunning && buffered > m_options.maxInputDuringCallBytes)
+        return false;
+    if (m_table && !m_table->setUnfinished(*m_entry, buffered + m_callInputBytes))
+        return false;
+    return true;
+}
+
+bool ServerSession::messageOverdue() const
+{
+    return m_options.messageDeadlineMs > 0 && m_messageStarted.isValid() &&
+           m_messageStarted.elapsed() > m_options.messageDeadlineMs;
+}
+
 bool ServerSession::fill()
 {
     QElapsedTimer idle;
@@ -90,11 +117,11 @@ bool ServerSession::fill()
         return !m_gotMessage && m_options.handshakeTimeoutMs > 0 && m_sinceAccept.elapsed() > m_options.handshakeTimeoutMs;
     };
     while (!m_stopping) {
-        if (handshakeOver())
+        if (handshakeOver() || messageOverdue() || (m_entry && m_entry->closeRequested()))
             return false;
         if (m_link.bytesAvailable() > 0) {
             m_reader.feed(m_link.readAll());
-            return true;
+            return inputWithinLimits();
         }
         if (!m_link.isOpen())
             return false;
@@ -125,6 +152,9 @@ Node ServerSession::readMessage()
         }
         if (message) {
             m_gotMessage = true;
+            m_messageStarted.invalidate(); // bytes already here start the next one now
+            if (!inputWithinLimits())
+                throw LinkError(QStringLiteral("input limits passed"));
             return std::move(*message);
         }
         if (!fill())
@@ -152,6 +182,12 @@ void ServerSession::run()
     while (!m_done && !m_stopping) {
         try {
             const Node message = readMessage();
+            if (m_table && !m_table->startCall(*m_entry))
+                return; // chosen to make room while the request came in
+            const auto between = qScopeGuard([this] {
+                if (m_table)
+                    m_table->endCall(*m_entry);
+            });
             try {
                 handle(message);
             } catch (const FramingError &) {
@@ -214,9 +250,17 @@ void ServerSession::handle(const Node &message)
 
 void ServerSession::onConnect(const Node &params)
 {
-    if (params.size() > 0 && params.at(0).isObject())
-        for (const auto &[key, value] : params.at(0).members())
-            m_info.properties.insert(key, value.isString() ? value.toString() : QString::fromLatin1(value.numberText()));
+    // The properties of the first connect stand; a client repeating it is answered alike.
+    if (!m_connected && params.size() > 0 && params.at(0).isObject()) {
+        for (const auto &[key, value] : params.at(0).members()) {
+            if (m_info.properties.size() >= ServerLimits::kMaxConnectProperties)
+                break;
+            const QString text = value.isString() ? value.toString() : QString::fromLatin1(value.numberText());
+            if (key.size() <= ServerLimits::kMaxConnectPropertyChars && text.size() <= ServerLimits::kMaxConnectPropertyChars)
+                m_info.properties.insert(key, text);
+        }
+    }
+    m_connected = true;
     send(resultMessage({Node::integer(qint64(m_info.id)), Node::string(kDataSnap), Node::integer(kProtocolVersion)}));
 }
 
@@ -273,6 +317,9 @@ QByteArray ServerSession::upload(qint64 handle, int ordinal, QByteArray bytes, q
         if (!data || !data->isBlock())
             throw FramingError(QStringLiteral("expected the next part of input %1").arg(ordinal));
         bytes += data->blockBytes();
+        m_callInputBytes += data->blockBytes().size();
+        if (!inputWithinLimits())
+            throw LinkError(QStringLiteral("input limits passed"));
         if (bytes.size() > ServerLimits::kMaxUpload)
             throw FramingError(QStringLiteral("input %1 is too large").arg(ordinal));
         if (bytes.size() > budget)
@@ -316,6 +363,13 @@ QVariantList ServerSession::decodeInputs(qint64 handle, const ServerMethod &meth
 
     const QByteArray row = data->blockBytes();
     qsizetype inputBytes = row.size();
+    // Once decoded (or refused) the parts are the call's own values, no longer unfinished input.
+    const auto received = qScopeGuard([this] {
+        if (m_callInputBytes > 0) {
+            m_callInputBytes = 0;
+            inputWithinLimits();
+        }
+    });
     RowReader reader(row);
     for (int i = 0; i < method.params.size(); ++i) {
         const ParamDesc &p = method.params[i];
@@ -433,7 +487,11 @@ void ServerSession::onExecute(const Node &params)
     // The handler may re-register methods; keep our own copy of the one it runs.
     const ServerMethod method = cmd.method;
     CallContext ctx(method, decodeInputs(handle, method, data), m_info, this);
-    method.handler(ctx);
+    m_handlerRunning = true;
+    {
+        const auto done = qScopeGuard([this] { m_handlerRunning = false; });
+        method.handler(ctx);
+    }
 
     std::vector<Node> result{Node::object({{QStringLiteral("rows"), Node::array({Node::integer(0)})}})};
     if (method.hasOutput())
@@ -561,10 +619,15 @@ bool ServerSession::peerAlive()
 {
     if (m_done || !m_link.isOpen())
         return false;
-    // Lets the link notice a close; anything the client sends meanwhile waits in the reader.
+    // Lets the link notice a close; anything the client sends meanwhile waits in the reader, up to
+    // the limits for input during a call.
     m_link.waitForReadyRead(0);
     if (m_link.bytesAvailable() > 0)
         m_reader.feed(m_link.readAll());
+    if (!inputWithinLimits() || messageOverdue() || (m_entry && m_entry->closeRequested())) {
+        m_done = true;
+        return false;
+    }
     return m_link.isOpen();
 }
 

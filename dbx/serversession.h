@@ -22,6 +22,7 @@
 //    still to send are always known;
 //  - the position sent with "next" is not checked: the reader simply continues.
 
+#include "dbx/connectiontable.h"
 #include "dbx/envelopereader.h"
 #include "dbx/rowcodec.h"
 #include "dbx/server.h"
@@ -46,6 +47,8 @@ constexpr qsizetype kRowBuffer = kRowBufferSize; // one parameter row, and the p
 constexpr qsizetype kBlobChunk = dbx::kBlobChunk; // bytes per more_blob reply
 constexpr qsizetype kMaxUpload = 256 << 20;  // one uploaded input value
 constexpr qsizetype kMaxCommands = 1024;     // prepared and not closed, per connection
+constexpr int kMaxConnectProperties = 64;    // kept from a connect request; the rest are ignored
+constexpr qsizetype kMaxConnectPropertyChars = 1024; // a longer name or value is ignored
 } // namespace ServerLimits
 
 inline const QString kRemoteErrorPrefix = QStringLiteral("Remote error: ");
@@ -55,6 +58,10 @@ class ServerSession : public CallbackTunnel
 public:
     ServerSession(SessionLink &link, const MethodRegistry &registry, const std::atomic<bool> &stopping,
                   ConnectionInfo info, const ServerOptions &options = {});
+
+    // Lets the server's table see this session: whether it is inside a call, how much unfinished
+    // input it holds; and ends it when the table asks. Both must outlive the session.
+    void watchedBy(ConnectionTable &table, ConnectionTable::Entry &entry);
 
     // Serves the connection until it ends. Never throws.
     void run();
@@ -82,6 +89,8 @@ private:
 
     // I/O
     bool fill();
+    bool inputWithinLimits(); // after bytes arrived or a message was taken
+    bool messageOverdue() const; // a started message is not whole within its time
     Node readMessage(); // throws LinkError when the connection ends
     void send(const QByteArray &bytes);
     void send(const Node &message);
@@ -111,6 +120,12 @@ private:
     const ServerOptions m_options; // the time and size limits
     QElapsedTimer m_sinceAccept;
     bool m_gotMessage = false;
+    QElapsedTimer m_messageStarted; // valid while part of a message has arrived
+    bool m_handlerRunning = false;
+    qsizetype m_callInputBytes = 0; // parts of long inputs of the call being received
+    bool m_connected = false;       // the first connect has been answered
+    ConnectionTable *m_table = nullptr;
+    ConnectionTable::Entry *m_entry = nullptr;
     int m_waitLimitMs = 0; // while waiting for a callback answer
     EnvelopeReader m_reader;
     bool m_acked = false;

@@ -60,6 +60,7 @@ TEST(ExternalIp, ConfiguredFromTheIpLookupHostWithTheFixedTimeouts)
     EXPECT_EQ(a.readTimeoutMs, 1500);
     EXPECT_EQ(a.connectTimeoutMs, 15000);
     EXPECT_EQ(a.retryPauseMs, 1000);
+    EXPECT_EQ(a.giveUpAfterMs, 30000);
 }
 
 TEST(ExternalIp, FailedAttemptsAreRetriedUntilTheServiceAnswers)
@@ -88,7 +89,7 @@ TEST(ExternalIp, FailedAttemptsAreRetriedUntilTheServiceAnswers)
 TEST(ExternalIp, AnUnreachableServiceIsRetriedWithoutLimit)
 {
     // Nothing listens on the port: every attempt fails at once, and the lookup keeps going
-    // (paced by the retry pause) until it is cancelled.
+    // (paced by the retry pause) until it is cancelled or its time is up.
     QTcpServer closed;
     closed.listen(QHostAddress::LocalHost, 0);
     const QUrl url(QStringLiteral("http://127.0.0.1:%1/ip.php").arg(closed.serverPort()));
@@ -113,6 +114,33 @@ TEST(ExternalIp, AnUnreachableServiceIsRetriedWithoutLimit)
     EXPECT_GE(attempts.load(), 5) << "the lookup gave up by itself";
     // One attempt per pause, not a busy loop: four pauses lie between the first and the fifth.
     EXPECT_GE(atFifth, 4 * 100);
+}
+
+// A service that never answers, or cannot be reached, holds the lookup only so long: then it ends
+// empty, as a failed lookup does, and the login says it could not connect.
+TEST(ExternalIp, TheLookupEndsEmptyWhenItsTimeIsUp)
+{
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost, 0);
+    const QUrl unreachable(QStringLiteral("http://127.0.0.1:%1/ip.php").arg(closed.serverPort()));
+    closed.close();
+    IpResponder silent({B::Silent});
+    struct Case
+    {
+        const char *what;
+        QUrl url;
+    };
+    for (const Case &c : {Case{"a service that never answers", silent.url()}, Case{"one that cannot be reached", unreachable}}) {
+        SCOPED_TRACE(c.what);
+        DisIpAyarlari a = fast(c.url);
+        a.readTimeoutMs = 60000; // one attempt alone would wait a minute
+        a.giveUpAfterMs = 500;
+        IptalBayragi iptal; // nobody cancels
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(lookUp(a, iptal, nullptr, 30000), QString());
+        EXPECT_LT(clock.elapsed(), 15000);
+    }
 }
 
 TEST(ExternalIp, CancellingEndsAWaitingLookupAtOnce)

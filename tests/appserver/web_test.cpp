@@ -177,54 +177,159 @@ TEST_F(WebTest, RequestFormStoresWhatIsPosted)
     EXPECT_EQ(store().scalar("SELECT count(*) FROM requests").toInt(), 1);
 }
 
-// The web side serves so many connections at once; one beyond them is closed unanswered, and
-// once the others are gone requests are served again.
-TEST(EmbeddedServer, TheWebSideServesABoundedNumberOfConnectionsAtOnce)
+// Runs the event loop until `done` holds or the time is up.
+bool pump(const std::function<bool()> &done, int timeoutMs = 5000)
 {
-    velkor::test::ReferenceServer reference(velkor::appserver::testing::demoOptions());
-    ASSERT_TRUE(reference.start()) << reference.error().toStdString();
-    const quint16 port = reference.server().httpPort();
-    auto pump = [](const std::function<bool()> &done, int timeoutMs = 5000) {
-        QElapsedTimer wait;
-        wait.start();
-        while (!done() && wait.elapsed() < timeoutMs) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // sockets the server let go
-        }
-        return done();
-    };
-    auto request = [&] {
-        auto s = std::make_unique<QTcpSocket>();
-        auto *raw = s.get();
-        QObject::connect(raw, &QTcpSocket::connected, raw, [raw] { raw->write("GET /ip.php HTTP/1.1\r\n\r\n"); });
-        s->connectToHost(QHostAddress::LocalHost, port);
-        return s;
-    };
-
-    std::vector<std::unique_ptr<QTcpSocket>> idle;
-    for (int i = 0; i < WebServer::kMaxOpenConnections; ++i) {
-        idle.push_back(std::make_unique<QTcpSocket>());
-        idle.back()->connectToHost(QHostAddress::LocalHost, port);
+    QElapsedTimer wait;
+    wait.start();
+    while (!done() && wait.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // sockets the server let go
     }
-    ASSERT_TRUE(pump([&] {
-        return std::all_of(idle.begin(), idle.end(),
-                           [](const auto &s) { return s->state() == QAbstractSocket::ConnectedState; });
-    }));
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    return done();
+}
 
-    auto refused = request();
-    QByteArray refusedReply;
-    QObject::connect(refused.get(), &QTcpSocket::readyRead, [&] { refusedReply += refused->readAll(); });
-    EXPECT_TRUE(pump([&] { return refused->state() == QAbstractSocket::UnconnectedState; }));
-    EXPECT_TRUE(refusedReply.isEmpty()) << refusedReply.constData();
-
-    idle.clear();
-    pump([] { return false; }, 500); // the server sees them go
-    auto served = request();
+// A socket that connects and sends `bytes` once connected; what comes back gathers in reply.
+struct WebClient
+{
+    explicit WebClient(quint16 port, const QByteArray &bytes = {})
+    {
+        QObject::connect(&socket, &QTcpSocket::connected, &socket, [this, bytes] { socket.write(bytes); });
+        QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [this] { reply += socket.readAll(); });
+        socket.connectToHost(QHostAddress::LocalHost, port);
+    }
+    bool closed() const { return socket.state() == QAbstractSocket::UnconnectedState; }
+    QTcpSocket socket;
     QByteArray reply;
-    QObject::connect(served.get(), &QTcpSocket::readyRead, [&] { reply += served->readAll(); });
-    EXPECT_TRUE(pump([&] { return served->state() == QAbstractSocket::UnconnectedState; }));
-    EXPECT_TRUE(reply.startsWith("HTTP/1.1 200 OK")) << reply.constData();
+};
+
+// Of a posted form only its own fields are stored, each cut to a length; one network stores only so
+// many posts within the hour, others are not held up by it.
+TEST_F(WebTest, PostsStoreOnlyTheFormsFieldsEachCutAndSoManyPerNetwork)
+{
+    const QByteArray huge(100 * 1024, 'a');
+    const int cap = WebServer::kMaxStoredFieldChars;
+    struct Case
+    {
+        const char *what;
+        QByteArray target, body;
+        const char *idsi; // the stored row's idsi
+        const char *kept; // in its body; empty: nothing to look for
+        const char *dropped;
+    };
+    const QList<Case> cases{
+        {"fields the form does not have", "/formmailgonder.aspx", "id=M1&firma=F&x=" + huge + "&y=1", "M1", "firma=F", "x="},
+        {"an overlong field", "/formmailgonder.aspx", "id=M2&mesaj=" + huge, "M2", "mesaj=aaa", ""},
+        {"an overlong machine id", "/formmailgonder.aspx", "id=" + huge, "", "", ""},
+        {"an overlong amount", "/zelvankart.html", "carino=1001&tutar=" + huge + "&kart=" + huge, "sanalpos:1001", "tutar=aaa",
+         "kart="},
+    };
+    WebServer web(store());
+    const QHostAddress peer("10.1.2.3");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        HttpRequest r;
+        bool bad = false;
+        ASSERT_TRUE(parseHttpRequest("POST " + c.target + " HTTP/1.1\r\nContent-Length: " +
+                                         QByteArray::number(c.body.size()) + "\r\n\r\n" + c.body,
+                                     r, bad));
+        EXPECT_EQ(web.respond(r, peer).status, 200);
+        QSqlQuery q = store().exec(QStringLiteral("SELECT idsi, govde FROM requests ORDER BY rowid DESC LIMIT 1"));
+        ASSERT_TRUE(q.next());
+        const QString idsi = q.value(0).toString();
+        const QString govde = q.value(1).toString();
+        EXPECT_LE(idsi.size(), cap);
+        if (*c.idsi) {
+            EXPECT_EQ(idsi, QString::fromLatin1(c.idsi));
+        }
+        EXPECT_LE(govde.size(), 8 * (cap + 10)) << "no more than the form's fields, each cut";
+        if (*c.kept) {
+            EXPECT_TRUE(govde.contains(QString::fromLatin1(c.kept))) << govde.left(80).toStdString();
+        }
+        if (*c.dropped) {
+            EXPECT_FALSE(govde.contains(QString::fromLatin1(c.dropped)));
+        }
+    }
+
+    // So many stores per network; a neighbour in the same /24 counts with it, another network does not.
+    WebLimits limits;
+    limits.maxStoresPerNetwork = 3;
+    WebServer limited(store(), nullptr, limits);
+    const auto postFrom = [&](const char *address) {
+        HttpRequest r;
+        bool bad = false;
+        EXPECT_TRUE(parseHttpRequest("POST /formmailgonder.aspx HTTP/1.1\r\nContent-Length: 4\r\n\r\nid=M", r, bad));
+        return limited.respond(r, QHostAddress(QString::fromLatin1(address))).status;
+    };
+    const int before = store().scalar("SELECT count(*) FROM requests").toInt();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(postFrom("10.1.2.3"), 200);
+    EXPECT_EQ(postFrom("10.1.2.3"), 429);
+    EXPECT_EQ(postFrom("10.1.2.77"), 429);
+    EXPECT_EQ(postFrom("10.9.9.9"), 200);
+    EXPECT_EQ(store().scalar("SELECT count(*) FROM requests").toInt(), before + 4);
+}
+
+// The web side serves so many connections at once, and so many from one network. When either is
+// full, the oldest connection still sending its request makes room for the newcomer, so callers
+// that trickle their requests cannot keep real ones out.
+TEST_F(WebTest, WhenFullTheOldestConnectionStillSendingItsRequestMakesRoom)
+{
+    struct Case
+    {
+        const char *what;
+        int maxOpen, maxPerNetwork;
+    };
+    for (const Case &c : {Case{"all connections", 3, 64}, Case{"those of one network", 64, 3}}) {
+        SCOPED_TRACE(c.what);
+        WebLimits limits;
+        limits.maxOpen = c.maxOpen;
+        limits.maxPerNetwork = c.maxPerNetwork;
+        limits.requestHeadDeadlineMs = limits.lifetimeMs = 60000;
+        WebServer web(store(), nullptr, limits);
+        ASSERT_TRUE(web.listen(QHostAddress::LocalHost, 0));
+
+        std::vector<std::unique_ptr<WebClient>> slow;
+        const QList<QByteArray> parts{QByteArray(), QByteArray("GET /ip.php HTTP/1.1\r\n"), QByteArray("GET /ip"),
+                                      QByteArray("POST /formmailgonder.aspx HTTP/1.1\r\nContent-Length: 9\r\n\r\nid=")};
+        // Full again before each real request: the slow ones in the order they came.
+        const auto fill = [&] {
+            while (web.openConnections() < 3) {
+                slow.push_back(std::make_unique<WebClient>(web.port(), parts[slow.size() % parts.size()]));
+                const int open = web.openConnections();
+                ASSERT_TRUE(pump([&] { return web.openConnections() == open + 1; }));
+            }
+        };
+        for (size_t round = 0; round < size_t(parts.size()); ++round) {
+            fill();
+            WebClient real(web.port(), "GET /ip.php HTTP/1.1\r\n\r\n");
+            EXPECT_TRUE(pump([&] { return real.closed(); }));
+            EXPECT_TRUE(real.reply.startsWith("HTTP/1.1 200 OK")) << real.reply.constData();
+            EXPECT_TRUE(pump([&] { return slow[round]->closed(); })) << "the oldest made room";
+            EXPECT_FALSE(slow[round + 1]->closed());
+            pump([&] { return web.openConnections() < 3; }); // the answered one is gone
+        }
+    }
+}
+
+// A request's line and headers must be in soon after the connection opens; its body may take the
+// connection's whole time.
+TEST_F(WebTest, ARequestThatDoesNotFinishItsHeadersInTimeIsClosed)
+{
+    WebLimits limits;
+    limits.requestHeadDeadlineMs = 300;
+    limits.lifetimeMs = 60000;
+    WebServer web(store(), nullptr, limits);
+    ASSERT_TRUE(web.listen(QHostAddress::LocalHost, 0));
+    WebClient silent(web.port());
+    WebClient trickle(web.port(), "GET /ip.php HTTP/1.1\r\nHost: x\r\n");
+    WebClient body(web.port(), "POST /formmailgonder.aspx HTTP/1.1\r\nContent-Length: 20\r\n\r\nid=1");
+    EXPECT_TRUE(pump([&] { return silent.closed() && trickle.closed(); }, 10000));
+    EXPECT_TRUE(silent.reply.isEmpty());
+    EXPECT_FALSE(body.closed());
+    body.socket.write("&firma=Yeni+Bayi");
+    EXPECT_TRUE(pump([&] { return body.closed(); }));
+    EXPECT_TRUE(body.reply.startsWith("HTTP/1.1 200 OK")) << body.reply.constData();
 }
 
 TEST(EmbeddedServer, StartsOnFreePortsAndPushesThroughTheAdminChannel)

@@ -216,6 +216,38 @@ TEST_F(CallbackChannelTest, ChannelNamesAreCappedAndCountedOnce)
     EXPECT_EQ(hub.postToChannel(QStringLiteral("k0"), 1), 1);
 }
 
+// A pending channel has nothing to send but short answers to callback frames: whatever else comes
+// is not kept piling up unread; past a small amount the channel's connection is closed. A channel
+// that keeps quiet goes on listening.
+TEST_F(CallbackChannelTest, APendingChannelThatSendsMoreThanAnswersIsClosed)
+{
+    const qsizetype flood = 1 << 20;
+    const QByteArray connect("{\"method\":\"connect\",\"params\":[{}]}");
+    struct Case
+    {
+        const char *what;
+        QByteArray bytes;
+    };
+    const QList<Case> cases{
+        {"bytes that are no message", QByteArray(flood, 'x')},
+        {"a block that never ends", "{\"data\":[16000000," + QByteArray(flood, 'y')},
+        {"whole messages one after another", connect.repeated(flood / connect.size())},
+        {"one small message more than the limit", "{\"data\":[70000," + QByteArray(70000, 'z') + "]}"},
+    };
+    auto quiet = rawChannel();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto raw = rawChannel();
+        ASSERT_TRUE(waitUntil([&] { return hub.channelCount() == 2; }));
+        raw->write(c.bytes);
+        EXPECT_TRUE(raw->closedByPeer(5000));
+        EXPECT_TRUE(waitUntil([&] { return hub.channelCount() == 1; }));
+    }
+    EXPECT_EQ(hub.postToChannel(kChannel, 1), 1);
+    EXPECT_TRUE(quiet->read([](const QByteArray &in) { return in.contains("\"broadcast\":[1,1]"); })
+                    .contains("\"broadcast\":[1,1]"));
+}
+
 TEST_F(CallbackChannelTest, CloseEndsTheChannelAndServerShutdownIsReported)
 {
     Inbox in;

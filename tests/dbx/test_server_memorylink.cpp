@@ -107,4 +107,50 @@ TEST(ServerSessionFromMemory, AStreamThatStopsPartWayEndsTheSessionAfterItsWhole
             EXPECT_EQ(serve(bytes.left(c.cut), piece).size(), c.replies) << "cut at " << c.cut << ", pieces of " << piece;
 }
 
+// A client may send connect again and again: the properties of its first connect stand, and only so
+// many of them, each of a sensible length, are kept.
+TEST(ServerSessionFromMemory, ConnectPropertiesComeFromTheFirstConnectOnlyAndAreCapped)
+{
+    const auto connect = [](const QByteArray &members) { return request("connect", "[{" + members + "}]"); };
+    QByteArray many;
+    for (int i = 0; i < 100; ++i)
+        many += (i ? "," : "") + QByteArray("\"P") + QByteArray::number(i) + "\":\"v\"";
+    const QByteArray longText(ServerLimits::kMaxConnectPropertyChars + 1, 'x');
+    struct Case
+    {
+        const char *what;
+        QByteArray connects;
+        QHash<QString, QString> kept; // empty: only the count is checked
+        int count;
+    };
+    const QList<Case> cases{
+        {"a later connect adds nothing", connect("\"A\":\"1\"") + connect("\"B\":\"2\""), {{"A", "1"}}, 1},
+        {"a later connect changes nothing", connect("\"A\":\"1\"") + connect("\"A\":\"2\""), {{"A", "1"}}, 1},
+        {"repeated connects of many names", connect("\"A\":\"1\"") + connect(many) + connect(many), {{"A", "1"}}, 1},
+        {"too many names", connect(many), {}, ServerLimits::kMaxConnectProperties},
+        {"an overlong name or value",
+         connect("\"A\":\"1\",\"" + longText + "\":\"v\",\"B\":\"" + longText + "\""),
+         {{"A", "1"}},
+         1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        MethodRegistry methods;
+        QHash<QString, QString> seen;
+        methods.add({QStringLiteral("T.Props"), {returnParam(Type::Int32)}, [&seen](CallContext &ctx) {
+                         seen = ctx.connection().properties;
+                         ctx.setReturn(int(seen.size()));
+                     }});
+        PiecewiseLink link(c.connects + request("prepare", "[-1,false,\"DataSnap.ServerMethod\",\"T.Props\"]") +
+                               request("execute", "[{\"handle\":[1]},{\"data\":[1,\xC0]}]") + request("disconnect", "[]"),
+                           0);
+        const std::atomic<bool> stopping{false};
+        ServerSession(link, methods, stopping, {}).run();
+        EXPECT_EQ(seen.size(), c.count);
+        if (!c.kept.isEmpty()) {
+            EXPECT_EQ(seen, c.kept);
+        }
+    }
+}
+
 } // namespace

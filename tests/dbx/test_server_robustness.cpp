@@ -278,30 +278,164 @@ TEST(ServerConnectionLimits, SilentConnectionsCloseAndARealClientStaysBetweenCal
     EXPECT_TRUE(dbxtest::waitUntil([&] { return server.connectionCount() == 1; })) << server.connectionCount();
 }
 
+// A raw connection that has said connect and then sits idle between calls.
+std::unique_ptr<RawClient> idleConnection(quint16 port)
+{
+    auto raw = std::make_unique<RawClient>(port);
+    raw->write(request("connect", "[{}]"));
+    raw->read(hasReply);
+    raw->take();
+    return raw;
+}
+
+TEST(ServerConnectionLimits, AddressesCountByTheirNetwork)
+{
+    struct Case
+    {
+        const char *a;
+        const char *b;
+        bool same;
+    };
+    const QList<Case> cases{
+        {"192.168.1.7", "192.168.1.200", true},
+        {"192.168.1.7", "192.168.2.7", false},
+        {"127.0.0.1", "127.0.0.11", true},
+        {"::ffff:10.1.2.3", "10.1.2.99", true},
+        {"2001:db8:1:2::1", "2001:db8:1:2:ffff:ffff:ffff:ffff", true},
+        {"2001:db8:1:2::1", "2001:db8:1:3::1", false},
+        {"::1", "127.0.0.1", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(addressNetwork(QHostAddress(QString::fromLatin1(c.a))) ==
+                      addressNetwork(QHostAddress(QString::fromLatin1(c.b))),
+                  c.same)
+            << c.a << " and " << c.b;
+}
+
+// When one network has its fill, a newcomer from it takes the place of the connection idle longest
+// between calls; those in a call stay, and with every connection in a call the newcomer is refused.
 TEST(ServerConnectionLimits, ConnectionsFromOneAddressAreCapped)
 {
     ServerOptions options;
     options.maxConnectionsPerAddress = 3;
     Server server(options);
     registerAdd(server);
+    std::atomic<bool> release{false};
+    std::atomic<int> waiting{0};
+    server.registerMethod(QStringLiteral("T.Wait"), {returnParam(Type::Boolean)}, [&](CallContext &c) {
+        ++waiting;
+        dbxtest::waitUntil([&] { return release.load() || c.tunnel().stopping(); }, 60000);
+        c.setReturn(true);
+    });
     ASSERT_TRUE(server.start());
 
-    std::vector<std::unique_ptr<ClientSession>> clients;
+    std::vector<std::unique_ptr<RawClient>> idle;
     for (int i = 0; i < 3; ++i)
-        clients.push_back(openClient(server.port()));
+        idle.push_back(idleConnection(server.port()));
+    auto newcomer = openClient(server.port());
+    Command add = newcomer->prepare(QStringLiteral("T.Add"));
+    EXPECT_EQ(newcomer->execute(add, {2, 2}).values[2], qint64(4));
+    EXPECT_TRUE(idle[0]->closedByPeer(3000)) << "the idlest made room";
+    EXPECT_FALSE(idle[1]->closedByPeer(300));
+    EXPECT_FALSE(idle[2]->closedByPeer(300));
+    idle.clear();
+    newcomer->close();
+    ASSERT_TRUE(dbxtest::waitUntil([&] { return server.connectionCount() == 0; })) << server.connectionCount();
+
+    // Three connections inside a call (as a listening push channel is): the fourth is refused.
+    std::vector<std::thread> callers;
+    for (int i = 0; i < 3; ++i)
+        callers.emplace_back([&] {
+            auto s = openClient(server.port(), 60000);
+            Command w = s->prepare(QStringLiteral("T.Wait"));
+            EXPECT_EQ(s->execute(w, {}).values[0], true);
+        });
+    EXPECT_TRUE(dbxtest::waitUntil([&] { return waiting.load() == 3; }, 30000));
     RawClient fourth(server.port());
     EXPECT_TRUE(fourth.closedByPeer(3000));
-    EXPECT_ANY_THROW(openClient(server.port(), 3000));
+    release = true;
+    for (std::thread &t : callers)
+        t.join();
+}
 
-    // Once one goes, another may come; those already in keep working.
-    clients.front()->close();
-    clients.erase(clients.begin());
-    ASSERT_TRUE(dbxtest::waitUntil([&] { return server.connectionCount() == 2; })) << server.connectionCount();
-    clients.push_back(openClient(server.port()));
-    for (auto &c : clients) {
-        Command add = c->prepare(QStringLiteral("T.Add"));
-        EXPECT_EQ(c->execute(add, {2, 2}).values[2], qint64(4));
+// The same when the server as a whole is full.
+TEST(ServerConnectionLimits, ANewcomerTakesThePlaceOfTheConnectionIdleLongest)
+{
+    ServerOptions options;
+    options.maxConnections = 3;
+    Server server(options);
+    registerAdd(server);
+    ASSERT_TRUE(server.start());
+
+    std::vector<std::unique_ptr<RawClient>> idle;
+    for (int i = 0; i < 3; ++i)
+        idle.push_back(idleConnection(server.port()));
+    // The second one makes a call: now the first and the third are idle longer.
+    idle[1]->write(request("connect", "[{}]"));
+    idle[1]->read(hasReply);
+    std::vector<std::unique_ptr<ClientSession>> newcomers; // each stays, having called last
+    for (int round = 0; round < 2; ++round) {
+        newcomers.push_back(openClient(server.port()));
+        Command add = newcomers.back()->prepare(QStringLiteral("T.Add"));
+        EXPECT_EQ(newcomers.back()->execute(add, {40, 2}).values[2], qint64(42));
     }
+    EXPECT_TRUE(idle[0]->closedByPeer(3000));
+    EXPECT_TRUE(idle[2]->closedByPeer(3000));
+    EXPECT_FALSE(idle[1]->closedByPeer(300)) << "the one that called last stays";
+}
+
+// A message that has started must be whole in time, however its bytes trickle in and whatever the
+// idle time allows.
+TEST(ServerConnectionLimits, AStartedMessageMustBeWholeInTime)
+{
+    ServerOptions options;
+    options.idleTimeoutMs = 60000;
+    options.messageDeadlineMs = 300;
+    Server server(options);
+    registerAdd(server);
+    ASSERT_TRUE(server.start());
+
+    auto client = openClient(server.port());
+    Command add = client->prepare(QStringLiteral("T.Add"));
+    auto trickle = idleConnection(server.port());
+    const QByteArray message = request("prepare", "[-1,false,\"DataSnap.ServerMethod\",\"T.Add\"]");
+    bool closed = false;
+    for (qsizetype i = 0; i + 1 < message.size() && !closed; ++i) {
+        trickle->write(message.mid(i, 1));
+        closed = trickle->closedByPeer(100);
+    }
+    EXPECT_TRUE(closed) << "the whole message but its last byte went in";
+    // A client that sends whole messages keeps its connection however long it waits between them.
+    QThread::msleep(500);
+    EXPECT_EQ(client->execute(add, {20, 22}).values[2], qint64(42));
+}
+
+// Unfinished input of all connections together has a budget: beyond it the connection holding the
+// most is closed, the others go on.
+TEST(ServerConnectionLimits, UnfinishedInputOfAllConnectionsHasABudget)
+{
+    ServerOptions options;
+    options.maxUnfinishedInputBytes = 1 << 20;
+    Server server(options);
+    registerAdd(server);
+    ASSERT_TRUE(server.start());
+
+    const auto startMessage = [&](qsizetype bytes) {
+        auto raw = idleConnection(server.port());
+        raw->write("{\"method\":\"execute\",\"params\":[{\"handle\":[1]},{\"data\":[16000000," + QByteArray(bytes, 'x'));
+        return raw;
+    };
+    auto largest = startMessage(600 << 10);
+    auto small = startMessage(300 << 10);
+    EXPECT_TRUE(dbxtest::waitUntil([&] { return server.unfinishedInputBytes() > (900 << 10); }));
+    auto third = startMessage(300 << 10);
+    EXPECT_TRUE(largest->closedByPeer(3000));
+    EXPECT_FALSE(small->closedByPeer(300));
+    EXPECT_FALSE(third->closedByPeer(300));
+    EXPECT_LE(server.unfinishedInputBytes(), options.maxUnfinishedInputBytes);
+    auto client = openClient(server.port());
+    Command add = client->prepare(QStringLiteral("T.Add"));
+    EXPECT_EQ(client->execute(add, {1, 1}).values[2], qint64(2));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/startup/serviceconfig.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -21,9 +22,13 @@ constexpr qint64 kMaxAnswerBytes = 4096;
 // How often a waiting lookup looks at its cancel flag.
 constexpr int kCancelPollMs = 25;
 
-enum class Outcome { Answered, Failed, Cancelled };
+enum class Outcome { Answered, Failed, Over }; // Over: cancelled or out of time
 
-Outcome attempt(QNetworkAccessManager &http, const DisIpAyarlari &ayarlar, const IptalBayragi &iptal, QByteArray &body)
+// The lookup ends when it is cancelled or its time is up.
+bool over(const IptalBayragi &iptal, const QDeadlineTimer &giveUp) { return iptal.isCancelled() || giveUp.hasExpired(); }
+
+Outcome attempt(QNetworkAccessManager &http, const DisIpAyarlari &ayarlar, const IptalBayragi &iptal,
+                const QDeadlineTimer &giveUp, QByteArray &body)
 {
     QNetworkRequest request(ayarlar.url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -45,7 +50,7 @@ Outcome attempt(QNetworkAccessManager &http, const DisIpAyarlari &ayarlar, const
     });
     QTimer cancelPoll;
     QObject::connect(&cancelPoll, &QTimer::timeout, reply.get(), [&] {
-        if (iptal.isCancelled())
+        if (over(iptal, giveUp))
             reply->abort();
     });
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -55,8 +60,8 @@ Outcome attempt(QNetworkAccessManager &http, const DisIpAyarlari &ayarlar, const
     if (!reply->isFinished())
         loop.exec();
 
-    if (iptal.isCancelled())
-        return Outcome::Cancelled;
+    if (over(iptal, giveUp))
+        return Outcome::Over;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || tooLong || status < 200 || status > 299)
         return Outcome::Failed;
@@ -64,15 +69,15 @@ Outcome attempt(QNetworkAccessManager &http, const DisIpAyarlari &ayarlar, const
     return body.size() > kMaxAnswerBytes ? Outcome::Failed : Outcome::Answered;
 }
 
-// Waits `ms`, looking at the flag now and then; false when cancelled.
-bool pause(int ms, const IptalBayragi &iptal)
+// Waits `ms`, looking at the flag and the time now and then; false when the lookup is over.
+bool pause(int ms, const IptalBayragi &iptal, const QDeadlineTimer &giveUp)
 {
     for (int waited = 0; waited < ms; waited += kCancelPollMs) {
-        if (iptal.isCancelled())
+        if (over(iptal, giveUp))
             return false;
         QThread::msleep(std::min(kCancelPollMs, ms - waited));
     }
-    return !iptal.isCancelled();
+    return !over(iptal, giveUp);
 }
 
 } // namespace
@@ -93,19 +98,20 @@ QString DisIpAl(const DisIpAyarlari &ayarlar, const IptalBayragi &iptal, const s
 {
     QNetworkAccessManager http;
     http.setProxy(QNetworkProxy::NoProxy); // the service is asked directly, as the earlier client did
+    const QDeadlineTimer giveUp(ayarlar.giveUpAfterMs);
     for (int n = 1;; ++n) {
-        if (iptal.isCancelled())
+        if (over(iptal, giveUp))
             return {};
         if (onAttempt)
             onAttempt(n);
         QByteArray body;
-        switch (attempt(http, ayarlar, iptal, body)) {
+        switch (attempt(http, ayarlar, iptal, giveUp, body)) {
         case Outcome::Answered: return QString::fromUtf8(body).trimmed();
-        case Outcome::Cancelled: return {};
+        case Outcome::Over: return {};
         case Outcome::Failed: break;
         }
         http.clearConnectionCache(); // the next attempt starts on a new connection
-        if (!pause(ayarlar.retryPauseMs, iptal))
+        if (!pause(ayarlar.retryPauseMs, iptal, giveUp))
             return {};
     }
 }

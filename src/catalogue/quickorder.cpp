@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -60,6 +61,31 @@ QString urunYazisi(const QuickOrderProduct &p)
              QLocale().toString(p.netfiyat, 'f', 2) + QStringLiteral(" TL"));
 }
 
+// The codes box. A paste or a drop longer than a quick order takes keeps its first lines and says
+// so: millions of pasted lines would only fill memory and stall the window.
+class KodlarKutusu : public QPlainTextEdit
+{
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void insertFromMimeData(const QMimeData *source) override
+    {
+        if (!source || !source->hasText()) {
+            QPlainTextEdit::insertFromMimeData(source);
+            return;
+        }
+        bool truncated = false;
+        const QString text = firstLinesOf(source->text(), kQuickOrderMaxLines, &truncated);
+        if (!truncated) {
+            QPlainTextEdit::insertFromMimeData(source);
+            return;
+        }
+        insertPlainText(text);
+        UyariMesaji(quickOrderTruncatedText());
+    }
+};
+
 // The list dialog of an ambiguous line's products.
 int listedenSec(const QuickOrderItem &item, QWidget *parent)
 {
@@ -67,9 +93,13 @@ int listedenSec(const QuickOrderItem &item, QWidget *parent)
     d.setObjectName(QStringLiteral("UrunSecimi"));
     d.setWindowTitle(QStringLiteral("Ürün Seçimi"));
     auto *col = new QVBoxLayout(&d);
-    col->addWidget(new QLabel(
+    // The code is what the person pasted or the workbook held: shown as it stands, never as markup.
+    auto *soru = new QLabel(
         QStringLiteral("\"%1\" kodu birden fazla ürünle eşleşti. Sepete girecek ürünü seçin:").arg(item.line.code),
-        &d));
+        &d);
+    soru->setObjectName(QStringLiteral("soru"));
+    soru->setTextFormat(Qt::PlainText);
+    col->addWidget(soru);
     auto *list = new QListWidget(&d);
     list->setObjectName(QStringLiteral("urunler"));
     for (const QuickOrderProduct &p : item.matches)
@@ -131,7 +161,7 @@ void QuickOrderWindow::buildControls()
     yardim->setWordWrap(true);
     col->addWidget(yardim);
 
-    kodlar = new QPlainTextEdit(this);
+    kodlar = new KodlarKutusu(this);
     kodlar->setObjectName(QStringLiteral("kodlar"));
     kodlar->setPlaceholderText(QStringLiteral("Örnek:\nBO-10007\t4\n7712 345 678;2"));
     kodlar->setMaximumHeight(150);
@@ -229,7 +259,7 @@ void QuickOrderWindow::durumlariAyarla()
 {
     const bool arama = isLookingUp();
     const bool gonderim = isSending();
-    const bool mesgul = arama || gonderim;
+    const bool mesgul = arama || gonderim || m_okuyor;
     KontrolEt->setEnabled(!mesgul);
     DosyaAc->setEnabled(!mesgul);
     kodlar->setReadOnly(mesgul);
@@ -323,45 +353,80 @@ void QuickOrderWindow::ozetiYaz()
 
 void QuickOrderWindow::KontrolEtClick()
 {
-    if (isLookingUp() || isSending())
+    if (isReading() || isLookingUp() || isSending())
         return;
-    QList<QuickOrderItem> items;
-    for (const QuickOrderLine &l : parseQuickOrderText(kodlar->toPlainText()))
-        items.append(QuickOrderItem{.line = l});
-    if (items.isEmpty()) {
-        UyariMesaji(QStringLiteral("Aranacak kod yok: her satıra bir parça kodu ve miktarı yazın."));
-        return;
-    }
-    kalemleriAra(std::move(items));
+    satirlariOku(
+        [text = kodlar->toPlainText()](QList<QuickOrderLine> &lines, QString &, bool &truncated) {
+            lines = parseQuickOrderText(text, &truncated);
+        },
+        QStringLiteral("Aranacak kod yok: her satıra bir parça kodu ve miktarı yazın."));
 }
 
 void QuickOrderWindow::DosyaAcClick()
 {
-    if (isLookingUp() || isSending())
+    if (isReading() || isLookingUp() || isSending())
         return;
     const QString path = services().openFileName(QStringLiteral("Dosya Aç"), QString(),
                                                  QStringLiteral("Excel veya CSV|*.xlsx;*.csv;*.txt"));
     if (path.isEmpty())
         return;
-    QList<QuickOrderLine> lines;
-    QString error;
-    if (!readQuickOrderFile(path, lines, error)) {
-        HataMesaji(error);
-        return;
-    }
-    if (lines.isEmpty()) {
-        UyariMesaji(QStringLiteral("Dosyada aranacak kod yok."));
-        return;
-    }
-    QList<QuickOrderItem> items;
-    for (const QuickOrderLine &l : lines)
-        items.append(QuickOrderItem{.line = l});
-    kalemleriAra(std::move(items));
+    satirlariOku([path](QList<QuickOrderLine> &lines, QString &error,
+                        bool &truncated) { readQuickOrderFile(path, lines, error, &truncated); },
+                 QStringLiteral("Dosyada aranacak kod yok."));
+}
+
+void QuickOrderWindow::satirlariOku(
+    std::function<void(QList<QuickOrderLine> &lines, QString &error, bool &truncated)> read, const QString &noLines)
+{
+    struct Read
+    {
+        QList<QuickOrderLine> lines;
+        QString error;
+        bool truncated = false;
+    };
+    auto result = std::make_shared<Read>();
+    m_okuyor = true;
+    ozet->setText(QStringLiteral("Satırlar okunuyor..."));
+    durumlariAyarla();
+    RunAsync([result, read = std::move(read)] {
+        try {
+            read(result->lines, result->error, result->truncated);
+        } catch (const std::bad_alloc &) {
+            result->lines.clear();
+            result->error = QStringLiteral("Satırlar okunurken bellek yetmedi.");
+        } catch (...) {
+            result->lines.clear();
+            result->error = errorMessage(std::current_exception());
+        }
+        if (!result->error.isEmpty())
+            result->lines.clear();
+    })->Await([self = QPointer<QuickOrderWindow>(this), result, noLines] {
+        if (!self)
+            return;
+        self->m_okuyor = false;
+        self->durumlariAyarla();
+        self->ozetiYaz();
+        if (!result->error.isEmpty()) {
+            HataMesaji(result->error);
+        } else if (result->lines.isEmpty()) {
+            UyariMesaji(noLines);
+        } else {
+            QList<QuickOrderItem> items;
+            items.reserve(result->lines.size());
+            for (const QuickOrderLine &l : std::as_const(result->lines))
+                items.append(QuickOrderItem{.line = l});
+            self->kalemleriAra(std::move(items));
+            if (result->truncated)
+                UyariMesaji(quickOrderTruncatedText());
+        }
+        if (self)
+            emit self->linesRead();
+    });
 }
 
 void QuickOrderWindow::kalemleriAra(QList<QuickOrderItem> items)
 {
-    if (isLookingUp() || isSending())
+    if (isReading() || isLookingUp() || isSending())
         return;
     m_items = std::move(items);
     m_carino = m_session.record().CARINO();

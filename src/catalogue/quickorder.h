@@ -5,7 +5,8 @@
 // basket and the basket is loaded again. "Tekrar Sipariş Ver" of a previous order fills the same
 // preview with the order's lines at today's prices and stock status.
 //
-// The lookups run on workers, a few at a time (PooledCalls), each on its own clone of `bagc`;
+// The pasted text or the file is read and parsed on a worker, at most kQuickOrderMaxLines lines
+// of it, with the window usable meanwhile. The lookups run on workers, a few at a time (PooledCalls), each on its own clone of `bagc`;
 // "Vazgeç" lets no further lookup start, and the lines not looked up say so. Nothing goes to the
 // basket before "Sepete Ekle"; the calls then run in the background one after the other, and
 // when one fails the dealer is told which lines went in and which did not.
@@ -44,6 +45,8 @@ public:
     const QList<QuickOrderItem> &items() const { return m_items; }
     LocalTable &onizleme() const { return *m_onizleme; }
     bool isLookingUp() const;
+    // The pasted text or the file is being read (on a worker), before the lookups.
+    bool isReading() const { return m_okuyor; }
     bool isSending() const;
     void setLinkPause(Pause pause);
 
@@ -77,6 +80,8 @@ public:
     QPushButton *Kapat = nullptr;
 
 signals:
+    // The pasted text or the file has been read; the lookups have started when it held lines.
+    void linesRead();
     // The lookups of the preview have ended (completed: every line was looked up).
     void lookupFinished(bool completed);
     // "Sepete Ekle" has ended and the basket reload has been asked for.
@@ -87,6 +92,8 @@ protected:
 
 private:
     void buildControls();
+    void satirlariOku(std::function<void(QList<QuickOrderLine> &lines, QString &error, bool &truncated)> read,
+                      const QString &noLines);
     void satiriYaz(int index);
     void ozetiYaz();
     void durumlariAyarla();
@@ -104,6 +111,7 @@ private:
     BackgroundLoad *m_gonderim;
     BackgroundLoad *m_siparisSatirlari;
     Pause m_pause = defaultPause;
+    bool m_okuyor = false;
     int m_carino = 0; // the customer the preview's prices were looked up for
 };
 

@@ -152,11 +152,40 @@ bool parseQuickOrderQuantity(const QString &text, int &quantity)
     return true;
 }
 
-QList<QuickOrderLine> parseQuickOrderText(const QString &text)
+QString quickOrderTruncatedText()
+{
+    return QStringLiteral("Hızlı sipariş en çok %1 satır alır: yalnızca ilk %1 satır okundu, sonrası alınmadı.")
+        .arg(kQuickOrderMaxLines);
+}
+
+QString firstLinesOf(const QString &text, int maxLines, bool *truncated)
+{
+    if (truncated)
+        *truncated = false;
+    qsizetype pos = 0;
+    for (int line = 0; line < maxLines; ++line) {
+        const qsizetype end = [&] {
+            for (qsizetype i = pos; i < text.size(); ++i)
+                if (text.at(i) == u'\n' || text.at(i) == u'\r')
+                    return i;
+            return text.size();
+        }();
+        if (end >= text.size())
+            return text;
+        pos = end + (text.at(end) == u'\r' && end + 1 < text.size() && text.at(end + 1) == u'\n' ? 2 : 1);
+    }
+    const bool more = !QStringView(text).mid(pos).trimmed().isEmpty();
+    if (truncated)
+        *truncated = more;
+    return more ? text.left(pos) : text;
+}
+
+QList<QuickOrderLine> parseQuickOrderText(const QString &text, bool *truncated)
 {
     QList<QuickOrderLine> lines;
     bool first = true;
-    const QStringList sourceLines = text.split(QRegularExpression(QStringLiteral("\\r\\n|\\r|\\n")));
+    const QString kept = firstLinesOf(text, kQuickOrderMaxLines, truncated);
+    const QStringList sourceLines = kept.split(QRegularExpression(QStringLiteral("\\r\\n|\\r|\\n")));
     for (qsizetype i = 0; i < sourceLines.size(); ++i) {
         const QString raw = sourceLines.at(i).trimmed();
         if (QString(raw).remove(QLatin1Char('"')).trimmed().isEmpty())
@@ -226,14 +255,22 @@ QString decodeQuickOrderCsv(const QByteArray &bytes)
     return QString::fromLatin1(bytes);
 }
 
-bool readQuickOrderFile(const QString &path, QList<QuickOrderLine> &lines, QString &error)
+bool readQuickOrderFile(const QString &path, QList<QuickOrderLine> &lines, QString &error, bool *truncated)
 {
     lines.clear();
+    if (truncated)
+        *truncated = false;
     if (QFileInfo(path).suffix().compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) == 0) {
-        QList<QStringList> rows;
-        if (!readXlsxFirstSheet(path, rows, error))
+        XlsxLimits limits;
+        limits.maxRows = kQuickOrderMaxLines;
+        limits.maxColumns = kQuickOrderMaxColumns;
+        limits.maxTextLength = 1024; // a part code, a quantity, or a note that is no part of either
+        XlsxSheet sheet;
+        if (!readXlsxFirstSheet(path, sheet, error, limits))
             return false;
-        lines = parseQuickOrderRows(rows);
+        if (truncated)
+            *truncated = sheet.truncated;
+        lines = parseQuickOrderRows(sheet.rows);
         return true;
     }
     QFile f(path);
@@ -250,7 +287,7 @@ bool readQuickOrderFile(const QString &path, QList<QuickOrderLine> &lines, QStri
         error = QStringLiteral("Dosya bir çalışma kitabı; uzantısı .xlsx olmalı.");
         return false;
     }
-    lines = parseQuickOrderText(decodeQuickOrderCsv(bytes));
+    lines = parseQuickOrderText(decodeQuickOrderCsv(bytes), truncated);
     return true;
 }
 

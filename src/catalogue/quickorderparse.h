@@ -10,6 +10,10 @@
 // anything else marks the line as having a bad quantity. Blank lines are skipped, and so is a
 // first line of column names (no digit in it, and a second column that is no quantity, such as
 // "Kod;Adet").
+//
+// A quick order is a list a person reads over: it takes at most kQuickOrderMaxLines lines (rows of
+// a sheet), and says when a source goes on beyond them. A workbook's cells right of
+// kQuickOrderMaxColumns are not read.
 
 #include <QList>
 #include <QString>
@@ -32,21 +36,34 @@ struct QuickOrderLine
 inline constexpr int kQuickOrderMinQuantity = 1;
 inline constexpr int kQuickOrderMaxQuantity = 10000;
 
+// The most lines (source lines, sheet rows) a quick order takes, and the columns read of a sheet.
+inline constexpr int kQuickOrderMaxLines = 5000;
+inline constexpr int kQuickOrderMaxColumns = 16;
+
+// What the dealer is told when a source goes on beyond kQuickOrderMaxLines.
+QString quickOrderTruncatedText();
+
 // A quantity text as a whole number in range; false for anything else. Empty is not a quantity.
 bool parseQuickOrderQuantity(const QString &text, int &quantity);
 
-// Pasted text or a CSV file's text.
-QList<QuickOrderLine> parseQuickOrderText(const QString &text);
+// Pasted text or a CSV file's text, up to line kQuickOrderMaxLines; `truncated` (when given) says
+// whether lines with text follow.
+QList<QuickOrderLine> parseQuickOrderText(const QString &text, bool *truncated = nullptr);
 // Rows already split into cells (a workbook's sheet): the first cell is the code, the second the
 // quantity.
 QList<QuickOrderLine> parseQuickOrderRows(const QList<QStringList> &rows);
+
+// The first `maxLines` lines of `text` (a paste), and whether lines with text follow.
+QString firstLinesOf(const QString &text, int maxLines, bool *truncated);
 
 // The text of a CSV file's bytes: UTF-8 (with or without its mark) when the bytes are valid UTF-8,
 // else the Turkish Windows code page a Turkish Excel saves in.
 QString decodeQuickOrderCsv(const QByteArray &bytes);
 
 // Reads a quick order file: ".xlsx" as a workbook, anything else as CSV text. False with a
-// message the dealer can read when the file cannot be read.
-bool readQuickOrderFile(const QString &path, QList<QuickOrderLine> &lines, QString &error);
+// message the dealer can read when the file cannot be read; `truncated` (when given) says whether
+// the file goes on beyond kQuickOrderMaxLines.
+bool readQuickOrderFile(const QString &path, QList<QuickOrderLine> &lines, QString &error,
+                        bool *truncated = nullptr);
 
 } // namespace velkor

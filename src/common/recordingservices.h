@@ -39,10 +39,11 @@ public:
     QList<QStringList> started;          // program first, then its arguments
     QList<QStringList> startedMaximised; // the same, for programs started maximised
     QList<int> exitCodes;
-    // The answer to every setup program check (empty: it may start), and what was checked:
-    // the program, then the publisher asked for.
+    // The answer to every setup program check (empty: it may start, and it is recorded as started),
+    // and what was checked: the program, then the publisher asked for; the last signer asked for.
     QString setupRefusalText;
     QList<QStringList> setupChecks;
+    SetupSigner lastSetupSigner;
 
     int message(const QString &text, int type, int buttons, int focused) override
     {
@@ -83,10 +84,13 @@ public:
         startedMaximised.append(QStringList{program} + arguments);
         return true;
     }
-    QString setupRefusal(const QString &program, const QString &publisher) override
+    QString startSetup(const QString &program, const QStringList &arguments, const SetupSigner &signer) override
     {
         QMutexLocker lock(&m_mutex);
-        setupChecks.append({program, publisher});
+        setupChecks.append({program, signer.publisher});
+        lastSetupSigner = signer;
+        if (setupRefusalText.isEmpty())
+            started.append(QStringList{program} + arguments);
         return setupRefusalText;
     }
     void exitProcess(int code) override

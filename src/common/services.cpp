@@ -24,7 +24,7 @@ public:
     QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
     bool openWithSystem(const QString &) override { return false; }
     bool startProgram(const QString &, const QStringList &) override { return false; }
-    QString setupRefusal(const QString &, const QString &) override
+    QString startSetup(const QString &, const QStringList &, const SetupSigner &) override
     {
         return QStringLiteral("Kurulum programı burada başlatılamaz");
     }

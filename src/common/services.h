@@ -39,6 +39,15 @@ constexpr int resultOf(int button)
 }
 } // namespace Msg
 
+// Who must have signed a downloaded setup program: the signer's name, and SHA-256 thumbprints of
+// which one must be the signer certificate's own, or its issuing authority's (then the name must
+// match too). Without a thumbprint no setup program is started.
+struct SetupSigner
+{
+    QString publisher;
+    QStringList sha256;
+};
+
 class Services
 {
 public:
@@ -64,10 +73,11 @@ public:
         return startProgram(program, arguments);
     }
 
-    // Whether the downloaded setup program `program` may be started: empty when it may, else the
-    // reason for the user. It may only where the system can tell that it carries a valid
-    // signature by `publisher` (Windows); elsewhere a setup program is never started.
-    virtual QString setupRefusal(const QString &program, const QString &publisher) = 0;
+    // Starts the downloaded setup program `program` with `arguments`, but only where the system
+    // finds it carrying a valid signature as `signer` says (Windows), the file held against
+    // changes from the check until it has started. Empty when it started, else the reason for the
+    // user. Elsewhere a setup program is never started.
+    virtual QString startSetup(const QString &program, const QStringList &arguments, const SetupSigner &signer) = 0;
 
     // Ends the process at once with the exit code; nothing is saved. A test double records the
     // code and returns, so callers must return right after calling it.

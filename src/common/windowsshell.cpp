@@ -22,10 +22,21 @@ bool shellOpenDocument(const QString &path)
     return win32::openFile(QDir::toNativeSeparators(path).toStdWString());
 }
 
-QString setupSignatureRefusal(const QString &program, const QString &publisher)
+bool shellMarkFromInternet(const QString &path)
 {
-    return QString::fromStdWString(
-        win32::setupRefusal(QDir::toNativeSeparators(program).toStdWString(), publisher.trimmed().toStdWString()));
+    return win32::markFromInternet(QDir::toNativeSeparators(path).toStdWString());
+}
+
+QString shellStartSetup(const QString &program, const QStringList &arguments, const SetupSigner &signer)
+{
+    win32::SignerPin pin;
+    pin.publisher = signer.publisher.trimmed().toStdWString();
+    for (const QString &p : signer.sha256)
+        pin.sha256.push_back(p.toStdWString());
+    std::vector<std::wstring> wide;
+    for (const QString &a : arguments)
+        wide.push_back(a.toStdWString());
+    return QString::fromStdWString(win32::startSetup(QDir::toNativeSeparators(program).toStdWString(), wide, pin));
 }
 
 } // namespace velkor

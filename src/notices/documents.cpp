@@ -20,6 +20,10 @@
 #include <QStyleOptionViewItem>
 #include <QTimer>
 
+#ifdef Q_OS_WIN
+#include "common/windowsshell.h"
+#endif
+
 namespace velkor {
 namespace {
 
@@ -49,6 +53,13 @@ bool drawKind(QPainter *p, const QStyleOptionViewItem &option, int kind)
     p->drawText(QRect(page.left() + 1, page.top() + 14, 30, 12), Qt::AlignCenter, QString::fromLatin1(k.label));
     p->restore();
     return true;
+}
+
+// Whether the file at `path` holds exactly `bytes`.
+bool holds(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.size() == bytes.size() && f.open(QIODevice::ReadOnly) && f.readAll() == bytes;
 }
 
 } // namespace
@@ -150,6 +161,17 @@ void DocumentsScreen::BelgeyiIndir(int sirano)
         return;
     m_indiriliyor = true;
     m_sirano = sirano;
+    m_tur = 0;
+    {
+        const LocalTable &t = table();
+        const int key = t.fieldIndex(QStringLiteral("SIRANO"));
+        const int tur = t.fieldIndex(QStringLiteral("TUR"));
+        for (int r = 0; r < t.rowCount(); ++r)
+            if (t.intValue(r, key) == sirano) {
+                m_tur = tur >= 0 ? int(t.intValue(r, tur)) : 0;
+                break;
+            }
+    }
     ilerlemeYaz(sirano, 0);
     m_download->request<RemoteDocument>(
         m_bagc, [sirano](TServerMethods1Client &c, RemoteDocument &d) { d = c.BelgeIndir(sirano); },
@@ -172,8 +194,13 @@ void DocumentsScreen::BelgeyiIndir(int sirano)
                 indirmeBitir(QStringLiteral("Hata: Exception: ") + text);
                 return;
             }
-            if (!outcome.delivered || m_size <= 0) {
+            if (!outcome.delivered) {
                 indirmeBitir({});
+                return;
+            }
+            if (m_size <= 0) {
+                indirmeBitir(QStringLiteral("Belge sunucudan alınamadı (sunucu boş bir dosya bildirdi). "
+                                            "Dosya kaydedilmedi."));
                 return;
             }
             m_chunks->start(); // a chunk per turn of the event loop
@@ -183,29 +210,60 @@ void DocumentsScreen::BelgeyiIndir(int sirano)
 void DocumentsScreen::parcaKopyala()
 {
     const QByteArray chunk = m_stream.mid(m_buffer.size(), int(kStreamChunkSize));
-    m_buffer.append(chunk);
+    // A stream that runs on past its reported length is as wrong as a short one; the progress
+    // never shows more than the whole.
+    const bool runsOn = m_buffer.size() + chunk.size() > m_size;
+    m_buffer.append(chunk.left(int(std::max<qint64>(0, m_size - m_buffer.size()))));
     ilerlemeYaz(m_sirano, int(100 * qint64(m_buffer.size()) / m_size));
-    if (chunk.size() == kStreamChunkSize)
+    if (chunk.size() == kStreamChunkSize && !runsOn)
         return;
     m_chunks->stop();
-    if (m_buffer.size() != m_size) {
-        indirmeBitir({}); // short stream: nothing saved
+    if (runsOn || m_buffer.size() != m_size) {
+        const qint64 received = runsOn ? qint64(m_stream.size()) : qint64(m_buffer.size());
+        ilerlemeYaz(m_sirano, 0);
+        indirmeBitir(QStringLiteral("Belge eksiksiz indirilemedi: sunucu %1 bayt bildirdi, %2 bayt geldi. "
+                                    "Dosya kaydedilmedi; lütfen tekrar deneyin.")
+                         .arg(m_size)
+                         .arg(received));
         return;
     }
+    kaydet();
+}
+
+void DocumentsScreen::kaydet()
+{
     const QString folder = klasor ? klasor() : QString();
-    const QString path = QDir(folder).filePath(guvenliDosyaAdi(m_adi));
     // A fresh account may have no desktop folder yet.
     if (!folder.isEmpty())
         QDir().mkpath(folder);
+    // A file of the same name stays unless this client wrote it, or it already holds these bytes.
+    const QString path = folder.isEmpty()
+                             ? QString()
+                             : indirmeYolu(folder, guvenliDosyaAdi(m_adi), [this](const QString &p) {
+                                   return m_written.contains(QFileInfo(p).absoluteFilePath()) || holds(p, m_buffer);
+                               });
     QSaveFile file(path);
-    if (folder.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(m_buffer) != m_buffer.size() ||
+    if (path.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(m_buffer) != m_buffer.size() ||
         !file.commit()) {
-        indirmeBitir(QStringLiteral("Hata: EFCreateError: ") + QStringLiteral("Dosya yazılamadı: ") + path);
+        indirmeBitir(QStringLiteral("Hata: EFCreateError: ") + QStringLiteral("Dosya yazılamadı: ") +
+                     QDir::toNativeSeparators(path.isEmpty() ? QDir(folder).filePath(guvenliDosyaAdi(m_adi)) : path));
         return;
     }
     m_saved = path;
-    QApplication::beep();
-    SistemdeAc(path);
+    m_written.insert(QFileInfo(path).absoluteFilePath());
+#ifdef Q_OS_WIN
+    shellMarkFromInternet(path);
+#endif
+    if (belgeAcilabilir(QFileInfo(path).fileName(), m_tur)) {
+        QApplication::beep();
+        SistemdeAc(path);
+    } else {
+        MesajGoster(QStringLiteral("Dosya kaydedildi ancak açılmadı: adı, listedeki belgenin türünde bir belge "
+                                   "değil. Kaynağından emin değilseniz açmayın.\n%1")
+                        .arg(QDir::toNativeSeparators(path)),
+                    Msg::Warning, Msg::set(Msg::Ok), Msg::Ok);
+        services().openWithSystem(folder);
+    }
     indirmeBitir({});
 }
 

@@ -7,12 +7,18 @@
 //
 // The server names the file. The name is reduced to a plain file name inside the desktop folder
 // (common/documentfiles.h): a name with folders, "..", or a device name never writes elsewhere.
-// A stream shorter than its reported length, or a length of 0, saves nothing and says nothing.
+// A file of that name that this client did not write is kept, and the download is saved beside it
+// as "name (2).ext". Only a document of the kind the list shows is opened; anything else (a
+// program named "fiyat.pdf.exe") is saved, not opened: a message says so and its folder is shown.
+// On Windows a saved download is marked as coming from the internet, as browsers mark theirs.
+// A server error, a stream of another length than the server reported, or a length of 0 saves
+// nothing and says so.
 
 #include "common/linkcheck.h"
 #include "ui/tablescreen.h"
 
 #include <QByteArray>
+#include <QSet>
 
 #include <functional>
 
@@ -55,6 +61,7 @@ private:
     void ilerlemeYaz(int sirano, int percent);
     void parcaKopyala();
     void indirmeBitir(const QString &error);
+    void kaydet();
 
     const DataSnapConnection &m_bagc;
     BackgroundLoad *m_list;
@@ -64,11 +71,14 @@ private:
     QString m_saved;
     // The download being copied.
     int m_sirano = 0;
+    int m_tur = 0; // the kind the list shows for it
     QString m_adi;
     QByteArray m_stream;
     qint64 m_size = 0;
     QByteArray m_buffer;
     QTimer *m_chunks = nullptr;
+    // Files this client saved in this run: a new download of the same name may replace them.
+    QSet<QString> m_written;
 };
 
 } // namespace velkor

@@ -116,13 +116,14 @@ bool WidgetServices::startProgramMaximised(const QString &program, const QString
 #endif
 }
 
-QString WidgetServices::setupRefusal(const QString &program, const QString &publisher)
+QString WidgetServices::startSetup(const QString &program, const QStringList &arguments, const SetupSigner &signer)
 {
 #ifdef Q_OS_WIN
-    return setupSignatureRefusal(program, publisher);
+    return shellStartSetup(program, arguments, signer);
 #else
     Q_UNUSED(program);
-    Q_UNUSED(publisher);
+    Q_UNUSED(arguments);
+    Q_UNUSED(signer);
     return QStringLiteral("Kurulum programı yalnızca Windows'ta başlatılır");
 #endif
 }

@@ -23,8 +23,9 @@ public:
     bool startProgram(const QString &program, const QStringList &arguments) override;
     // Maximised through the shell on Windows; elsewhere the window manager decides.
     bool startProgramMaximised(const QString &program, const QStringList &arguments) override;
-    // On Windows: a valid Authenticode signature by `publisher`; elsewhere always refused.
-    QString setupRefusal(const QString &program, const QString &publisher) override;
+    // On Windows: a valid Authenticode signature by the pinned certificate, the file held from
+    // the check to the start; elsewhere always refused.
+    QString startSetup(const QString &program, const QStringList &arguments, const SetupSigner &signer) override;
     // Ends the process at once: no event loop, no destructors, nothing written.
     [[noreturn]] void exitProcess(int code) override;
 };

@@ -14,6 +14,8 @@
 #include "ui/counttabwidget.h"
 #include "ui/elidedlabel.h"
 
+#include "tests/support/hostiletext.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -281,15 +283,8 @@ TEST(MainWindow, HeaderLabelsFromSessionRecordOnAnyThread)
 // labels and in their hints, and nothing is loaded from the disk.
 TEST(MainWindow, HeaderLabelsAndHintsShowMarkupAsText)
 {
-    const QString hostile[] = {
-        QStringLiteral("<span style=\"color:red;font-size:20pt\">KARA OTO</span>"),
-        QStringLiteral("<h1>Elif</h1>"),
-        QStringLiteral("<img src=/local/file.png>"),
-        QStringLiteral("<b>A&amp;B</b> &lt;x&gt;"),
-        QStringLiteral("<a href=\"file:///etc/passwd\">tıkla</a>"),
-    };
     TForm1 w;
-    for (const QString &text : hostile) {
+    for (const QString &text : test::hostileTexts()) {
         w.sbilgi.setADI(text);
         w.sbilgi.setCariAdi(text);
         w.sbilgi.setSaticiAdi(text);
@@ -309,6 +304,40 @@ TEST(MainWindow, HeaderLabelsAndHintsShowMarkupAsText)
                 shown.setPlainText(tip);
             EXPECT_EQ(shown.toPlainText(), value->text()) << tip.toStdString();
         }
+    }
+
+    // A pasted part code that several products share names itself in the choice dialog.
+    QuickOrderWindow &quick = w.HizliSiparisAc();
+    for (const QString &text : test::hostileTexts()) {
+        QuickOrderItem item;
+        item.line.code = text;
+        item.state = QuickOrderState::Ambiguous;
+        for (int stokno : {11, 12}) {
+            QuickOrderProduct p;
+            p.stokno = stokno;
+            p.finishkod = p.adi = p.marka = text;
+            item.matches << p;
+        }
+        QLabel *soru = nullptr;
+        QString soruText;
+        QTimer look;
+        look.setInterval(10);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                return;
+            look.stop();
+            soru = dialog->findChild<QLabel *>(QStringLiteral("soru"));
+            if (soru) {
+                EXPECT_EQ(soru->textFormat(), Qt::PlainText);
+                soruText = soru->text();
+            }
+            dialog->close();
+        });
+        look.start();
+        EXPECT_EQ(quick.secimSor(item), -1);
+        ASSERT_NE(soru, nullptr);
+        EXPECT_TRUE(soruText.startsWith(QLatin1Char('"') + text + QLatin1Char('"'))) << soruText.toStdString();
     }
 }
 

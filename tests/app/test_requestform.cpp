@@ -112,4 +112,89 @@ TEST(RequestForm, AMissingFormProgramIsReportedNotHung)
     EXPECT_TRUE(login.isEnabled());
 }
 
+// The window stays on the form's site: only a link the person clicks to another web site opens,
+// and in the system's browser; nothing else leaves the form.
+TEST(RequestForm, ThePageStaysOnTheFormsSite)
+{
+    velkor::test::ensureApplication();
+    const QUrl form(QStringLiteral("http://127.0.0.1:8080/formmailgonder.aspx?carino=0&kullanici=%20&id=X"));
+    using P = QWebEnginePage;
+    const struct
+    {
+        const char *url;
+        P::NavigationType type;
+        bool mainFrame;
+        bool stays;
+        bool browser;
+    } cases[] = {
+        {"http://127.0.0.1:8080/formmailgonder.aspx", P::NavigationTypeFormSubmitted, true, true, false},
+        {"http://127.0.0.1:8080/tesekkurler.html", P::NavigationTypeLinkClicked, true, true, false},
+        {"HTTP://127.0.0.1:8080/a", P::NavigationTypeRedirect, true, true, false},
+        {"http://127.0.0.1:8081/a", P::NavigationTypeOther, true, false, false},
+        {"https://127.0.0.1:8080/a", P::NavigationTypeOther, true, false, false},
+        {"http://localhost:8080/a", P::NavigationTypeRedirect, true, false, false},
+        {"http://kotu.example/indir.exe", P::NavigationTypeOther, true, false, false},
+        {"http://kotu.example/", P::NavigationTypeTyped, true, false, false},
+        {"https://www.velkor.example/iletisim", P::NavigationTypeLinkClicked, true, false, true},
+        {"file:///etc/passwd", P::NavigationTypeLinkClicked, true, false, false},
+        {"javascript:alert(1)", P::NavigationTypeLinkClicked, true, false, false},
+        {"data:text/html,<h1>x</h1>", P::NavigationTypeOther, true, false, false},
+        // A frame inside the form is the form's own business.
+        {"https://harita.example/", P::NavigationTypeOther, false, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.url);
+        RecordingServices rec;
+        IstekFormuSayfasi page;
+        page.setFormAdresi(form);
+        page.kullaniciEtkilesti(); // the person has just clicked
+        EXPECT_EQ(page.acceptNavigationRequest(QUrl(QString::fromLatin1(c.url)), c.type, c.mainFrame), c.stays);
+        EXPECT_EQ(rec.opened.size(), c.browser ? 1 : 0);
+    }
+    // A script that clicks links itself opens nothing; after the person's click, one browser
+    // window, not a flood of them.
+    RecordingServices rec;
+    IstekFormuSayfasi page;
+    page.setFormAdresi(form);
+    const auto clickAll = [&] {
+        for (int i = 0; i < 20; ++i)
+            page.acceptNavigationRequest(QUrl(QStringLiteral("https://kotu.example/%1").arg(i)),
+                                         P::NavigationTypeLinkClicked, true);
+    };
+    clickAll();
+    EXPECT_TRUE(rec.opened.isEmpty());
+    page.kullaniciEtkilesti();
+    clickAll();
+    EXPECT_EQ(rec.opened, QStringList{QStringLiteral("https://kotu.example/0")});
+}
+
+TEST(RequestForm, AScriptCannotLeadTheWindowAway)
+{
+    velkor::test::ensureApplication();
+    RecordingServices rec;
+    LoopbackHttp elsewhere;
+    elsewhere.answer = [](const QByteArray &) {
+        return httpAnswer(200, "OK", "<html><body>baska site</body></html>", {{"Content-Type", "text/html"}});
+    };
+    LoopbackHttp http;
+    const QByteArray away = elsewhere.url(QStringLiteral("oltalama.html")).toEncoded();
+    http.answer = [&](const QByteArray &head) {
+        if (head.startsWith("GET /tesekkurler"))
+            return httpAnswer(200, "OK", "<html><body>tamam</body></html>", {{"Content-Type", "text/html"}});
+        // The form's script first leads the window to another site, then to a page of its own.
+        return httpAnswer(200, "OK",
+                          "<html><body>form<script>location.href='" + away +
+                              "';setTimeout(function(){location.href='/tesekkurler';},300);</script></body></html>",
+                          {{"Content-Type", "text/html; charset=utf-8"}});
+    };
+    Tformistekyeni window;
+    const QUrl url = IstekFormuAdresi(http.url(QString()).toString(), QStringLiteral("WD12AB34"));
+    window.Ac(url);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return window.sitem->url().path() == QStringLiteral("/tesekkurler"); }, 30000))
+        << qPrintable(window.sitem->url().toString());
+    EXPECT_TRUE(elsewhere.heads.isEmpty());
+    EXPECT_TRUE(rec.opened.isEmpty());
+}
+
 } // namespace

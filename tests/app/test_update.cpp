@@ -1,6 +1,7 @@
 // The update window: its texts, the download on a thread of its own that runs once, the request
 // on the wire, progress, and every ending (setup started, or a message), each ending the process.
 
+#include "app/startup/serviceconfig.h"
 #include "app/update/update.h"
 #include "app/update/updatedownload.h"
 #include "app/update/updatesource.h"
@@ -28,6 +29,7 @@ namespace {
 
 const QString kHataBasi = QStringLiteral("Hata Oluştu !\r\nHata: ");
 const QString kPublisher = QStringLiteral("Velkor Otomotiv");
+const QString kThumbprint = QStringLiteral("3F:2A:00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF:00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD");
 
 QByteArray setupBytes(int size)
 {
@@ -67,7 +69,7 @@ protected:
                                         qint64 maxBytes = SetupDownload::kMaxBytes)
     {
         return std::make_unique<Tdosyaindir>(nullptr, 12,
-                                             Tdosyaindir::Kaynak{url, target, timeoutMs, maxBytes, kPublisher});
+                                             Tdosyaindir::Kaynak{url, target, timeoutMs, maxBytes, {kPublisher, {kThumbprint}}});
     }
     static void activate(Tdosyaindir &w)
     {
@@ -169,6 +171,7 @@ TEST_F(UpdateWindow, ASetupNotSignedByThePublisherIsNotStarted)
     w->FormActivate();
     ASSERT_TRUE(ended());
     EXPECT_EQ(rec.setupChecks, (QList<QStringList>{{target, kPublisher}}));
+    EXPECT_EQ(rec.lastSetupSigner.sha256, QStringList{kThumbprint});
     EXPECT_TRUE(rec.started.isEmpty());
     ASSERT_EQ(rec.messages.size(), 1);
     EXPECT_EQ(rec.messages[0].text, kHataBasi + QStringLiteral("Kurulum programı başlatılmadı: Dosya imzalı değil"));
@@ -360,6 +363,22 @@ TEST_F(UpdateWindow, WindowDestroyedDuringTheDownloadStopsIt)
     EXPECT_TRUE(rec.exitCodes.isEmpty());
     EXPECT_TRUE(rec.started.isEmpty());
     EXPECT_FALSE(QFile::exists(target));
+}
+
+// The signer a setup program must carry is the build's: its name and its certificate's thumbprints.
+TEST(UpdateSource, TheSignerIsPinnedByTheBuildsThumbprints)
+{
+    const ServiceConfig saved = serviceConfig();
+    ServiceConfig c = saved;
+    c.setupPublisher = kPublisher;
+    c.setupSignerSha256 = {kThumbprint, QStringLiteral("AB12")};
+    setServiceConfig(c);
+    std::unique_ptr<Tdosyaindir> w(Tdosyaindir::Yeni(nullptr, 12));
+    setServiceConfig(saved);
+    EXPECT_EQ(w->kaynak().imzaci.publisher, kPublisher);
+    EXPECT_EQ(w->kaynak().imzaci.sha256, (QStringList{kThumbprint, QStringLiteral("AB12")}));
+    // The build's default pins no certificate: a name alone starts nothing.
+    EXPECT_TRUE(ServiceConfig::buildDefaults().setupSignerSha256.isEmpty());
 }
 
 TEST(UpdateSource, AddressBuiltFromTheUpdateHost)

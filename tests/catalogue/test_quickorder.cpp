@@ -18,7 +18,12 @@
 #include "tests/support/linkdown.h"
 #include "tests/support/referenceserver.h"
 
+#include "rawworkbook.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QSqlQuery>
 
@@ -251,6 +256,7 @@ TEST_F(QuickOrder, VazgecStopsTheLookupsCleanly)
         text += QStringLiteral("KOD-%1;1\n").arg(i);
     window->kodlar->setPlainText(text);
     window->KontrolEtClick();
+    ASSERT_TRUE(test::spinUntil([&] { return !window->isReading(); }));
     ASSERT_TRUE(window->Vazgec->isEnabled());
     window->VazgecClick();
     ASSERT_TRUE(test::spinUntil([&] { return lookups > 0; }, 30000));
@@ -388,6 +394,94 @@ TEST(QuickOrderPlan, AddsUpdatesAndLinesOfOneProduct)
         skippedLines << i;
     std::sort(skippedLines.begin(), skippedLines.end());
     EXPECT_EQ(skippedLines, (QList<int>{3, 4, 5}));
+}
+
+// A hostile workbook or paste is read on a worker (the window answers meanwhile) and ends with a
+// message the dealer can act on; what the window keeps stays within the line limit.
+TEST_F(QuickOrder, HostileWorkbooksAndPastesEndWithAMessage)
+{
+    QTemporaryDir dir;
+    const auto rows = [](int count, const char *cell) {
+        return [=](const test::RawWorkbook::Sink &out) {
+            for (int r = 1; r <= count; ++r) {
+                const QByteArray n = QByteArray::number(r);
+                out("<row r=\"" + n + "\">" + QByteArray(cell).replace("#", n) + "</row>");
+            }
+        };
+    };
+    const struct
+    {
+        const char *what;
+        std::function<void(test::RawWorkbook &)> make;
+        int type;
+        const char *message;
+        int lines;
+    } cases[] = {
+        {"a cell at XFD in each of 2,000 rows",
+         [&](test::RawWorkbook &w) { w.sheet(rows(2000, "<c r=\"XFD#\" t=\"inlineStr\"><is><t>x</t></is></c>")); },
+         Msg::Warning, "Dosyada aranacak kod yok.", 0},
+        {"a sheet that inflates past its limit",
+         [&](test::RawWorkbook &w) {
+             w.sheet([](const test::RawWorkbook::Sink &out) {
+                 const QByteArray blanks(1 << 20, ' ');
+                 for (int i = 0; i < 40; ++i)
+                     out(blanks);
+             });
+         },
+         Msg::Error, "çok büyük", 0},
+        {"12,000 rows of codes",
+         [&](test::RawWorkbook &w) { w.sheet(rows(12000, "<c r=\"A#\" t=\"inlineStr\"><is><t>YOK-#</t></is></c>")); },
+         Msg::Warning, "yalnızca ilk 5000 satır", kQuickOrderMaxLines},
+    };
+    // A long preview is not looked up here: it is stopped as soon as it starts.
+    QObject::connect(window.get(), &QuickOrderWindow::linesRead, window.get(), [this] { window->VazgecClick(); });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = dir.filePath(QStringLiteral("%1.xlsx").arg(&c - cases));
+        {
+            test::RawWorkbook w(file);
+            c.make(w);
+            ASSERT_TRUE(w.close());
+        }
+        rec.messages.clear();
+        rec.nextOpenFileName = file;
+        int read = 0;
+        const auto done = QObject::connect(window.get(), &QuickOrderWindow::linesRead, [&] { ++read; });
+        window->DosyaAcClick();
+        // The click has returned while the file is still read: the window's own thread is free.
+        EXPECT_TRUE(window->isReading() || read == 1);
+        ASSERT_TRUE(test::spinUntil([&] { return read == 1 && !window->isLookingUp(); }, 60000));
+        QObject::disconnect(done);
+        ASSERT_EQ(rec.messages.size(), 1);
+        EXPECT_EQ(rec.messages.first().type, c.type);
+        EXPECT_TRUE(rec.messages.first().text.contains(QString::fromUtf8(c.message)))
+            << rec.messages.first().text.toStdString();
+        if (c.lines > 0) {
+            EXPECT_EQ(window->items().size(), c.lines);
+        }
+        EXPECT_TRUE(window->DosyaAc->isEnabled());
+    }
+
+    // A paste of 2.7 million lines: the box keeps the first 5,000 and says so.
+    rec.messages.clear();
+    window->kodlar->clear();
+    QString huge;
+    huge.reserve(2700000 * 12);
+    for (int i = 0; i < 2700000; ++i)
+        huge += QStringLiteral("YOK-%1\t1\n").arg(i);
+    QGuiApplication::clipboard()->setText(huge);
+    huge.clear();
+    window->kodlar->paste();
+    EXPECT_LE(window->kodlar->blockCount(), kQuickOrderMaxLines + 1);
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_TRUE(rec.messages.first().text.contains(QStringLiteral("yalnızca ilk 5000 satır")));
+    QGuiApplication::clipboard()->clear();
+    int read = 0;
+    QObject::connect(window.get(), &QuickOrderWindow::linesRead, [&] { ++read; });
+    window->KontrolEtClick();
+    ASSERT_TRUE(test::spinUntil([&] { return read == 1 && !window->isLookingUp(); }, 60000));
+    EXPECT_EQ(window->items().size(), kQuickOrderMaxLines);
+    EXPECT_EQ(rec.messages.size(), 1);
 }
 
 } // namespace

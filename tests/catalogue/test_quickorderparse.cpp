@@ -2,6 +2,9 @@
 // and workbooks as Excel writes them.
 
 #include "catalogue/quickorderparse.h"
+#include "common/xlsxread.h"
+
+#include "rawworkbook.h"
 
 #include <QTemporaryDir>
 #include <QFile>
@@ -176,6 +179,163 @@ TEST_F(QuickOrderFiles, UnreadableFilesSayWhy)
     error.clear();
     EXPECT_FALSE(readQuickOrderFile(f.fileName(), lines, error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// Workbooks made to exhaust the reader: each ends with the lines it holds or a clear message, and
+// what the read kept stays within the quick order's limits whatever the file claims.
+TEST_F(QuickOrderFiles, HostileWorkbooksStayWithinTheLimits)
+{
+    using test::RawWorkbook;
+    const auto rowsOf = [](int count, const std::function<QByteArray(int)> &row) {
+        return [=](const RawWorkbook::Sink &out) {
+            for (int r = 1; r <= count; ++r)
+                out(row(r));
+        };
+    };
+    const auto strings = [](int count) {
+        return [=](const RawWorkbook::Sink &out) {
+            // A few codes at the ends, filler between them.
+            for (int i = 0; i < count; ++i)
+                out(i < 10 || i == count - 1 ? "<si><t>K-" + QByteArray::number(i) + "</t></si>"
+                                             : QByteArray("<si><t>x</t></si>"));
+        };
+    };
+    const struct Case
+    {
+        const char *what;
+        std::function<void(RawWorkbook &)> make;
+        int lines;            // lines read; -1: refused
+        bool truncated;
+        const char *message;  // part of the refusal
+        qint64 maxCellsKept;
+        qint64 maxStringsRead;
+    } cases[] = {
+        {"a cell at XFD in each of 2,000 rows",
+         [&](RawWorkbook &w) {
+             w.sheet(rowsOf(2000, [](int r) {
+                 return "<row r=\"" + QByteArray::number(r) + "\"><c r=\"XFD" + QByteArray::number(r) +
+                        "\" t=\"inlineStr\"><is><t>x</t></is></c></row>";
+             }));
+         },
+         0, false, "", 0, 0},
+        {"a code in A and a cell at XFD in each of 200,000 rows",
+         [&](RawWorkbook &w) {
+             w.sheet(rowsOf(200000, [](int r) {
+                 const QByteArray n = QByteArray::number(r);
+                 return "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"XFD" + n +
+                        "\"><v>1</v></c></row>";
+             }));
+         },
+         kQuickOrderMaxLines, true, "", kQuickOrderMaxLines, 0},
+        {"3,500,000 shared strings, the first two used",
+         [&](RawWorkbook &w) {
+             w.sheet(rowsOf(2, [](int r) {
+                 return "<row r=\"" + QByteArray::number(r) + "\"><c t=\"s\"><v>" + QByteArray::number(r - 1) +
+                        "</v></c></row>";
+             }));
+             w.sharedStrings(strings(3500000));
+         },
+         2, false, "", 2, 2},
+        {"1,500,000 shared strings, the last one used",
+         [&](RawWorkbook &w) {
+             w.sheet([](const RawWorkbook::Sink &out) { out("<row><c t=\"s\"><v>1499999</v></c></row>"); });
+             w.sharedStrings(strings(1500000));
+         },
+         1, false, "", 1, 1500000},
+        {"3,500,000 shared strings, the last one used",
+         [&](RawWorkbook &w) {
+             w.sheet([](const RawWorkbook::Sink &out) { out("<row><c t=\"s\"><v>3499999</v></c></row>"); });
+             w.sharedStrings(strings(3500000));
+         },
+         -1, false, "metin tablosu çok büyük", 0, 0},
+        {"a sheet that inflates past its limit",
+         [&](RawWorkbook &w) {
+             w.sheet([](const RawWorkbook::Sink &out) {
+                 const QByteArray blanks(1 << 20, ' ');
+                 for (int i = 0; i < 40; ++i)
+                     out(blanks);
+             });
+         },
+         -1, false, "çok büyük", 0, 0},
+        {"one cell of 20 MB",
+         [&](RawWorkbook &w) {
+             w.sheet([](const RawWorkbook::Sink &out) {
+                 out("<row><c t=\"inlineStr\"><is><t>");
+                 const QByteArray letters(1 << 20, 'A');
+                 for (int i = 0; i < 20; ++i)
+                     out(letters);
+                 out("</t></is></c></row>");
+             });
+         },
+         1, false, "", 1, 0},
+        {"a row numbered past the sheet's end",
+         [&](RawWorkbook &w) {
+             w.sheet([](const RawWorkbook::Sink &out) { out("<row r=\"2000000\"><c><v>1</v></c></row>"); });
+         },
+         -1, false, "çok büyük", 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = dir.filePath(QStringLiteral("kotu.xlsx"));
+        QFile::remove(file);
+        {
+            RawWorkbook w(file);
+            c.make(w);
+            ASSERT_TRUE(w.close());
+        }
+        QList<QuickOrderLine> lines;
+        QString error;
+        bool truncated = false;
+        const bool read = readQuickOrderFile(file, lines, error, &truncated);
+        if (c.lines < 0) {
+            EXPECT_FALSE(read);
+            EXPECT_TRUE(error.contains(QString::fromUtf8(c.message))) << error.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(read) << error.toStdString();
+        EXPECT_EQ(lines.size(), c.lines);
+        EXPECT_EQ(truncated, c.truncated);
+        for (const QuickOrderLine &l : lines)
+            EXPECT_LE(l.code.size(), 1024);
+
+        // What the reader kept, with the quick order's limits.
+        XlsxLimits limits;
+        limits.maxRows = kQuickOrderMaxLines;
+        limits.maxColumns = kQuickOrderMaxColumns;
+        limits.maxTextLength = 1024;
+        XlsxSheet sheet;
+        ASSERT_TRUE(readXlsxFirstSheet(file, sheet, error, limits));
+        EXPECT_LE(sheet.rows.size(), kQuickOrderMaxLines);
+        for (const QStringList &row : sheet.rows)
+            EXPECT_LE(row.size(), kQuickOrderMaxColumns);
+        EXPECT_LE(sheet.cellsKept, c.maxCellsKept);
+        EXPECT_LE(sheet.sharedStringsRead, c.maxStringsRead);
+        EXPECT_LE(sheet.sharedStringsKept, sheet.cellsKept);
+    }
+}
+
+TEST(QuickOrderParse, TextBeyondTheLineLimitIsLeft)
+{
+    QString text;
+    for (int i = 1; i <= kQuickOrderMaxLines + 10; ++i)
+        text += QStringLiteral("KOD-%1;2\r\n").arg(i);
+    bool truncated = false;
+    QList<QuickOrderLine> lines = parseQuickOrderText(text, &truncated);
+    EXPECT_TRUE(truncated);
+    ASSERT_EQ(lines.size(), kQuickOrderMaxLines);
+    EXPECT_EQ(lines.last().code, QStringLiteral("KOD-%1").arg(kQuickOrderMaxLines));
+
+    // Exactly the limit, with blank lines after it, is whole.
+    lines = parseQuickOrderText(text.section(QStringLiteral("\r\n"), 0, kQuickOrderMaxLines - 1) +
+                                    QStringLiteral("\n\n  \n"),
+                                &truncated);
+    EXPECT_FALSE(truncated);
+    EXPECT_EQ(lines.size(), kQuickOrderMaxLines);
+
+    EXPECT_EQ(firstLinesOf(QStringLiteral("a\nb\r\nc\rd"), 2, &truncated), QStringLiteral("a\nb\r\n"));
+    EXPECT_TRUE(truncated);
+    EXPECT_EQ(firstLinesOf(QStringLiteral("a\nb"), 2, &truncated), QStringLiteral("a\nb"));
+    EXPECT_FALSE(truncated);
 }
 
 } // namespace

@@ -225,7 +225,9 @@ TEST(WidgetServices, SystemOpenTellsAddressesFromFiles)
 TEST(WidgetServices, SetupProgramsAreRefusedWhereNoSignatureCanBeChecked)
 {
     WidgetServices widgets;
-    EXPECT_FALSE(widgets.setupRefusal(QStringLiteral("/tmp/VelkorB2BSetup.exe"), QStringLiteral("Velkor Otomotiv"))
+    EXPECT_FALSE(widgets
+                     .startSetup(QStringLiteral("/tmp/VelkorB2BSetup.exe"), {QStringLiteral("/silent")},
+                                 {QStringLiteral("Velkor Otomotiv"), {QString(64, QLatin1Char('A'))}})
                      .isEmpty());
 }
 #endif

@@ -1,6 +1,7 @@
 // The Windows platform code against a real Windows API (Wine, in CI): the computer and user names,
 // the resolver, the adapter addresses and the disk serial behind the machine id, the shell folders,
-// the Chrome lookup, starting programs and opening documents through the shell, and the signature
+// the Chrome lookup, starting programs and opening documents through the shell, the zone mark of a
+// saved download, and the signature
 // check of a setup program.
 // Built and run by scripts/windows-check.sh; only what the system can answer honestly is checked.
 //
@@ -471,6 +472,23 @@ void checkShell(Runner &r)
     r.check(!win32::openFile(tempFolder() + L"\\missing document.pdf"), "shell: a missing document is reported");
 }
 
+// A saved download carries the zone stream that says it came from the internet; the file's own
+// bytes stay as they were.
+void checkZoneMark(Runner &r)
+{
+    const std::wstring file = tempFolder() + L"\\fiyat listesi.pdf";
+    if (!r.check(writeFile(file, "%PDF-1.4"), "zone: a download is saved"))
+        return;
+    const bool marked = win32::markFromInternet(file);
+    const std::optional<std::string> zone = readFile(file + L":Zone.Identifier");
+    r.check(marked && zone == std::string("[ZoneTransfer]\r\nZoneId=3\r\n"),
+            "zone: the download is marked as coming from the internet", zone ? *zone : std::string("no stream"));
+    r.check(readFile(file) == std::string("%PDF-1.4"), "zone: the file's content is unchanged");
+    r.check(!win32::markFromInternet(tempFolder() + L"\\no such folder\\a.pdf"),
+            "zone: a file that cannot be written is reported");
+    DeleteFileW(file.c_str());
+}
+
 // This program carries no signature: it is not trusted, names no signer, and is not a setup
 // program to start, whoever is expected; a missing file is refused too.
 void checkSignature(Runner &r)
@@ -478,10 +496,72 @@ void checkSignature(Runner &r)
     const win32::SignatureCheck self = win32::checkSignature(selfPath());
     r.check(!self.trusted && !self.error.empty(), "signature: an unsigned program is not trusted", self.error);
     r.check(self.publisher.empty(), "signature: an unsigned program names no signer", self.publisher);
-    r.check(!win32::setupRefusal(selfPath(), L"Velkor Otomotiv").empty(),
-            "signature: an unsigned setup program is refused");
-    r.check(!win32::setupRefusal(L"C:\\no such folder\\VelkorB2BSetup.exe", L"Velkor Otomotiv").empty(),
+    const win32::SignerPin pin{L"Velkor Otomotiv", {std::wstring(64, L'A')}};
+    r.check(!win32::setupRefusal(selfPath(), pin).empty(), "signature: an unsigned setup program is refused");
+    r.check(!win32::setupRefusal(L"C:\\no such folder\\VelkorB2BSetup.exe", pin).empty(),
             "signature: a missing setup program is refused");
+    r.check(!win32::startSetup(selfPath(), {L"/silent"}, pin).empty(),
+            "signature: an unsigned setup program is not started");
+
+    // Which trusted signatures the pin lets through.
+    const std::wstring leaf(64, L'1'), issuer(64, L'2'), other(64, L'3');
+    win32::SignatureCheck signedBy;
+    signedBy.trusted = true;
+    signedBy.publisher = L"Velkor Otomotiv";
+    signedBy.sha256 = leaf;
+    signedBy.issuerSha256 = issuer;
+    win32::SignatureCheck impostor = signedBy; // the same name from another authority
+    impostor.sha256 = other;
+    impostor.issuerSha256 = other;
+    win32::SignatureCheck renamed = signedBy; // the pinned authority, another customer's name
+    renamed.publisher = L"Baska Firma";
+    renamed.sha256 = other;
+    win32::SignatureCheck untrusted = signedBy;
+    untrusted.trusted = false;
+    untrusted.error = L"İmzanın sertifikası iptal edilmiş";
+    const struct
+    {
+        const char *what;
+        const win32::SignatureCheck &check;
+        win32::SignerPin pin;
+        bool starts;
+    } cases[] = {
+        {"the pinned certificate", signedBy, {L"Velkor Otomotiv", {leaf}}, true},
+        {"the pinned certificate written with colons", signedBy,
+         {L"", {L"11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:11"}},
+         true},
+        {"the pinned authority and the publisher's name", signedBy, {L"velkor otomotiv", {other, issuer}}, true},
+        {"the publisher's name alone", signedBy, {L"Velkor Otomotiv", {}}, false},
+        {"the publisher's name from another authority", impostor, {L"Velkor Otomotiv", {leaf, issuer}}, false},
+        {"the pinned authority with another name", renamed, {L"Velkor Otomotiv", {issuer}}, false},
+        {"the pinned authority without a name to match", signedBy, {L"", {issuer}}, false},
+        {"an untrusted signature of the pinned certificate", untrusted, {L"Velkor Otomotiv", {leaf}}, false},
+    };
+    for (const auto &c : cases) {
+        const std::wstring refusal = win32::pinRefusal(c.check, c.pin);
+        r.check(refusal.empty() == c.starts, std::string("signature pin: ") + c.what, refusal);
+    }
+}
+
+// From the check to the start nothing may write, rename or delete the setup program.
+void checkFileHold(Runner &r)
+{
+    const std::wstring file = tempFolder() + L"\\VelkorB2BSetup.exe";
+    if (!r.check(writeFile(file, "MZ kurulum"), "hold: a setup program is saved"))
+        return;
+    {
+        win32::FileHold hold(file);
+        r.check(hold.held(), "hold: the file is held");
+        const HANDLE w = CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        r.check(w == INVALID_HANDLE_VALUE, "hold: it cannot be opened for writing meanwhile");
+        if (w != INVALID_HANDLE_VALUE)
+            CloseHandle(w);
+        r.check(!DeleteFileW(file.c_str()), "hold: it cannot be deleted meanwhile");
+        r.check(!MoveFileW(file.c_str(), (file + L".old").c_str()), "hold: it cannot be renamed meanwhile");
+        r.check(readFile(file) == std::string("MZ kurulum"), "hold: it can still be read (and so started)");
+    }
+    r.check(DeleteFileW(file.c_str()) != FALSE, "hold: once released it can be deleted");
 }
 
 } // namespace
@@ -502,6 +582,8 @@ int main()
     checkChrome(r);
     checkQuoting(r);
     checkShell(r);
+    checkZoneMark(r);
     checkSignature(r);
+    checkFileHold(r);
     return r.finish();
 }

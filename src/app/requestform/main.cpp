@@ -4,6 +4,7 @@
 
 #include "app/requestform/requestformwindow.h"
 #include "ui/theme.h"
+#include "ui/widgetservices.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -21,6 +22,7 @@ int main(int argc, char **argv)
         QTextStream(stderr) << "usage: velkor-requestform <http address of the request form>\n";
         return 2;
     }
+    velkor::installWidgetServices();
     velkor::applyAmethystKamri(app);
     velkor::Tformistekyeni form;
     form.Ac(adres);

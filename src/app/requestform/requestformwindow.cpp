@@ -1,10 +1,17 @@
 #include "app/requestform/requestformwindow.h"
 
+#include "common/services.h"
+
+#include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <QWidget>
 
@@ -14,7 +21,57 @@ namespace {
 constexpr int kGenislik = 780;
 constexpr int kYukseklik = 555;
 
+bool webAdresi(const QUrl &url)
+{
+    return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https");
+}
+
+int portOf(const QUrl &url)
+{
+    return url.port(url.scheme() == u"https" ? 443 : url.scheme() == u"http" ? 80 : -1);
+}
+
 } // namespace
+
+bool formunSitesinde(const QUrl &form, const QUrl &url)
+{
+    return webAdresi(form) && url.isValid() && url.scheme() == form.scheme() &&
+           url.host().compare(form.host(), Qt::CaseInsensitive) == 0 && portOf(url) == portOf(form);
+}
+
+IstekFormuSayfasi::IstekFormuSayfasi(QObject *parent)
+    : QWebEnginePage(parent)
+{
+    // A link that asks for a new window: the person's own browser opens it, when it is a web address.
+    connect(this, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest &request) {
+        if (request.isUserInitiated() && webAdresi(request.requestedUrl()))
+            tarayicidaAc(request.requestedUrl());
+    });
+    // The form never downloads anything.
+    connect(profile(), &QWebEngineProfile::downloadRequested, this, [this](QWebEngineDownloadRequest *download) {
+        if (download->page() == this)
+            download->cancel();
+    });
+}
+
+bool IstekFormuSayfasi::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
+{
+    if (!isMainFrame || formunSitesinde(m_form, url))
+        return true;
+    if (type == NavigationTypeLinkClicked && webAdresi(url))
+        tarayicidaAc(url);
+    return false;
+}
+
+void IstekFormuSayfasi::tarayicidaAc(const QUrl &url)
+{
+    if (!m_sonEtkilesim.isValid() || m_sonEtkilesim.elapsed() > 2000)
+        return;
+    if (m_sonAcilan.isValid() && m_sonAcilan.elapsed() < 1000)
+        return;
+    m_sonAcilan.start();
+    services().openWithSystem(url.toString(QUrl::FullyEncoded));
+}
 
 Tformistekyeni::Tformistekyeni(QWidget *owner)
     : QDialog(owner)
@@ -24,6 +81,10 @@ Tformistekyeni::Tformistekyeni(QWidget *owner)
 
     sitem = new QWebEngineView(this);
     sitem->setObjectName(QStringLiteral("sitem"));
+    sayfa = new IstekFormuSayfasi(sitem);
+    sitem->setPage(sayfa);
+    // The page's input reaches widgets inside the view: the person's clicks and keys are seen here.
+    qApp->installEventFilter(this);
 
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("altBar"));
@@ -52,7 +113,20 @@ Tformistekyeni::Tformistekyeni(QWidget *owner)
 void Tformistekyeni::Ac(const QUrl &adres)
 {
     m_adres = adres;
+    sayfa->setFormAdresi(adres);
     sitem->load(adres);
+}
+
+bool Tformistekyeni::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type t = event->type();
+    if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::KeyPress ||
+        t == QEvent::TouchBegin) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && (w == sitem || sitem->isAncestorOf(w)))
+            sayfa->kullaniciEtkilesti();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Tformistekyeni::Button1Click()

@@ -8,15 +8,51 @@
 // (with the GL stack it needs set up before the application object exists): it runs as its own
 // small program, velkor-requestform, which the client starts when the form opens
 // (app/login/requestform.h), so that the login appears without any of that loaded.
+//
+// The window has no address bar: it stays on the form. Its page goes only to addresses of the
+// form's own scheme, host and port; a link to anywhere else that the person clicks opens in the
+// system's browser (through the services seam), and a script that leads elsewhere, or clicks such a
+// link itself, goes nowhere.
+// Nothing is downloaded.
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QString>
 #include <QUrl>
+#include <QWebEnginePage>
 
 class QPushButton;
 class QWebEngineView;
 
 namespace velkor {
+
+// Whether `url` is on the form's own site: the same scheme, host and port as `form`.
+bool formunSitesinde(const QUrl &form, const QUrl &url);
+
+// The form's page: its main frame stays on the form's site.
+class IstekFormuSayfasi : public QWebEnginePage
+{
+    Q_OBJECT
+public:
+    explicit IstekFormuSayfasi(QObject *parent = nullptr);
+
+    // The form's address; its site is where the page may go.
+    void setFormAdresi(const QUrl &adres) { m_form = adres; }
+    // The person has just clicked or typed in the page: a link to another site that follows at
+    // once is theirs, not a script's.
+    void kullaniciEtkilesti() { m_sonEtkilesim.start(); }
+
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+
+private:
+    // Asks the system's browser for `url` when the person has just acted in the page, and at most
+    // once a second: a page's script that clicks links itself opens nothing.
+    void tarayicidaAc(const QUrl &url);
+
+    QUrl m_form;
+    QElapsedTimer m_sonAcilan;
+    QElapsedTimer m_sonEtkilesim;
+};
 
 class Tformistekyeni : public QDialog
 {
@@ -32,7 +68,11 @@ public:
     void Button1Click();
 
     QWebEngineView *sitem = nullptr;
+    IstekFormuSayfasi *sayfa = nullptr;
     QPushButton *Button1 = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QUrl m_adres;

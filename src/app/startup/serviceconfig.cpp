@@ -21,6 +21,9 @@
 #ifndef VELKOR_SETUP_PUBLISHER
 #define VELKOR_SETUP_PUBLISHER "Velkor Otomotiv"
 #endif
+#ifndef VELKOR_SETUP_SIGNER_SHA256
+#define VELKOR_SETUP_SIGNER_SHA256 ""
+#endif
 #ifndef VELKOR_UPDATE_HOST
 #define VELKOR_UPDATE_HOST "http://127.0.0.1/"
 #endif
@@ -44,6 +47,7 @@ ServiceConfig ServiceConfig::buildDefaults()
     c.ipLookupHost = httpBase(QStringLiteral(VELKOR_IP_HOST));
     c.updateHost = httpBase(QStringLiteral(VELKOR_UPDATE_HOST));
     c.setupPublisher = QStringLiteral(VELKOR_SETUP_PUBLISHER);
+    c.setupSignerSha256 = QStringLiteral(VELKOR_SETUP_SIGNER_SHA256).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     return c;
 }
 

@@ -10,13 +10,15 @@
 //                (win over the environment)
 // The build defaults come from the CMake cache variables VELKOR_SERVICE_HOST,
 // VELKOR_SERVICE_PORT, VELKOR_WEB_ADDRESS, VELKOR_WEB_HOST, VELKOR_IP_HOST and VELKOR_UPDATE_HOST;
-// the setup program's publisher from VELKOR_SETUP_PUBLISHER, which nothing overrides at run time.
+// the setup program's publisher and the thumbprints of its certificate from VELKOR_SETUP_PUBLISHER and
+// VELKOR_SETUP_SIGNER_SHA256, which nothing overrides at run time.
 // An update host may be an "https://" address.
 // The HTTP hosts are base addresses such as "http://127.0.0.1:8080/"; a bare host name gets
 // "http://" in front and a trailing "/" (see httpBase).
 
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 namespace velkor {
 
@@ -30,6 +32,9 @@ struct ServiceConfig
     QString updateHost = QStringLiteral("http://127.0.0.1/");   // exe/VelkorB2BSetup.exe
     // Who must have signed a downloaded setup program before it is started (build value only).
     QString setupPublisher = QStringLiteral("Velkor Otomotiv");
+    // SHA-256 thumbprints of the setup program's signing certificate, or of its issuing authority
+    // (then the publisher's name must match too); none: no setup program is started (build value only).
+    QStringList setupSignerSha256;
 
     // The values compiled into this build.
     static ServiceConfig buildDefaults();

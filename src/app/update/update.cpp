@@ -51,7 +51,7 @@ Tdosyaindir *Tdosyaindir::Yeni(QWidget *owner, int _y)
     Kaynak k;
     k.adres = kurulumAdresi(serviceConfig().updateHost);
     k.hedef = kurulumDosyasi(YerelVeriKlasoru());
-    k.yayinci = serviceConfig().setupPublisher;
+    k.imzaci = {serviceConfig().setupPublisher, serviceConfig().setupSignerSha256};
     return new Tdosyaindir(owner, _y, k);
 }
 
@@ -194,12 +194,11 @@ void Tdosyaindir::NetHTTPClient1RequestError(const QString &error)
 void Tdosyaindir::KurulumuCalistir()
 {
     // Only a setup program signed by the expected publisher is started.
-    const QString ret = services().setupRefusal(m_kaynak.hedef, m_kaynak.yayinci);
+    const QString ret = services().startSetup(m_kaynak.hedef, {QStringLiteral("/silent")}, m_kaynak.imzaci);
     if (!ret.isEmpty()) {
         NetHTTPClient1RequestError(QStringLiteral("Kurulum programı başlatılmadı: ") + ret);
         return;
     }
-    services().startProgram(m_kaynak.hedef, {QStringLiteral("/silent")});
     services().exitProcess(0);
 }
 

@@ -5,8 +5,11 @@
 // of it ends the process with code 0.
 //
 // The setup program is started through the services seam (startProgram) once the seam has found
-// it signed by the configured publisher (setupRefusal: a valid Authenticode signature on Windows;
+// it signed by the configured publisher (startSetup: a valid Authenticode signature on Windows by the
+// certificate the build pins;
 // elsewhere a setup program is never started). A refusal is shown as the download's error.
+
+#include "common/services.h"
 
 #include <QDialog>
 #include <QList>
@@ -37,7 +40,7 @@ public:
         QString hedef;
         int zamanAsimi = 60000; // ms, connection and answer
         qint64 enBuyuk = qint64(512) << 20; // the largest setup program taken, on the wire or expanded
-        QString yayinci; // who must have signed the setup program (services().setupRefusal)
+        SetupSigner imzaci; // who must have signed the setup program (services().startSetup)
     };
 
     // The window for server version `_y`, fetching from the configured update host into the

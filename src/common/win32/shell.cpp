@@ -95,4 +95,21 @@ bool openFile(const std::wstring &path)
     return shellOpen(path, std::wstring(), WindowShow::Normal);
 }
 
+bool markFromInternet(const std::wstring &path)
+{
+    // Naming the stream of a missing file would make an empty file.
+    const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return false;
+    const std::wstring stream = path + L":Zone.Identifier";
+    HANDLE h = CreateFileW(stream.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    static const char text[] = "[ZoneTransfer]\r\nZoneId=3\r\n";
+    DWORD written = 0;
+    const bool ok = WriteFile(h, text, DWORD(sizeof text - 1), &written, nullptr) && written == sizeof text - 1;
+    CloseHandle(h);
+    return ok;
+}
+
 } // namespace velkor::win32

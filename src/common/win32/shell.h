@@ -30,4 +30,9 @@ bool startProgram(const std::wstring &program, const std::vector<std::wstring> &
 // Opens `path` with the program Windows associates with its type, in a normal window.
 bool openFile(const std::wstring &path);
 
+// Marks the file `path` as downloaded from the internet, as browsers do: its "Zone.Identifier"
+// stream says zone 3, so the shell warns before running it and Office opens it in Protected View.
+// False when the file system keeps no such streams (FAT) or the file cannot be written.
+bool markFromInternet(const std::wstring &path);
+
 } // namespace velkor::win32

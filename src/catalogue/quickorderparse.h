@@ -22,6 +22,9 @@ struct QuickOrderLine
     int sourceLine = 0;  // 1-based line (or row) of the source, for messages
     QString code;        // the part code as given, blanks at its ends removed
     QString wholeLine;   // a blank-split line's whole text, looked up when `code` finds nothing
+    QString lastWord;    // a blank-split line's last word when it is no number ("TO-10140 abc"): when
+                         // the whole text is no code but the words before it are, it was a quantity
+                         // typed wrong
     int quantity = 1;
     QString error;       // why the line cannot be ordered (a bad quantity, no code); empty when it can
 
@@ -31,6 +34,9 @@ struct QuickOrderLine
 // The smallest and largest quantity of a line (the quantity dialog's range).
 inline constexpr int kQuickOrderMinQuantity = 1;
 inline constexpr int kQuickOrderMaxQuantity = 10000;
+
+// The line's error for a quantity text that is no quantity.
+QString quickOrderBadQuantity(const QString &text);
 
 // A quantity text as a whole number in range; false for anything else. Empty is not a quantity.
 bool parseQuickOrderQuantity(const QString &text, int &quantity);

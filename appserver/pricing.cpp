@@ -1,5 +1,6 @@
 #include "appserver/pricing.h"
 
+#include "common/lineamounts.h"
 #include "common/numbers.h"
 
 #include <QStringList>
@@ -29,13 +30,17 @@ QString discountText(const Discounts &d)
 
 LineAmounts lineAmounts(double quantity, double unitPrice, const Discounts &d, double vatRate)
 {
+    // The line as the client's product dialog previews it: the net from the unrounded gross, the
+    // VAT-inclusive total from the rounded VAT-inclusive unit price; the VAT is what that total
+    // adds to the net, so a basket's net plus VAT is the sum of the totals the dealer was shown.
+    const SatirTutarlari t = satirTutarlariniHesapla(unitPrice, quantity, vatRate, d[0], d[1], d[2], d[3]);
     LineAmounts a;
     a.tutar = IkiHaneYuvarla(quantity * unitPrice);
-    a.netTutar = IkiHaneYuvarla(applyDiscounts(a.tutar, d));
+    a.netTutar = t.net;
     a.indirimTutar = IkiHaneYuvarla(a.tutar - a.netTutar);
-    a.netBirimFiyat = quantity != 0 ? IkiHaneYuvarla(a.netTutar / quantity) : 0.0;
-    a.vergiTutari = IkiHaneYuvarla(a.netTutar * vatRate / 100.0);
-    a.kdvliTutar = IkiHaneYuvarla(a.netTutar + a.vergiTutari);
+    a.netBirimFiyat = t.birimNet;
+    a.kdvliTutar = t.genelTutar;
+    a.vergiTutari = IkiHaneYuvarla(a.kdvliTutar - a.netTutar);
     return a;
 }
 

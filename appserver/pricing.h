@@ -22,8 +22,8 @@ struct LineAmounts
     double indirimTutar = 0;  // discount amount
     double netTutar = 0;      // gross less discounts
     double netBirimFiyat = 0; // net per unit
-    double vergiTutari = 0;   // VAT of the net amount
-    double kdvliTutar = 0;    // net amount with VAT
+    double vergiTutari = 0;   // VAT: the total with VAT less the net amount
+    double kdvliTutar = 0;    // the rounded VAT-inclusive unit price times the quantity
 };
 LineAmounts lineAmounts(double quantity, double unitPrice, const Discounts &d, double vatRate);
 

@@ -426,8 +426,9 @@ int ServerMethods::BakiyeFiyatDegistir(const TSonucBilgisi &k, int stokno, int s
         throw ServerError(QStringLiteral("Geçersiz indirim oranı: %1").arg(ind));
     m_store.write([&] {
         requireBalanceLine(m_store, user, k, stokno, siparissirano);
-        m_store.exec(QStringLiteral("UPDATE order_lines SET birimfiyat=?, ind1=?, ind2=0, ind3=0, ind4=0 "
-                                    "WHERE stokhar_no=?"),
+        // Only what the call carries changes: the price and the first discount. The line's other
+        // discounts stay.
+        m_store.exec(QStringLiteral("UPDATE order_lines SET birimfiyat=?, ind1=? WHERE stokhar_no=?"),
                      {fiyat, ind, siparissirano});
     });
     return 1;

@@ -2,6 +2,7 @@
 
 #include "ui/dialogbuttons.h"
 #include "account/documentparts.h"
+#include "common/messages.h"
 #include "ui/quantityspinbox.h"
 
 #include <QFormLayout>
@@ -71,7 +72,8 @@ Tbakiyedegistir::Tbakiyedegistir(QWidget *parent) : QDialog(parent)
 
 void Tbakiyedegistir::Button1Click()
 {
-    accept();
+    if (yazilanOku())
+        accept();
 }
 
 void Tbakiyedegistir::Button2Click()
@@ -79,13 +81,27 @@ void Tbakiyedegistir::Button2Click()
     reject();
 }
 
+bool Tbakiyedegistir::yazilanOku()
+{
+    // The text as typed: an empty field or 0 is not put back to the last valid value.
+    const std::optional<int> q = adet->typedValue();
+    if (!q || *q < adet->minimum() || *q > adet->maximum()) {
+        UyariMesaji(QStringLiteral("Yeni bakiye %1 ile %2 arasında bir tam sayı olmalı !")
+                        .arg(adet->minimum())
+                        .arg(adet->maximum()));
+        adet->setFocus();
+        adet->selectAll();
+        return false;
+    }
+    m_yeniBakiye = *q;
+    return true;
+}
+
 bool Tbakiyedegistir::adetKeyDown(int key)
 {
     if (key != kEnterKey)
         return false;
-    // What is typed counts, even before the field has taken it over.
-    adet->interpretText();
-    if (adet->value() > 0)
+    if (yazilanOku())
         accept();
     return true;
 }

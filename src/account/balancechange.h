@@ -21,9 +21,11 @@ public:
     // "Değiştir" and "Vazgeç".
     void Button1Click();
     void Button2Click();
-    // A key pressed in `adet`: Enter (13) is swallowed and closes with OK when the value is above 0.
-    // Returns true when the key was taken.
+    // A key pressed in `adet`: Enter (13) is swallowed and closes with OK when the quantity typed
+    // is above 0. Returns true when the key was taken.
     bool adetKeyDown(int key);
+    // The new balance as typed when the dialog closed with OK.
+    int yeniBakiye() const { return m_yeniBakiye; }
 
     QLabel *barkod = nullptr;
     QLabel *adi = nullptr;
@@ -40,6 +42,11 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The quantity typed, when it is one the field allows; otherwise says why and answers false.
+    bool yazilanOku();
+    int m_yeniBakiye = 0;
 };
 
 } // namespace velkor

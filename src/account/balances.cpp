@@ -400,7 +400,7 @@ void Tbakiyesiparisler::B2Click()
         d.elimizde->hide();
     if (d.exec() != QDialog::Accepted)
         return;
-    const int q = d.adet->value();
+    const int q = d.yeniBakiye();
     a.Adet = q;
     a.Bakiye = q;
     BakiyeDegistirGonder(a);
@@ -423,10 +423,18 @@ void Tbakiyesiparisler::F1Click()
     Tfiyatdegistir d(this);
     d._fiyat->setValue(r.sayi("BIRIMFIYAT"));
     d._iskonto->setValue(r.sayi("INDIRIMORANI1"));
+    // The line's other discounts, quantity and VAT stay on the server: the preview takes them.
+    auto istege = [&](const char *f, double yoksa) {
+        const int c = m_bakiyesepet->fieldIndex(QLatin1String(f));
+        return c < 0 || m_bakiyesepet->isNull(row, c) ? yoksa : m_bakiyesepet->realValue(row, c);
+    };
+    d.setSatir(r.sayi("MIKTAR"), istege("INDIRIMORANI2", 0), istege("INDIRIMORANI3", 0), istege("INDIRIMORANI4", 0),
+               istege("KDV", 20));
     if (d.exec() != QDialog::Accepted)
         return;
-    a.ind = d.iskonto();
-    a.fiyat = d.fiyat();
+    // The dialog closes only on a readable price of 0 or more and a rate within 0 … 100.
+    a.ind = d.iskonto().value_or(0.0);
+    a.fiyat = d.fiyat().value_or(0.0);
     BakiyeFiyatDegistirGonder(a);
 }
 

@@ -2,6 +2,7 @@
 
 #include "basket/basket.h"
 #include "catalogue/productdialog.h"
+#include "common/async.h"
 #include "common/messages.h"
 #include "server/backgroundload.h"
 #include "server/remotestream.h"
@@ -10,6 +11,7 @@
 #include "ui/moneybox.h"
 #include "ui/quantityspinbox.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include "ui/tablescreen.h"
@@ -36,11 +38,21 @@ SepetSatirlari::SepetSatirlari(Session &session, BasketScreen &sepet, QObject *p
     dialogGoster = [](Tstokayarinti &d) { return d.exec(); };
 }
 
-SepetSatirlari::~SepetSatirlari() = default;
+SepetSatirlari::~SepetSatirlari()
+{
+    if (m_bekleyenImlec)
+        QApplication::restoreOverrideCursor();
+}
 
 bool SepetSatirlari::isBusy() const
 {
     return m_gonderim->isLoading() || m_resim->isLoading();
+}
+
+void SepetSatirlari::setLinkPause(Pause pause)
+{
+    m_gonderim->setLinkPause(pause);
+    m_resim->setLinkPause(std::move(pause));
 }
 
 bool SepetSatirlari::fiyatDegisebilir() const
@@ -64,13 +76,12 @@ void SepetSatirlari::goster(Tstokayarinti &d, const std::function<void(double, d
     d.setResimSunucusu(m_resimSunucusu);
     if (dialogGoster(d) != QDialog::Accepted)
         return;
-    double miktar = 0;
-    if (!d.miktarOku(miktar)) {
-        HataMesaji(QStringLiteral("'%1' geçerli bir miktar değil (1 ile 10000 arasında bir tam sayı girin).")
-                       .arg(d.adet->cleanText()));
+    // What the boxes hold as typed (the dialog closes only on that; read again here, where a
+    // caller that answered for the dialog is checked the same way).
+    double miktar = 0, fiyat = 0;
+    if (!d.girdiyiOku(miktar, fiyat))
         return;
-    }
-    gonder(miktar, d.birimfiyat->value());
+    gonder(miktar, fiyat);
 }
 
 void SepetSatirlari::StokSepeteEkle(LocalTable &stok, int stokno)
@@ -109,7 +120,16 @@ void SepetSatirlari::ekle(UrunKaynagi kaynak, LocalTable &t, int stokno)
     case UrunKaynagi::Stok:
         d->_stokno = stokno;
         indirimler();
-        // A row with K below 0 keeps the price at 0 and the captions as they are.
+        // A row with K below 0 has no price: the price stays at 0 and the captions as they are.
+        // It never becomes a line at 0: a user who may set the price must type one, anybody else
+        // is told why the product cannot be added.
+        if (k < 0) {
+            if (!fiyatDegisebilir()) {
+                UyariMesaji(QStringLiteral("Bu ürünün fiyatı yok (fiyat türü %1); sepete eklenemez.").arg(k));
+                return;
+            }
+            d->fiyatGerekli = true;
+        }
         if (k == 0) {
             d->birimfiyat->setValue(fiyat);
             d->indirimoran->setText(QStringLiteral("İndirim: %") + yazi);
@@ -150,7 +170,12 @@ void SepetSatirlari::ekle(UrunKaynagi kaynak, LocalTable &t, int stokno)
         ac();
         return;
     }
-    // StokResmiAl: the picture from the server before the dialog shows.
+    // StokResmiAl: the picture from the server before the dialog shows. The link check may take
+    // seconds when the server is away: the cursor says the program is working meanwhile.
+    if (!m_bekleyenImlec) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_bekleyenImlec = true;
+    }
     m_resim->request<RemoteStream>(
         m_session.bagc, [stokno](TServerMethods1Client &c, RemoteStream &r) { r = c.ResimVer5(stokno); },
         [d](RemoteStream &r) {
@@ -158,7 +183,15 @@ void SepetSatirlari::ekle(UrunKaynagi kaynak, LocalTable &t, int stokno)
             if (const std::optional<QByteArray> bytes = r.bytes())
                 d->resimYukle(*bytes);
         },
-        [ac](const LoadOutcome &o) {
+        [this, ac](const LoadOutcome &o) {
+            if (m_bekleyenImlec) {
+                QApplication::restoreOverrideCursor();
+                m_bekleyenImlec = false;
+            }
+            // An unreachable server cannot take the line either: its one message is the link
+            // check's, and no dialog asks for a quantity that could not be sent.
+            if (o.linkFailed)
+                return;
             if (o.error) {
                 try {
                     std::rethrow_exception(o.error);
@@ -220,15 +253,25 @@ void SepetSatirlari::ekleGonder(SatirBilgisi s, double miktar, double fiyat)
 {
     s.miktar = miktar;
     s.fiyat = fiyat;
+    auto cevap = std::make_shared<int>(0);
     m_gonderim->request<int>(
         m_session.bagc,
         [bilgi = m_session.copy(), s](TServerMethods1Client &c, int &r) mutable {
             r = c.SepetEkle2(std::move(bilgi), s.carino, s.stokno, s.barkod, s.stokadi, s.miktar, s.kdv, s.fiyat,
                              s.ind1, s.verenid, s.k, s.ind2, s.ind3, s.ind4);
         },
-        [this](int &r) {
-            if (r == 1)
-                m_sepet.SepetAl();
+        [cevap](int &r) { *cevap = r; },
+        [this, cevap, adi = s.stokadi](const LoadOutcome &o) {
+            // Nothing was asked when the link could not be opened (the load says so itself).
+            if (o.linkFailed)
+                return;
+            // The basket shows what the server holds, also after a refusal or an error: the
+            // dealer must not believe a part is in the basket when it is not.
+            m_sepet.SepetAl();
+            if (o.error)
+                HataMesaji(errorMessage(o.error));
+            else if (*cevap != 1)
+                HataMesaji(QStringLiteral("%1 sepete eklenemedi: sunucu kabul etmedi (cevap %2).").arg(adi).arg(*cevap));
         });
 }
 
@@ -281,6 +324,10 @@ void ListedenSepete(SepetSatirlari &satirlar, BasketScreen &sepet, UrunKaynagi k
     // Runs on the list as it is then (it may have been replaced while the basket was loading).
     auto devam = [&satirlar, &sepet, kaynak, liste = QPointer<TableScreen>(&liste), stokno] {
         if (!liste || !liste->table().locate(kStokStokno, stokno))
+            return;
+        // A basket that could not be loaded (its load said why) cannot tell an add from a change;
+        // nothing is asked that could not be sent.
+        if (!sepet.table().isOpen())
             return;
         if (sepet.table().isOpen() && sepet.table().locate(QStringLiteral("STOKNO"), stokno))
             satirlar.SepetSatiriDegistir(sepet.table().fieldInt(QStringLiteral("SIRANO")));

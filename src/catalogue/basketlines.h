@@ -8,6 +8,7 @@
 // For new and campaign rows the picture is asked from the server (ResimVer5) before the dialog
 // shows; the dialog then shows whatever arrived (or the placeholder).
 
+#include "common/linkcheck.h"
 #include "common/localtable.h"
 
 #include <QObject>
@@ -53,6 +54,8 @@ public:
 
     // True while an add, an update or a picture is on its way.
     bool isBusy() const;
+    // The pause between link-check attempts of the calls (tests shorten it).
+    void setLinkPause(Pause pause);
 
     // What SepetEkle2 / SepetGuncelle2 send besides the session copy, read on the UI thread.
     struct SatirBilgisi
@@ -86,6 +89,7 @@ private:
     BackgroundLoad *m_gonderim;
     BackgroundLoad *m_resim;
     QUrl m_resimSunucusu;
+    bool m_bekleyenImlec = false; // the busy cursor is up while a picture's link check runs
 };
 
 // The list entry procedure (a double-click on a product grid, or "Sepete Ekle"): `tableRow` is the

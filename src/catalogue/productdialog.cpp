@@ -1,5 +1,6 @@
 #include "catalogue/productdialog.h"
 
+#include "common/messages.h"
 #include "common/numbers.h"
 #include "ui/moneybox.h"
 #include "ui/quantityspinbox.h"
@@ -49,24 +50,6 @@ QLabel *etiket(const char *name, const QString &text, QWidget *parent)
 }
 
 } // namespace
-
-SatirTutarlari satirTutarlariniHesapla(double fiyat, double miktar, double kdvoran, double ind1, double ind2,
-                                       double ind3, double ind4)
-{
-    SatirTutarlari t;
-    const double brut = fiyat * miktar;
-    double net = brut;
-    for (double d : {ind1, ind2, ind3, ind4}) {
-        if (d > 0)
-            net = net - net * d / 100;
-    }
-    t.indirim = brut - net;
-    t.net = IkiHaneYuvarla(net);
-    t.birimNet = miktar == 0 ? 0.0 : IkiHaneYuvarla(t.net / miktar);
-    t.kdvDahilBirim = IkiHaneYuvarla(t.birimNet * (kdvoran / 100 + 1));
-    t.genelTutar = IkiHaneYuvarla(t.kdvDahilBirim * miktar);
-    return t;
-}
 
 Tstokayarinti::Tstokayarinti(QWidget *parent) : QDialog(parent), m_http(new QNetworkAccessManager(this))
 {
@@ -152,7 +135,10 @@ Tstokayarinti::Tstokayarinti(QWidget *parent) : QDialog(parent), m_http(new QNet
     connect(ParcaliTus1, &QPushButton::clicked, this, &Tstokayarinti::ParcaliTus1Click);
     connect(ParcaliTus2, &QPushButton::clicked, this, &Tstokayarinti::ParcaliTus2Click);
 
-    connect(adet, &QSpinBox::textChanged, this, [this] { TutarlariHesapla(); });
+    // Every text the box holds, also one that is no quantity yet (empty, 0): the spin box's own
+    // signal speaks only of values it took.
+    if (auto *adetYazisi = adet->findChild<QLineEdit *>())
+        connect(adetYazisi, &QLineEdit::textChanged, this, [this] { TutarlariHesapla(); });
     adet->installEventFilter(this);
     for (MoneyBox *b : {birimfiyat, indtutar, kdvdahiltutar, geneltutar})
         b->installEventFilter(this);
@@ -176,13 +162,46 @@ bool Tstokayarinti::miktarOku(double &miktar) const
     return true;
 }
 
+bool Tstokayarinti::girdiyiOku(double &miktar, double &fiyat)
+{
+    auto geriDon = [this](QWidget *alan, const QString &mesaj) {
+        UyariMesaji(mesaj);
+        alan->setFocus();
+        if (auto *edit = qobject_cast<QLineEdit *>(alan))
+            edit->selectAll();
+        else
+            adet->selectAll();
+        return false;
+    };
+    if (adet->cleanText().trimmed().isEmpty())
+        return geriDon(adet, QStringLiteral("Lütfen adet giriniz !"));
+    if (!miktarOku(miktar))
+        return geriDon(adet, QStringLiteral("Adet 1 ile 10000 arasında bir tam sayı olmalı !"));
+    const std::optional<double> f = birimfiyat->typedValue();
+    if (!f)
+        return geriDon(birimfiyat, QStringLiteral("Fiyat okunamadı: \"%1\"").arg(birimfiyat->text()));
+    if (*f < 0)
+        return geriDon(birimfiyat, QStringLiteral("Fiyat sıfırdan küçük olamaz !"));
+    if (fiyatGerekli && !(*f > 0))
+        return geriDon(birimfiyat, QStringLiteral("Bu ürünün fiyatı yok; lütfen fiyatı yazınız !"));
+    fiyat = *f;
+    return true;
+}
+
 void Tstokayarinti::TutarlariHesapla()
 {
     bool ok = false;
     double q = locale().toDouble(adet->cleanText().trimmed(), &ok);
     if (!ok)
         q = 0;
-    const SatirTutarlari t = satirTutarlariniHesapla(birimfiyat->value(), q, kdvoran, ind1, ind2, ind3, ind4);
+    const std::optional<double> fiyat = birimfiyat->typedValue();
+    if (!fiyat) {
+        // No amount is made up from a price that cannot be read.
+        for (MoneyBox *b : {indtutar, kdvdahiltutar, geneltutar})
+            b->setNoValue();
+        return;
+    }
+    const SatirTutarlari t = satirTutarlariniHesapla(*fiyat, q, kdvoran, ind1, ind2, ind3, ind4);
     indtutar->setValue(t.indirim);
     kdvdahiltutar->setValue(t.kdvDahilBirim);
     geneltutar->setValue(t.genelTutar);
@@ -262,7 +281,10 @@ bool Tstokayarinti::eventFilter(QObject *watched, QEvent *event)
 
 void Tstokayarinti::ParcaliTus1Click()
 {
-    accept();
+    // Closes only on what can be sent: nothing leaves the dialog that the user did not type.
+    double miktar = 0, fiyat = 0;
+    if (girdiyiOku(miktar, fiyat))
+        accept();
 }
 
 void Tstokayarinti::ParcaliTus2Click()

@@ -8,6 +8,8 @@
 // activated; an answer shorter than 1200 bytes, one that is no picture, or one that arrives after
 // the dialog has closed is dropped.
 
+#include "common/lineamounts.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -22,18 +24,6 @@ namespace velkor {
 
 class MoneyBox;
 class QuantitySpinBox;
-
-// The amounts of the dialog for a unit price, a quantity, a VAT rate and four successive discounts.
-struct SatirTutarlari
-{
-    double indirim = 0;       // discount amount, not rounded
-    double net = 0;           // net line amount, rounded
-    double birimNet = 0;      // net unit price, rounded
-    double kdvDahilBirim = 0; // VAT-inclusive unit price, rounded
-    double genelTutar = 0;    // the line total, from the rounded VAT-inclusive unit price
-};
-SatirTutarlari satirTutarlariniHesapla(double fiyat, double miktar, double kdvoran, double ind1, double ind2,
-                                       double ind3, double ind4);
 
 // Pictures smaller than this are not pictures but the web host's "no picture" answers.
 inline constexpr int kEnKucukResim = 1200;
@@ -58,6 +48,12 @@ public:
 
     // The quantity as typed; false when the text is not a whole number from 1 to 10000.
     bool miktarOku(double &miktar) const;
+    // The quantity and (for an editable price) the unit price as typed, checked before anything
+    // is sent: an empty or out-of-range quantity, an unreadable or negative price, or no price
+    // where one must be typed (fiyatGerekli) is told in a warning box and answers false.
+    bool girdiyiOku(double &miktar, double &fiyat);
+    // The product has no price of its own: an editable price must be typed above 0.
+    bool fiyatGerekli = false;
 
     // Recomputes the discount, the VAT-inclusive unit price and the total.
     void TutarlariHesapla();

@@ -3,6 +3,7 @@
 #include "basket/basket.h"
 #include "catalogue/quickordercolumns.h"
 #include "common/async.h"
+#include "common/lineamounts.h"
 #include "common/localtable.h"
 #include "common/messages.h"
 #include "common/services.h"
@@ -13,6 +14,7 @@
 #include "ui/gridview.h"
 #include "ui/statusicons.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -203,11 +205,20 @@ void QuickOrderWindow::buildControls()
     ozet = new QLabel(this);
     ozet->setObjectName(QStringLiteral("ozet"));
     ozet->setWordWrap(true);
+    auto *sepettekiEtiket = new QLabel(QStringLiteral("Sepette olan ürün:"), this);
+    sepettekiMiktar = new QComboBox(this);
+    sepettekiMiktar->setObjectName(QStringLiteral("sepettekiMiktar"));
+    sepettekiMiktar->addItem(QStringLiteral("Miktarı sepettekine eklensin"));
+    sepettekiMiktar->addItem(QStringLiteral("Miktarı sepettekinin yerine geçsin"));
+    sepettekiMiktar->setCurrentIndex(0);
+    sepettekiEtiket->setBuddy(sepettekiMiktar);
     UrunSec = button("UrunSec", QStringLiteral("Ürün Seç..."));
     SepeteEkle = button("SepeteEkle", QStringLiteral("Sepete Ekle"));
     SepeteEkle->setDefault(true);
     Kapat = button("Kapat", QStringLiteral("Kapat"));
     alt->addWidget(ozet, 1);
+    alt->addWidget(sepettekiEtiket);
+    alt->addWidget(sepettekiMiktar);
     alt->addWidget(UrunSec);
     alt->addWidget(SepeteEkle);
     alt->addWidget(Kapat);
@@ -226,6 +237,10 @@ void QuickOrderWindow::buildControls()
         }
     });
     connect(onizlemeGrid, &GridView::focusedRowChanged, this, [this] { durumlariAyarla(); });
+    connect(sepettekiMiktar, &QComboBox::currentIndexChanged, this, [this] {
+        for (int i = 0; i < m_items.size(); ++i)
+            satiriYaz(i);
+    });
     durumlariAyarla();
     ozetiYaz();
     kodlar->setFocus();
@@ -263,6 +278,7 @@ void QuickOrderWindow::durumlariAyarla()
     KontrolEt->setEnabled(!mesgul);
     DosyaAc->setEnabled(!mesgul);
     kodlar->setReadOnly(mesgul);
+    sepettekiMiktar->setEnabled(!gonderim);
     Vazgec->setEnabled(m_aramalar->isRunning() && !m_aramalar->isCancelled());
     bool eklenecek = false;
     for (const QuickOrderItem &item : m_items)
@@ -273,17 +289,26 @@ void QuickOrderWindow::durumlariAyarla()
     SepeteEkle->setEnabled(!mesgul && eklenecek);
 }
 
-QString QuickOrderWindow::sepetteYazisi(int stokno) const
+BasketQuantity QuickOrderWindow::sepettekiMiktarIcin() const
 {
+    return sepettekiMiktar->currentIndex() == 1 ? BasketQuantity::Replace : BasketQuantity::Add;
+}
+
+QString QuickOrderWindow::sepetteYazisi(const QuickOrderItem &item) const
+{
+    const QuickOrderProduct *p = item.product();
     const LocalTable &sepet = m_sepet.table();
-    const int s = sepet.isOpen() ? sepet.fieldIndex(QStringLiteral("STOKNO")) : -1;
+    const int s = p && sepet.isOpen() ? sepet.fieldIndex(QStringLiteral("STOKNO")) : -1;
     const int m = sepet.fieldIndex(QStringLiteral("MIKTAR"));
     if (s < 0)
         return {};
     for (int r = 0; r < sepet.rowCount(); ++r)
-        if (sepet.intValue(r, s) == stokno)
-            return QStringLiteral("Sepette %1 adet; miktar değişecek")
-                .arg(m < 0 ? QString() : QLocale().toString(sepet.realValue(r, m)));
+        if (sepet.intValue(r, s) == p->stokno) {
+            const QString adet = m < 0 ? QString() : QLocale().toString(sepet.realValue(r, m));
+            return sepettekiMiktarIcin() == BasketQuantity::Add
+                       ? QStringLiteral("Sepette %1 adet; bu miktar eklenecek").arg(adet)
+                       : QStringLiteral("Sepette %1 adet; miktar bununla değişecek").arg(adet);
+        }
     return {};
 }
 
@@ -300,9 +325,18 @@ void QuickOrderWindow::satiriYaz(int index)
     t.setValue(index, FINISHKOD, p ? p->finishkod : QString());
     t.setValue(index, ADI, p ? p->adi : QString());
     t.setValue(index, MARKA, p ? p->marka : QString());
-    t.setValue(index, NETFIYAT, p ? QVariant(p->netfiyat) : QVariant());
-    t.setValue(index, TUTAR, p && item.line.ok() ? QVariant(p->netfiyat * item.line.quantity) : QVariant());
-    t.setValue(index, SEPET, p ? sepetteYazisi(p->stokno) : QString());
+    // The line as the product dialog would preview it and the basket will hold it: the net of
+    // the whole quantity, rounded once, not the rounded unit price times the quantity.
+    if (p && item.line.ok()) {
+        const SatirTutarlari a =
+            satirTutarlariniHesapla(p->fiyat, item.line.quantity, p->kdv, p->ind1, p->ind2, p->ind3, p->ind4);
+        t.setValue(index, NETFIYAT, a.birimNet);
+        t.setValue(index, TUTAR, a.net);
+    } else {
+        t.setValue(index, NETFIYAT, p ? QVariant(p->netfiyat) : QVariant());
+        t.setValue(index, TUTAR, QVariant());
+    }
+    t.setValue(index, SEPET, sepetteYazisi(item));
     QString not_ = item.message;
     if (not_.isEmpty() && item.state == QuickOrderState::Ambiguous && !p)
         not_ = QStringLiteral("Çift tıklayıp ürünü seçin");
@@ -592,7 +626,7 @@ void QuickOrderWindow::gonder()
         return;
     QList<QPair<int, QString>> skipped;
     const QList<QuickOrderSend> sends = planQuickOrder(m_items, m_sepet.table(), m_session.record().CARINO(),
-                                                       m_session.record().Sirano(), skipped);
+                                                       m_session.record().Sirano(), skipped, sepettekiMiktarIcin());
     auto outcomes = std::make_shared<QList<QuickOrderSendOutcome>>(QList<QuickOrderSendOutcome>(sends.size()));
     m_gonderim->setLinkFailure(LinkFailure::Silent);
     m_gonderim->request<QList<QuickOrderSendOutcome>>(
@@ -628,8 +662,8 @@ void QuickOrderWindow::gonderimBitti(const QList<QuickOrderSend> &sends, const Q
         QString not_;
         switch (o.state) {
         case QuickOrderSendState::Sent:
-            not_ = sends.at(s).update ? QStringLiteral("Sepetteki miktar değiştirildi")
-                                      : QStringLiteral("Sepete eklendi");
+            not_ = !sends.at(s).update ? QStringLiteral("Sepete eklendi")
+                   : QStringLiteral("Sepetteki miktar %1 oldu").arg(QLocale().toString(sends.at(s).satir.miktar));
             break;
         case QuickOrderSendState::Refused:
             not_ = QStringLiteral("Sunucu kabul etmedi");

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
@@ -75,6 +76,10 @@ public:
     QPushButton *Vazgec = nullptr;
     GridView *onizlemeGrid = nullptr;
     QLabel *ozet = nullptr;
+    // What happens to a product the basket already holds: its quantity grows by the quick
+    // order's (the first entry, the default) or becomes the quick order's.
+    QComboBox *sepettekiMiktar = nullptr;
+    BasketQuantity sepettekiMiktarIcin() const;
     QPushButton *UrunSec = nullptr;
     QPushButton *SepeteEkle = nullptr;
     QPushButton *Kapat = nullptr;
@@ -101,7 +106,7 @@ private:
     void gonder();
     void gonderimBitti(const QList<QuickOrderSend> &sends, const QList<QuickOrderSendOutcome> &outcomes,
                        const QList<QPair<int, QString>> &skipped, bool linkFailed);
-    QString sepetteYazisi(int stokno) const;
+    QString sepetteYazisi(const QuickOrderItem &item) const;
 
     Session &m_session;
     BasketScreen &m_sepet;

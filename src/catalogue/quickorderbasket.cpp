@@ -11,7 +11,7 @@
 namespace velkor {
 
 QList<QuickOrderSend> planQuickOrder(const QList<QuickOrderItem> &items, const LocalTable &basket, int carino,
-                                     int verenid, QList<QPair<int, QString>> &skipped)
+                                     int verenid, QList<QPair<int, QString>> &skipped, BasketQuantity inBasket)
 {
     // The basket line of each product (its first, as the double-click finds it).
     QHash<qint64, int> basketRow;
@@ -85,13 +85,19 @@ QList<QuickOrderSend> planQuickOrder(const QList<QuickOrderItem> &items, const L
         sendOfProduct.insert(p.stokno, int(sends.size()));
         sends << s;
     }
+    if (inBasket == BasketQuantity::Add)
+        for (QuickOrderSend &s : sends)
+            if (s.update)
+                s.satir.miktar += s.oldQuantity;
     // Lines of one product that add up past the dialog's largest quantity are not sent at all.
     for (qsizetype s = sends.size() - 1; s >= 0; --s) {
         if (sends[s].satir.miktar <= kQuickOrderMaxQuantity)
             continue;
+        const QString why = sends[s].update && inBasket == BasketQuantity::Add
+                                ? QStringLiteral("Sepetteki miktarla toplamı %1 adedi aşıyor")
+                                : QStringLiteral("Aynı ürünün satırları toplamı %1 adedi aşıyor");
         for (int i : sends[s].items)
-            skipped.append({i, QStringLiteral("Aynı ürünün satırları toplamı %1 adedi aşıyor")
-                                   .arg(kQuickOrderMaxQuantity)});
+            skipped.append({i, why.arg(kQuickOrderMaxQuantity)});
         sends.removeAt(s);
     }
     return sends;

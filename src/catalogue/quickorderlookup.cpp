@@ -155,6 +155,21 @@ void lookUpQuickOrderItem(TServerMethods1Client &client, const TSonucBilgisi &bi
         if (item.state == QuickOrderState::NotFound)
             item.line = asWritten;
     }
+    if (item.state == QuickOrderState::NotFound && !item.line.lastWord.isEmpty()) {
+        // "TO-10140 abc": no code has the whole text, but the words before "abc" are one: the
+        // line names that product with a quantity that cannot be read.
+        const QuickOrderLine asWritten = item.line;
+        item.line.code = item.line.code.left(item.line.code.size() - item.line.lastWord.size()).trimmed();
+        item.line.lastWord.clear();
+        search();
+        if (item.state == QuickOrderState::NotFound) {
+            item.line = asWritten;
+        } else {
+            item.line.error = quickOrderBadQuantity(asWritten.lastWord);
+            item.state = QuickOrderState::BadLine;
+            item.message = item.line.error;
+        }
+    }
 }
 
 } // namespace velkor

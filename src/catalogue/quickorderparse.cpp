@@ -106,8 +106,10 @@ QuickOrderLine fromWords(const QString &line, int sourceLine)
     const QString last = words.last();
     const QString whole = words.join(QLatin1Char(' '));
     if (!looksLikeNumber(last)) {
-        // No quantity at the end: the blanks belong to the code.
+        // No quantity at the end: the blanks belong to the code, unless the lookup finds that
+        // only the words before the last one are a code.
         l.code = whole;
+        l.lastWord = last;
         return l;
     }
     l.code = words.mid(0, words.size() - 1).join(QLatin1Char(' '));
@@ -129,6 +131,11 @@ bool isHeader(const QuickOrderLine &l, const QStringList &fields)
 }
 
 } // namespace
+
+QString quickOrderBadQuantity(const QString &text)
+{
+    return kBadQuantity.arg(text);
+}
 
 bool parseQuickOrderQuantity(const QString &text, int &quantity)
 {

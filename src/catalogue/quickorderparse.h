@@ -26,6 +26,9 @@ struct QuickOrderLine
     int sourceLine = 0;  // 1-based line (or row) of the source, for messages
     QString code;        // the part code as given, blanks at its ends removed
     QString wholeLine;   // a blank-split line's whole text, looked up when `code` finds nothing
+    QString lastWord;    // a blank-split line's last word when it is no number ("TO-10140 abc"): when
+                         // the whole text is no code but the words before it are, it was a quantity
+                         // typed wrong
     int quantity = 1;
     QString error;       // why the line cannot be ordered (a bad quantity, no code); empty when it can
 
@@ -42,6 +45,8 @@ inline constexpr int kQuickOrderMaxColumns = 16;
 
 // What the dealer is told when a source goes on beyond kQuickOrderMaxLines.
 QString quickOrderTruncatedText();
+// The line's error for a quantity text that is no quantity.
+QString quickOrderBadQuantity(const QString &text);
 
 // A quantity text as a whole number in range; false for anything else. Empty is not a quantity.
 bool parseQuickOrderQuantity(const QString &text, int &quantity);

@@ -121,11 +121,33 @@ double roundDecimal(double value, int decimals)
 {
     if (!std::isfinite(value))
         return value;
-    const Decimal r = roundTo(toDecimal15(std::fabs(value)), decimals);
-    if (r.digits.empty())
+    const double a = std::fabs(value);
+    // The value exactly as it is stored, scaled by a power of ten that is itself exact; beyond
+    // 2^52 the scaled value has no fraction left to round, and the printed form decides.
+    const double scale = decimals >= 0 && decimals <= 15 ? std::pow(10.0, decimals) : 0.0;
+    if (a >= 0x1p52)
+        return value; // a whole number already
+    if (scale == 0.0 || a * scale >= 0x1p52) {
+        const Decimal r = roundTo(toDecimal15(a), decimals);
+        if (r.digits.empty())
+            return 0.0;
+        std::string text = "0." + r.digits + "e" + std::to_string(r.pointPos);
+        const double magnitude = std::strtod(text.c_str(), nullptr);
+        return value < 0 ? -magnitude : magnitude;
+    }
+    // k := the whole part of a × scale, exactly: fma gives the sign of a × scale − k without an
+    // intermediate rounding.
+    double k = std::floor(a * scale);
+    while (k > 0 && std::fma(a, scale, -k) < 0)
+        k -= 1;
+    while (std::fma(a, scale, -(k + 1)) >= 0)
+        k += 1;
+    // A half or more of the next digit goes away from zero.
+    if (std::fma(a, scale, -(k + 0.5)) >= 0)
+        k += 1;
+    if (k == 0)
         return 0.0;
-    std::string text = "0." + r.digits + "e" + std::to_string(r.pointPos);
-    const double magnitude = std::strtod(text.c_str(), nullptr);
+    const double magnitude = k / scale; // the double nearest to k / 10^decimals, as parsing its text gives
     return value < 0 ? -magnitude : magnitude;
 }
 
@@ -142,7 +164,8 @@ QString formatNumber(double value, const QString &pattern, const QLocale &locale
         return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
 
     const Picture pic = parsePicture(pattern);
-    const Decimal r = roundTo(toDecimal15(std::fabs(value)), pic.maxFrac);
+    // Printed as IkiHaneYuvarla rounds: the stored value, halves away from zero.
+    const Decimal r = roundTo(toDecimal15(roundDecimal(std::fabs(value), pic.maxFrac)), pic.maxFrac);
 
     QString intPart;
     const int intDigits = std::max(r.digits.empty() ? 0 : r.pointPos, pic.minInt);

@@ -1,6 +1,7 @@
 #include "common/statementbalance.h"
 
 #include "common/localtable.h"
+#include "common/numbers.h"
 
 namespace velkor {
 
@@ -32,7 +33,10 @@ bool EkstreBakiyeHesapla(LocalTable &ekstre)
     for (int row = 0; row < ekstre.rowCount(); ++row) {
         a = a + (ekstre.realValue(row, borc) - ekstre.realValue(row, alacak));
         ekstre.setValue(row, bakiye, a);
-        ekstre.setValue(row, d, a > 0 ? borcTarafi : a < 0 ? alacakTarafi : sifir);
+        // The side of the balance as it shows: 0,10 + 0,20 − 0,30 leaves a trace of the binary
+        // sum that reads 0,00 and stands on neither side.
+        const double gorunen = IkiHaneYuvarla(a);
+        ekstre.setValue(row, d, gorunen > 0 ? borcTarafi : gorunen < 0 ? alacakTarafi : sifir);
     }
     ekstre.first();
     ekstre.enableControls();

@@ -21,7 +21,8 @@ int HareketTuruBul(const QString &turAdi);
 
 // Walks the statement in table order and writes the running balance of BORC − ALACAK (double
 // precision, no rounding; an empty amount counts as 0) into BAKIYE and its side into D: "B" for a
-// debit balance, "A" for a credit balance, " " for exactly zero. A table without those columns
+// debit balance, "A" for a credit balance, " " for a balance that rounds to 0,00 (the side is that
+// of the balance as shown). A table without those columns
 // (or closed) is left as it is; returns false then.
 bool EkstreBakiyeHesapla(LocalTable &ekstre);
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <tuple>
 
 namespace velkor {
 namespace {
@@ -67,7 +68,8 @@ TEST(EkstreBakiyeHesapla, KeepsFullPrecisionAndCountsEmptyAmountsAsZero)
     EXPECT_DOUBLE_EQ(b[1], 0.008);
     EXPECT_DOUBLE_EQ(b[2], 0.008);
     EXPECT_DOUBLE_EQ(b[3], 0.012);
-    EXPECT_EQ(sides(t), (QStringList{"B", "B", "B", "B"}));
+    // The side is that of the balance as shown: 0.004 shows 0,00.
+    EXPECT_EQ(sides(t), (QStringList{" ", "B", "B", "B"}));
 }
 
 TEST(EkstreBakiyeHesapla, RecomputesFromZeroAndLeavesOtherTablesAlone)
@@ -117,17 +119,23 @@ TEST(HareketTuruBul, MatchesCollectionsExactlyAndInvoicesBySubstring)
         EXPECT_EQ(HareketTuruBul(QString::fromUtf8(c.name)), c.expected) << c.name;
 }
 
-std::shared_ptr<LocalTable> orderLines(const QList<std::pair<std::optional<double>, std::optional<double>>> &lines)
+using Amount = std::optional<double>;
+
+// Order lines of TUTAR, INDIRIMTUTAR and VERGITUTARI (nullopt: an empty value).
+std::shared_ptr<LocalTable> orderLines(const QList<std::tuple<Amount, Amount, Amount>> &lines)
 {
     auto table = std::make_shared<LocalTable>(QStringLiteral("sepet"));
     LocalTable &t = *table;
-    t.define({{QStringLiteral("TUTAR"), FieldType::Float}, {QStringLiteral("INDIRIMTUTAR"), FieldType::Float}});
-    for (const auto &[tutar, indirim] : lines)
-        t.appendRow({tutar ? QVariant(*tutar) : QVariant(), indirim ? QVariant(*indirim) : QVariant()});
+    t.define({{QStringLiteral("TUTAR"), FieldType::Float},
+              {QStringLiteral("INDIRIMTUTAR"), FieldType::Float},
+              {QStringLiteral("VERGITUTARI"), FieldType::Float}});
+    auto v = [](Amount a) { return a ? QVariant(*a) : QVariant(); };
+    for (const auto &[tutar, indirim, vergi] : lines)
+        t.appendRow({v(tutar), v(indirim), v(vergi)});
     return table;
 }
 
-TEST(SiparisToplamlari, RoundsAfterEveryLineAndTaxesTheNetAtTwentyPercent)
+TEST(SiparisToplamlari, RoundsAfterEveryLineAndTakesTheTaxFromTheLines)
 {
     const struct
     {
@@ -135,10 +143,14 @@ TEST(SiparisToplamlari, RoundsAfterEveryLineAndTaxesTheNetAtTwentyPercent)
         std::shared_ptr<LocalTable> lines;
         double toplam, indirim, ara, vergi, genel;
     } cases[] = {
-        {"three lines of 0.125", orderLines({{0.125, 0.0}, {0.125, 0.0}, {0.125, 0.0}}), 0.39, 0.0, 0.39, 0.08, 0.47},
-        {"100 less 10", orderLines({{60.0, 4.0}, {40.0, 6.0}}), 100.0, 10.0, 90.0, 18.0, 108.0},
+        {"three lines of 0.125", orderLines({{0.125, 0.0, 0.03}, {0.125, 0.0, 0.03}, {0.125, 0.0, 0.03}}), 0.39,
+         0.0, 0.39, 0.09, 0.48},
+        {"100 less 10 at 20 %", orderLines({{60.0, 4.0, 11.2}, {40.0, 6.0, 6.8}}), 100.0, 10.0, 90.0, 18.0, 108.0},
+        // Lines at 10 % pay 10 %, not the 20 % of the net.
+        {"lines at 10 %", orderLines({{100.0, 0.0, 10.0}, {50.0, 5.0, 4.5}}), 150.0, 5.0, 145.0, 14.5, 159.5},
         {"no lines", orderLines({}), 0, 0, 0, 0, 0},
-        {"empty amounts count as 0", orderLines({{std::nullopt, 1.0}, {5.0, std::nullopt}}), 5.0, 1.0, 4.0, 0.8, 4.8},
+        {"empty amounts count as 0", orderLines({{std::nullopt, 1.0, 0.5}, {5.0, std::nullopt, std::nullopt}}), 5.0,
+         1.0, 4.0, 0.5, 4.5},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -146,7 +158,7 @@ TEST(SiparisToplamlari, RoundsAfterEveryLineAndTaxesTheNetAtTwentyPercent)
         EXPECT_DOUBLE_EQ(s.toplam, c.toplam);
         EXPECT_DOUBLE_EQ(s.indirim, c.indirim);
         EXPECT_DOUBLE_EQ(s.ara, c.ara);
-        EXPECT_NEAR(s.vergi, c.vergi, 1e-9);
+        EXPECT_DOUBLE_EQ(s.vergi, c.vergi);
         EXPECT_DOUBLE_EQ(s.genel, c.genel);
     }
 }

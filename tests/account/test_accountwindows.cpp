@@ -180,6 +180,33 @@ TEST_F(AccountWindowsTest, StatementLoadsOnEveryShowWithTheRunningBalance)
     ASSERT_TRUE(test::spinUntil([&] { return server.executes > before && !s->ekstreYukleme().isLoading(); }));
 }
 
+TEST_F(AccountWindowsTest, StatementMarksTheSideOfTheBalanceAsShown)
+{
+    // 0,10 + 0,20 − 0,30 leaves a trace of the binary sum above zero: it shows 0,00, on no side.
+    server.serve(QStringLiteral("CariEkstreVer"), [](dbx::CallContext &ctx) {
+        ctx.setReturnReader(std::make_shared<dbx::ListReader>(
+            statementColumns(),
+            QList<QVariantList>{
+                {1001, QStringLiteral("Satış Faturası"), QStringLiteral("FAT1"), 0.1, 0.0, 0.0, QStringLiteral("X"), 11},
+                {1001, QStringLiteral("Satış Faturası"), QStringLiteral("FAT2"), 0.2, 0.0, 0.0, QStringLiteral("X"), 12},
+                {1001, QStringLiteral("Tahsilat"), QStringLiteral("TAH1"), 0.0, 0.3, 0.0, QStringLiteral("X"), 13},
+                {1001, QStringLiteral("Tahsilat"), QStringLiteral("TAH2"), 0.0, 0.004, 0.0, QStringLiteral("X"), 14},
+                {1001, QStringLiteral("Tahsilat"), QStringLiteral("TAH3"), 0.0, 0.002, 0.0, QStringLiteral("X"), 15}}));
+    });
+    auto s = statementScreen();
+    s->show();
+    ASSERT_TRUE(test::spinUntil([&] { return s->table().rowCount() == 5 && !s->ekstreYukleme().isLoading(); }));
+    const LocalTable &t = s->table();
+    const int bakiye = t.fieldIndex(QStringLiteral("BAKIYE")), d = t.fieldIndex(QStringLiteral("D"));
+    QStringList shown, side;
+    for (int r = 0; r < t.rowCount(); ++r) {
+        shown << formatNumber(t.realValue(r, bakiye), QString::fromLatin1(kMoneyPattern), QLocale::c());
+        side << t.textValue(r, d);
+    }
+    EXPECT_EQ(shown, (QStringList{"0.10", "0.30", "0.00", "0.00", "-0.01"}));
+    EXPECT_EQ(side, (QStringList{"B", "B", " ", " ", "A"}));
+}
+
 TEST_F(AccountWindowsTest, StatementWithTheServerDownShowsTheLinkMessageOnce)
 {
     ConnectionSettings down = server.settings();
@@ -369,7 +396,7 @@ void serveOrder(test::ScriptedServer &server, QList<QVariantList> lines, const T
         ctx.setReturnReader(std::make_shared<dbx::ListReader>(
             QList<dbx::ColumnDesc>{col("VERILISTARIHI", dbx::Type::WideString), col("MIKTAR", dbx::Type::Double),
                                    col("TUTAR", dbx::Type::Double), col("INDIRIMTUTAR", dbx::Type::Double),
-                                   col("KALAN", dbx::Type::Double)},
+                                   col("KALAN", dbx::Type::Double), col("VERGITUTARI", dbx::Type::Double)},
             lines));
     });
     server.serve(QStringLiteral("SiparisAytintisiDip"), [dip](dbx::CallContext &ctx) {
@@ -390,16 +417,17 @@ TEST_F(AccountWindowsTest, OrderDetailShowsLinesTotalsAndFooter)
     dip.setSizinMesaj(QStringLiteral("Acil"));
     dip.setBizimMesaj(QStringLiteral("Tamam"));
     dip.setSaticiNotu(QStringLiteral("Eksik parça yok"));
-    serveOrder(server, {{QStringLiteral("a"), 1.0, 0.125, 0.0, 1.0}, {QStringLiteral("b"), 2.0, 0.125, 0.0, 0.0},
-                        {QStringLiteral("c"), 3.0, 0.125, 0.0, 2.0}},
+    // Lines at 10 % VAT: the tax is the lines' own, not 20 % of the net.
+    serveOrder(server, {{QStringLiteral("a"), 1.0, 0.125, 0.0, 1.0, 0.01}, {QStringLiteral("b"), 2.0, 0.125, 0.0, 0.0, 0.01},
+                        {QStringLiteral("c"), 3.0, 0.125, 0.0, 2.0, 0.02}},
                dip);
     auto w = SiparisAyrintisiHazirla(session.bagc, 1001, 555, nullptr, test::noPause);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->sepet().rowCount(), 3);
     EXPECT_EQ(w->aratoplaml->text(), money(0.39));
     EXPECT_EQ(w->nettutarl->text(), money(0.39));
-    EXPECT_EQ(w->vergil->text(), money(0.08));
-    EXPECT_EQ(w->geneltoplaml->text(), formatNumber(0.47, QString::fromLatin1(kMoneyPatternTwoDigits)));
+    EXPECT_EQ(w->vergil->text(), money(0.04));
+    EXPECT_EQ(w->geneltoplaml->text(), formatNumber(0.43, QString::fromLatin1(kMoneyPatternTwoDigits)));
     EXPECT_EQ(w->_sipdurun->text(), QStringLiteral("Onaylandı"));
     EXPECT_EQ(w->_kargo->text(), QStringLiteral("HIZLI KARGO"));
     EXPECT_EQ(w->_sizin->toPlainText(), QStringLiteral("Acil"));
@@ -448,7 +476,7 @@ TEST_F(AccountWindowsTest, PreviousOrdersOpenTheFocusedOrder)
                                    col("VERENINNOTU", dbx::Type::WideString), col("ALANNOTU", dbx::Type::WideString)},
             QList<QVariantList>{{555, 12.5, QStringLiteral("not"), QString()}}));
     });
-    serveOrder(server, {{QStringLiteral("a"), 1.0, 100.0, 10.0, 1.0}}, TSiparisDipAyrinti::Create());
+    serveOrder(server, {{QStringLiteral("a"), 1.0, 100.0, 10.0, 1.0, 18.0}}, TSiparisDipAyrinti::Create());
     PreviousOrdersScreen s(session);
     s.setLinkPause(test::noPause);
     s.resize(1366, 600);
@@ -477,7 +505,7 @@ TEST_F(AccountWindowsTest, PreviousOrdersOfferOrderingAnOrderAgain)
             QList<dbx::ColumnDesc>{col("IDNO", dbx::Type::Int32), col("TUTAR", dbx::Type::Double)},
             QList<QVariantList>{{555, 12.5}}));
     });
-    serveOrder(server, {{QStringLiteral("a"), 1.0, 100.0, 10.0, 1.0}}, TSiparisDipAyrinti::Create());
+    serveOrder(server, {{QStringLiteral("a"), 1.0, 100.0, 10.0, 1.0, 18.0}}, TSiparisDipAyrinti::Create());
     PreviousOrdersScreen s(session);
     s.setLinkPause(test::noPause);
     s.show();

@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTest>
 
 #include <atomic>
 
@@ -55,7 +56,7 @@ QList<dbx::ColumnDesc> balanceColumns()
             col("MODEL", T::WideString),    col("MIKTAR", T::Double),          col("TESLIMEDILEN", T::Double),
             col("KALAN", T::Double),        col("ELDEKI", T::Double),          col("INDIRIMORANI1", T::Double),
             col("BIRIMFIYAT", T::Double),   col("TUTAR", T::Double),           col("INDIRIMTUTAR", T::Double),
-            col("DURUM", T::Int32)};
+            col("DURUM", T::Int32),         col("VERGITUTARI", T::Double)};
 }
 
 // One balance line of order `idno`: `n` picks the product, line and numbers.
@@ -63,7 +64,7 @@ QVariantList line(int idno, int n)
 {
     return {idno, 500 + n, 60 + n, 9000 + n, QStringLiteral("01.03.2024"), QStringLiteral("BRK-%1").arg(n),
             QStringLiteral("Balata %1").arg(n), QStringLiteral("FK%1").arg(n), QStringLiteral("MARKA"),
-            QStringLiteral("MODEL"), 10.0 + n, 2.5, 7.5 + n, 42.0, 10.0, 100.0 + n, 100.05, 10.0, 1};
+            QStringLiteral("MODEL"), 10.0 + n, 2.5, 7.5 + n, 42.0, 10.0, 100.0 + n, 100.05, 10.0, 1, 9.01};
 }
 
 // What a changing call carried, as the server read it.
@@ -237,12 +238,13 @@ TEST_F(BalancesTest, LoadTotalsAndTheFirstRowsFooter)
 {
     auto w = loaded();
     EXPECT_EQ(askedCarinos, QList<int>{1001});
-    // Four lines of 100.05 with 10.00 discount each: T 400.20, I 40.00, N 360.20, V 72.04, G 432.24.
+    // Four lines of 100.05 with 10.00 discount each and 9.01 VAT (10 %): T 400.20, I 40.00,
+    // N 360.20, V 36.04 (the lines' own, not 20 % of N), G 396.24.
     EXPECT_EQ(w->aratoplaml->text(), formatNumber(400.20, QString::fromLatin1(kMoneyPattern)));
     EXPECT_EQ(w->indiriml->text(), formatNumber(40.0, QString::fromLatin1(kMoneyPattern)));
     EXPECT_EQ(w->nettutarl->text(), formatNumber(360.20, QString::fromLatin1(kMoneyPattern)));
-    EXPECT_EQ(w->vergil->text(), formatNumber(72.04, QString::fromLatin1(kMoneyPattern)));
-    EXPECT_EQ(w->geneltoplaml->text(), formatNumber(432.24, QString::fromLatin1(kMoneyPatternTwoDigits)));
+    EXPECT_EQ(w->vergil->text(), formatNumber(36.04, QString::fromLatin1(kMoneyPattern)));
+    EXPECT_EQ(w->geneltoplaml->text(), formatNumber(396.24, QString::fromLatin1(kMoneyPatternTwoDigits)));
     // The first row took the focus and fetched its order's footer once.
     EXPECT_EQ(footerCalls(), (QList<QPair<int, int>>{{0, 555}}));
     EXPECT_EQ(w->_sipdurun->text(), QStringLiteral("Sipariş 555"));
@@ -435,6 +437,106 @@ TEST(PriceDialog, PreviewsNetAndTaxedPriceAfterEveryKey)
         QApplication::sendEvent(d._iskonto, &release);
         EXPECT_EQ(d.LBLNET->text(), QLatin1String(c.net));
         EXPECT_EQ(d.LABELKDV->text(), QLatin1String(c.taxed));
+    }
+}
+
+// Typed as a user types: the preview takes the line's whole discount chain, quantity and VAT rate;
+// a rate above 100 is limited to 100; a price that cannot be read or is below 0 is refused.
+TEST(PriceDialog, TypedPricesAndRates)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale::c());
+    auto restore = qScopeGuard([previous] { QLocale::setDefault(previous); });
+    RecordingServices rec;
+
+    struct Case
+    {
+        const char *what;
+        double miktar, ind2, kdv; // the line
+        QString fiyat, oran;      // typed
+        const char *zincir, *net, *kdvli;
+        QString mesaj; // empty: "Değiştir" closes
+        double gidenFiyat = 0, gidenOran = 0;
+    };
+    const Case cases[] = {
+        {"10 % VAT", 1, 0, 10, QStringLiteral("100"), QStringLiteral("0"), "0", "100.00", "110.00", {}, 100, 0},
+        {"the chain 10 + 5 on 3", 3, 5, 20, QStringLiteral("100"), QStringLiteral("10"), "10 + 5", "85.50", "102.60", {},
+         100, 10},
+        {"a rate of 150 is 100", 1, 5, 20, QStringLiteral("80"), QStringLiteral("150"), "100 + 5", "00.00", "00.00", {},
+         80, 100},
+        {"no price", 1, 0, 20, QString(), QStringLiteral("10"), "10", "00.00", "00.00",
+         QStringLiteral("Lütfen fiyat giriniz !")},
+        {"a price below 0", 1, 0, 20, QStringLiteral("-50"), QStringLiteral("10"), "10", "-45.00", "-54.00",
+         QStringLiteral("Fiyat sıfırdan küçük olamaz !")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        rec.messages.clear();
+        Tfiyatdegistir d;
+        d.setSatir(c.miktar, c.ind2, 0, 0, c.kdv);
+        d._fiyat->setValue(12.0);
+        d._iskonto->setValue(3.0);
+        d.show();
+        d.activateWindow();
+        for (const auto &[box, text] : {std::pair{d._fiyat, c.fiyat}, std::pair{d._iskonto, c.oran}}) {
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Delete);
+            QTest::keyClicks(box, text);
+        }
+        EXPECT_EQ(d.LBLINDIRIMLER->text(), QLatin1String(c.zincir));
+        EXPECT_EQ(d.LBLNET->text(), QLatin1String(c.net));
+        EXPECT_EQ(d.LABELKDV->text(), QLatin1String(c.kdvli));
+        QTest::mouseClick(d.Button1, Qt::LeftButton);
+        if (c.mesaj.isEmpty()) {
+            EXPECT_EQ(d.result(), int(QDialog::Accepted));
+            EXPECT_EQ(d.fiyat().value_or(-1), c.gidenFiyat);
+            EXPECT_EQ(d.iskonto().value_or(-1), c.gidenOran);
+            EXPECT_TRUE(rec.messages.isEmpty());
+        } else {
+            EXPECT_TRUE(d.isVisible());
+            ASSERT_EQ(rec.messages.size(), 1);
+            EXPECT_EQ(rec.messages.at(0).text, c.mesaj);
+        }
+    }
+}
+
+// Enter never closes on an empty field, 0 or less: the spin box's last valid value (here 1000)
+// is not what the user typed.
+TEST(QuantityDialog, EnterClosesOnlyOnAQuantityTyped)
+{
+    RecordingServices rec;
+    const struct
+    {
+        QString typed;
+        bool closes;
+    } cases[] = {{QString(), false}, {QStringLiteral("0"), false}, {QStringLiteral("3"), true}, {QStringLiteral("1000"), true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        rec.messages.clear();
+        Tbakiyedegistir d;
+        d.adet->setValue(1000);
+        d.show();
+        d.activateWindow();
+        d.adet->setFocus();
+        d.adet->selectAll();
+        QTest::keyClick(d.adet, Qt::Key_Delete);
+        QTest::keyClicks(d.adet, c.typed);
+        QTest::keyClick(d.adet, Qt::Key_Return);
+        if (c.closes) {
+            EXPECT_EQ(d.result(), int(QDialog::Accepted));
+            EXPECT_EQ(d.yeniBakiye(), c.typed.toInt());
+            EXPECT_TRUE(rec.messages.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(d.isVisible());
+        // The button, which takes the focus from the field, does not close it either.
+        QTest::mouseClick(d.Button1, Qt::LeftButton);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.adet->text(), c.typed);
+        ASSERT_EQ(rec.messages.size(), 2);
+        EXPECT_EQ(rec.messages.at(0).text, QStringLiteral("Yeni bakiye 1 ile 1000 arasında bir tam sayı olmalı !"));
+        EXPECT_EQ(rec.messages.at(0).type, int(Msg::Warning));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "account/reports.h"
 #include "appserver/demodata.h"
 #include "common/localtable.h"
+#include "common/numbers.h"
 #include "common/recordingservices.h"
 #include "server/connection.h"
 #include "ui/gridview.h"
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStyle>
+#include <QTest>
 
 namespace velkor {
 namespace {
@@ -160,6 +162,71 @@ TEST_F(BalancesReferenceTest, RepresentativeChangesAQuantityAndAPriceAndSeesTheS
     w.cxGrid2->setFocusedTableRow(row);
     ASSERT_TRUE(test::spinUntil([&] { return !w.isBusy(); }));
     snapshot(w, "bakiyeler.png");
+}
+
+// "Fiyat Değiştir" on a line with two discounts: the dialog shows both and previews the line as
+// the server then stores it; "Değiştir" with nothing changed leaves the line as it was.
+TEST_F(BalancesReferenceTest, APriceChangeKeepsTheLinesOtherDiscounts)
+{
+    // A customer with a balance line discounted twice.
+    appserver::TSonucBilgisi who;
+    who.Sirano = bilgi.Sirano();
+    who.MusteriTipi = bilgi.MusteriTipi();
+    who.SIFRE = bilgi.SIFRE();
+    const appserver::RowSet customers = reference().methods().CariAra(who, QString());
+    int cari = 0;
+    for (int r = 0; r < customers.rowCount() && cari == 0; ++r) {
+        const int c = customers.value(r, QStringLiteral("CARINO")).toInt();
+        const appserver::RowSet lines = reference().methods().BakiyelerVer2(c);
+        for (int l = 0; l < lines.rowCount() && cari == 0; ++l)
+            if (lines.value(l, QStringLiteral("INDIRIMORANI2")).toDouble() > 0)
+                cari = c;
+    }
+    ASSERT_GT(cari, 0) << "the demo data has a balance line with a second discount";
+    TSonucBilgisi forCustomer = KopyaOlustur(bilgi);
+    forCustomer.setCARINO(cari);
+    Tbakiyesiparisler w(bagc, forCustomer);
+    w.KurallariUygula(BakiyeKurallariniBul(2, BakiyeYeri::CariSecimi));
+    w.resize(1366, 768);
+    w.show();
+    w.BakiyeAlalim();
+    ASSERT_TRUE(test::spinUntil([&] { return w.bakiyesepet().rowCount() > 0 && !w.isBusy(); }));
+    const LocalTable &t = w.bakiyesepet();
+    int row = -1;
+    for (int r = 0; r < t.rowCount() && row < 0; ++r)
+        if (valueAt(w, r, "INDIRIMORANI2") > 0)
+            row = r;
+    ASSERT_GE(row, 0);
+    const int line = int(t.intValue(row, t.fieldIndex(QStringLiteral("STOKHAR_NO"))));
+    const QString yazi = t.textValue(row, t.fieldIndex(QStringLiteral("INDIRIMYAZI")));
+    const double net = valueAt(w, row, "NETTUTAR"), netBirim = valueAt(w, row, "NETBIRIMFIYAT");
+    const double kdvli = valueAt(w, row, "KDVLITUTAR"), miktar = valueAt(w, row, "MIKTAR");
+
+    w.cxGrid2->setFocusedTableRow(row);
+    ASSERT_TRUE(test::spinUntil([&] { return !w.isBusy(); }));
+    QString zincir, onizlemeNet, onizlemeKdvli;
+    test::onNextModal([&](QWidget *m) {
+        auto *d = qobject_cast<Tfiyatdegistir *>(m);
+        ASSERT_NE(d, nullptr);
+        // A key released in the price field, nothing typed.
+        d->_fiyat->setFocus();
+        QTest::keyClick(d->_fiyat, Qt::Key_End);
+        zincir = d->LBLINDIRIMLER->text();
+        onizlemeNet = d->LBLNET->text();
+        onizlemeKdvli = d->LABELKDV->text();
+        QTest::mouseClick(d->Button1, Qt::LeftButton);
+    });
+    w.F1->trigger();
+    ASSERT_TRUE(test::spinUntil([&] { return services.messages.size() == 1 && !w.isBusy(); }));
+    EXPECT_EQ(services.messages.last().text, QStringLiteral("Fiyat Değiştirildi !"));
+    EXPECT_EQ(zincir, QString(yazi).replace(QLatin1Char('+'), QStringLiteral(" + ")));
+    // The preview is the server's line: its net unit price, and its total with VAT per unit.
+    EXPECT_EQ(onizlemeNet, FiyatOnizlemeYazisi(netBirim));
+    EXPECT_EQ(onizlemeKdvli, FiyatOnizlemeYazisi(IkiHaneYuvarla(kdvli / miktar)));
+    row = rowOfLine(w, line);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(w.bakiyesepet().textValue(row, w.bakiyesepet().fieldIndex(QStringLiteral("INDIRIMYAZI"))), yazi);
+    EXPECT_EQ(valueAt(w, row, "NETTUTAR"), net);
 }
 
 TEST_F(BalancesReferenceTest, OrdersReportGroupsTheMonthByRepresentative)

@@ -4,7 +4,12 @@
 #include "basket/basket.h"
 #include "catalogue/basketlines.h"
 #include "catalogue/productdialog.h"
+#include "common/linkcheck.h"
+#include "common/messages.h"
+#include "common/numbers.h"
 #include "common/recordingservices.h"
+#include "server/backgroundload.h"
+#include "server/connection.h"
 #include "server/session.h"
 #include "ui/moneybox.h"
 #include "ui/quantityspinbox.h"
@@ -12,8 +17,13 @@
 
 #include "tests/basket/basketserver.h"
 #include "tests/support/eventloop.h"
+#include "tests/support/linkdown.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +66,7 @@ TEST(TutarlariHesapla, WorkedExamples)
 struct Sunucu : test::SepetSunucusu
 {
     QList<QVariantList> eklenen, guncellenen;
+    int cevap = 1; // what SepetEkle2 and SepetGuncelle2 answer
     Sunucu()
     {
         auto kaydet = [this](QList<QVariantList> &hedef) {
@@ -65,7 +76,7 @@ struct Sunucu : test::SepetSunucusu
                     a << ctx.value(i);
                 QMutexLocker lock(&mutex);
                 hedef << a;
-                ctx.setReturn(1);
+                ctx.setReturn(cevap);
             };
         };
         server.serve(QStringLiteral("SepetEkle2"), kaydet(eklenen));
@@ -228,6 +239,185 @@ TEST_F(BasketLinesTest, TheDialogsAmountsUseTheRatesTheLineIsAddedWith)
                                                             a.at(11).toDouble(), a.at(12).toDouble());
         EXPECT_DOUBLE_EQ(sent.kdvDahilBirim, kdvDahil) << "the basket line would cost what the dialog showed";
     }
+}
+
+
+// The dialog as the dealer uses it: the real modal run, keys typed into its boxes, Enter pressed,
+// then "Sipariş ekle" clicked; what the server receives is what was typed, or nothing.
+TEST_F(BasketLinesTest, TheDialogSendsWhatWasTypedOrNothing)
+{
+    const QString nokta = QLocale().decimalPoint();
+    const QString sifir = formatNumber(0.0, QString::fromLatin1(kMoneyPattern));
+    struct Case
+    {
+        const char *what;
+        int musteriTipi;
+        QString adet;  // typed into "Adet"
+        QString fiyat; // typed into the price (empty: left as it is)
+        QString mesaj; // the warning; empty: the dialog closes and the line is sent
+        QString tutar; // "Tutar:" while the text stands ("": not checked, "-": no amount)
+        double miktar = 0, gidenFiyat = 0;
+    };
+    const Case cases[] = {
+        {"empty quantity", 3, QString(), QString(), QStringLiteral("Lütfen adet giriniz !"), sifir},
+        {"zero quantity", 3, QStringLiteral("0"), QString(), QStringLiteral("Adet 1 ile 10000 arasında bir tam sayı olmalı !"),
+         sifir},
+        {"seven", 3, QStringLiteral("7"), QString(), QString(), QString(), 7, 100},
+        {"unreadable price", 1, QStringLiteral("2"), QStringLiteral("12") + nokta + QStringLiteral("5x"),
+         QStringLiteral("Fiyat okunamadı: \"12") + nokta + QStringLiteral("5x\""), QStringLiteral("-")},
+        {"negative price", 1, QStringLiteral("2"), QStringLiteral("-50"), QStringLiteral("Fiyat sıfırdan küçük olamaz !"),
+         QString()},
+        {"price typed", 1, QStringLiteral("2"), QStringLiteral("12") + nokta + QStringLiteral("5"), QString(), QString(), 2,
+         12.5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        session.record().setMusteriTipi(c.musteriTipi);
+        sunucu.eklenen.clear();
+        services.messages.clear();
+        bool kapandiEnter = false, kapandiTus = false;
+        QString tutar;
+        satirlar->dialogGoster = [&](Tstokayarinti &d) {
+            QTimer::singleShot(0, &d, [&] {
+                d.activateWindow();
+                d.adet->setFocus();
+                d.adet->selectAll();
+                QTest::keyClick(d.adet, Qt::Key_Delete);
+                QTest::keyClicks(d.adet, c.adet);
+                if (!c.fiyat.isEmpty()) {
+                    d.birimfiyat->setFocus();
+                    d.birimfiyat->selectAll();
+                    QTest::keyClicks(d.birimfiyat, c.fiyat);
+                    d.adet->setFocus();
+                }
+                tutar = d.geneltutar->text();
+                QTest::keyClick(d.adet, Qt::Key_Return);
+                kapandiEnter = !d.isVisible();
+                if (d.isVisible()) {
+                    QTest::mouseClick(d.ParcaliTus1, Qt::LeftButton);
+                    kapandiTus = !d.isVisible();
+                }
+                if (d.isVisible())
+                    d.ParcaliTus2->click();
+            });
+            return d.exec();
+        };
+        liste->table().setCurrentRow(0);
+        satirlar->StokSepeteEkle(liste->table(), 501);
+        ASSERT_TRUE(bekle());
+        if (c.tutar == QLatin1String("-")) {
+            EXPECT_TRUE(tutar.isEmpty()) << tutar.toStdString();
+        } else if (!c.tutar.isEmpty()) {
+            EXPECT_EQ(tutar, c.tutar);
+        }
+        if (c.mesaj.isEmpty()) {
+            EXPECT_TRUE(kapandiEnter);
+            ASSERT_EQ(sunucu.eklenen.size(), 1);
+            EXPECT_DOUBLE_EQ(sunucu.eklenen.at(0).at(4).toDouble(), c.miktar);
+            EXPECT_DOUBLE_EQ(sunucu.eklenen.at(0).at(6).toDouble(), c.gidenFiyat);
+            EXPECT_TRUE(services.messages.isEmpty());
+        } else {
+            EXPECT_FALSE(kapandiEnter);
+            EXPECT_FALSE(kapandiTus);
+            EXPECT_TRUE(sunucu.eklenen.isEmpty());
+            ASSERT_EQ(services.messages.size(), 2) << "once for Enter, once for the button";
+            EXPECT_EQ(services.messages.at(0).text, c.mesaj);
+            EXPECT_EQ(services.messages.at(0).type, Msg::Warning);
+        }
+    }
+}
+
+// A stock row with a price kind below 0 has no price: it never becomes a line at 0.
+TEST_F(BasketLinesTest, AProductWithoutAPriceIsNeverAddedAtZero)
+{
+    liste->table().appendRow(QVariantList{999, "BRK999", "PARCA 999", 20, 75.0, 0.0, 0.0, 0.0, 0.0, -1, ""});
+    int gosterildi = 0;
+    QString fiyatYazisi;
+    satirlar->dialogGoster = [&](Tstokayarinti &d) {
+        ++gosterildi;
+        fiyatYazisi = d.birimfiyat->text();
+        QTimer::singleShot(0, &d, [&] {
+            QTest::keyClick(d.adet, Qt::Key_Return); // the price left at 0
+            if (d.isVisible()) {
+                d.birimfiyat->setFocus();
+                d.birimfiyat->selectAll();
+                QTest::keyClicks(d.birimfiyat, QStringLiteral("40"));
+                QTest::mouseClick(d.ParcaliTus1, Qt::LeftButton);
+            }
+        });
+        return d.exec();
+    };
+    // A dealer is told why, and no dialog opens.
+    session.record().setMusteriTipi(3);
+    liste->table().setCurrentRow(2);
+    satirlar->StokSepeteEkle(liste->table(), 999);
+    ASSERT_TRUE(bekle());
+    EXPECT_EQ(gosterildi, 0);
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_EQ(services.messages.at(0).type, Msg::Warning);
+    EXPECT_TRUE(services.messages.at(0).text.contains(QStringLiteral("fiyatı yok"))) << services.messages.at(0).text.toStdString();
+    EXPECT_TRUE(sunucu.eklenen.isEmpty());
+
+    // A representative, who may set prices, must type one.
+    services.messages.clear();
+    session.record().setMusteriTipi(1);
+    satirlar->StokSepeteEkle(liste->table(), 999);
+    ASSERT_TRUE(bekle());
+    EXPECT_EQ(gosterildi, 1);
+    EXPECT_EQ(fiyatYazisi, formatNumber(0.0, QString::fromLatin1(kMoneyPattern)));
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_EQ(services.messages.at(0).text, QStringLiteral("Bu ürünün fiyatı yok; lütfen fiyatı yazınız !"));
+    ASSERT_EQ(sunucu.eklenen.size(), 1);
+    EXPECT_DOUBLE_EQ(sunucu.eklenen.at(0).at(6).toDouble(), 40);
+}
+
+// The dealer must never believe a part is in the basket when the server did not take it.
+TEST_F(BasketLinesTest, ARefusedAddIsToldAndTheBasketIsLoadedAgain)
+{
+    sunucu.cevap = 0;
+    sepet->SepetAl();
+    ASSERT_TRUE(bekle());
+    const int yuklemeler = sunucu.yuklemeler;
+    liste->table().setCurrentRow(0);
+    satirlar->StokSepeteEkle(liste->table(), 501);
+    ASSERT_TRUE(bekle());
+    ASSERT_EQ(sunucu.eklenen.size(), 1);
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_EQ(services.messages.at(0).type, Msg::Error);
+    EXPECT_TRUE(services.messages.at(0).text.contains(QStringLiteral("PARCA 501"))) << services.messages.at(0).text.toStdString();
+    EXPECT_TRUE(services.messages.at(0).text.contains(QStringLiteral("kabul etmedi")));
+    EXPECT_EQ(sunucu.yuklemeler, yuklemeler + 1);
+}
+
+// With the server away an add costs one link check and one message, with a busy cursor meanwhile,
+// and no dialog asks for a quantity that could not be sent.
+TEST_F(BasketLinesTest, WithTheServerDownOneAddGivesOneMessage)
+{
+    ConnectionSettings down = sunucu.server.settings();
+    down.port = QString::number(test::unusedLoopbackPort());
+    session.bagc.setSettings(down);
+    sepet->sepetYukleme().setLinkPause(test::noPause);
+    satirlar->setLinkPause(test::noPause);
+    int gosterildi = 0;
+    satirlar->dialogGoster = [&](Tstokayarinti &) {
+        ++gosterildi;
+        return int(QDialog::Accepted);
+    };
+    // A new product (its picture comes from the server first), and a double-click before the
+    // basket was ever loaded.
+    satirlar->YeniSepeteEkle(liste->table(), 777);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    ASSERT_TRUE(bekle());
+    test::spinFor(50);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    ListedenSepete(*satirlar, *sepet, UrunKaynagi::Stok, *liste, 1);
+    ASSERT_TRUE(bekle());
+    test::spinFor(50);
+    EXPECT_EQ(gosterildi, 0);
+    ASSERT_EQ(services.messages.size(), 2) << "one for each attempt";
+    EXPECT_EQ(services.messages.at(0).text, kLinkFailedText);
+    EXPECT_EQ(services.messages.at(1).text, kLinkFailedText);
 }
 
 } // namespace

@@ -3,14 +3,21 @@
 // during the lookups, and a previous order ordered again.
 
 #include "basket/basket.h"
+#include "basket/baskettotals.h"
+#include "catalogue/basketlines.h"
+#include "catalogue/productdialog.h"
 #include "catalogue/quickorder.h"
 #include "catalogue/quickorderbasket.h"
 #include "catalogue/quickorderlookup.h"
 #include "common/localtable.h"
+#include "common/numbers.h"
+#include "common/ordertotals.h"
 #include "common/recordingservices.h"
 #include "server/backgroundload.h"
 #include "server/session.h"
 #include "ui/gridview.h"
+#include "ui/moneybox.h"
+#include "ui/quantityspinbox.h"
 
 #include "appserver/store.h"
 
@@ -22,10 +29,13 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -200,7 +210,8 @@ TEST_F(QuickOrder, PreviewThenAddChangesALineAlreadyInTheBasket)
 
     confirm();
     int lines = 0;
-    EXPECT_EQ(basket(&lines), (QMap<int, double>{{20, 3.0}, {21, 4.0}, {23, 1.0}}));
+    // By default the quick order's 4 are added to the basket's 5.
+    EXPECT_EQ(basket(&lines), (QMap<int, double>{{20, 3.0}, {21, 9.0}, {23, 1.0}}));
     EXPECT_EQ(lines, 3); // product 21 changed, not added a second time
     ASSERT_FALSE(rec.messages.isEmpty());
     EXPECT_EQ(rec.messages.last().type, Msg::Information);
@@ -221,7 +232,7 @@ TEST_F(QuickOrder, ABasketNotLoadedYetIsLoadedSoThePreviewKnowsWhatItHolds)
     EXPECT_TRUE(sepet->table().isOpen());
     confirm();
     int lines = 0;
-    EXPECT_EQ(basket(&lines), (QMap<int, double>{{24, 6.0}}));
+    EXPECT_EQ(basket(&lines), (QMap<int, double>{{24, 8.0}})); // 6 added to the 2 it held
     EXPECT_EQ(lines, 1);
 }
 
@@ -318,6 +329,152 @@ TEST_F(QuickOrder, AnotherCustomerChosenSinceTheLookupSendsNothing)
     EXPECT_EQ(basket(), (QMap<int, double>{}));
 }
 
+// A product the basket holds gets the quick order's quantity on top of its own unless the dealer
+// chooses to replace it.
+TEST_F(QuickOrder, AProductInTheBasketGetsTheQuantityAddedOrReplacedAsChosen)
+{
+    client().SepetEkle2(dealer(), kDealer, 25, QString(), QString(), 5, 20, 0, 0, 0, 0, 0, 0, 0);
+    sepet->SepetAl();
+    ASSERT_TRUE(test::spinUntil([&] { return sepet->table().isOpen() && !sepet->sepetYukleme().isLoading(); }));
+    EXPECT_EQ(window->sepettekiMiktar->currentIndex(), 0) << "adding is the default";
+    const struct
+    {
+        int choice;
+        double after;
+        const char *shown;
+    } cases[] = {{0, 7.0, "eklenecek"}, {1, 2.0, "değişecek"}};
+    double before = 5.0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.choice);
+        window->sepettekiMiktar->setCurrentIndex(c.choice);
+        paste(product(25).finishkod + QStringLiteral(";2"));
+        const LocalTable &t = window->onizleme();
+        const QString sepette = t.textValue(0, t.fieldIndex(QStringLiteral("SEPET")));
+        EXPECT_TRUE(sepette.contains(QLocale().toString(before)) && sepette.contains(QString::fromUtf8(c.shown)))
+            << sepette.toStdString();
+        confirm();
+        int lines = 0;
+        EXPECT_EQ(basket(&lines), (QMap<int, double>{{25, c.after}}));
+        EXPECT_EQ(lines, 1);
+        before = c.after;
+    }
+}
+
+// "TO-10140 abc" names a product with a quantity that cannot be read; a text that is no code
+// with or without its last word stays unknown.
+TEST_F(QuickOrder, AWordAfterAKnownCodeIsABadQuantity)
+{
+    paste(product(26).finishkod + QStringLiteral(" abc\nYOK-000 abc\n"));
+    ASSERT_EQ(window->items().size(), 2);
+    EXPECT_EQ(item(0).state, QuickOrderState::BadLine);
+    EXPECT_EQ(item(0).line.code, product(26).finishkod);
+    EXPECT_TRUE(item(0).message.contains(QStringLiteral("\"abc\""))) << item(0).message.toStdString();
+    const LocalTable &t = window->onizleme();
+    EXPECT_EQ(t.textValue(0, t.fieldIndex(QStringLiteral("SONUC"))), QStringLiteral("Miktar hatalı"));
+    EXPECT_EQ(item(1).state, QuickOrderState::NotFound);
+    EXPECT_FALSE(window->SepeteEkle->isEnabled());
+}
+
+// One line priced four ways: the product dialog (typed quantity, Enter), the quick order's
+// preview, the basket the server keeps, and the order it becomes: all agree to the kuruş.
+TEST_F(QuickOrder, TheDialogThePreviewTheBasketAndTheOrderAgreeToTheKurus)
+{
+    const int adet = 7;
+    QList<int> stoknos;
+    for (int stokno = 41; stokno <= 60; ++stokno)
+        stoknos << stokno;
+    SepetSatirlari satirlar(session, *sepet);
+    satirlar.setLinkPause(test::noPause);
+    QMap<int, std::pair<double, double>> dialog; // stokno → VAT-inclusive unit price, line total
+    for (int stokno : stoknos) {
+        auto stok = std::make_shared<LocalTable>(QStringLiteral("stok"));
+        client().StokAraGetirTolvek(product(stokno).finishkod, dealer(), *stok);
+        int row = -1;
+        for (int r = 0; r < stok->rowCount(); ++r)
+            if (stok->intValue(r, stok->fieldIndex(QStringLiteral("STOK_STOKNO"))) == stokno)
+                row = r;
+        ASSERT_GE(row, 0) << stokno;
+        if (stok->intValue(row, stok->fieldIndex(QStringLiteral("K"))) < 0)
+            continue;
+        stok->setCurrentRow(row);
+        satirlar.dialogGoster = [&](Tstokayarinti &d) {
+            QTimer::singleShot(0, &d, [&] {
+                d.adet->setFocus();
+                d.adet->selectAll();
+                QTest::keyClicks(d.adet, QString::number(adet));
+                dialog[stokno] = {d.kdvdahiltutar->value(), d.geneltutar->value()};
+                QTest::keyClick(d.adet, Qt::Key_Return);
+            });
+            return d.exec();
+        };
+        satirlar.StokSepeteEkle(*stok, stokno);
+        ASSERT_TRUE(test::spinUntil([&] { return !satirlar.isBusy() && !sepet->sepetYukleme().isLoading(); }, 30000));
+    }
+    ASSERT_FALSE(dialog.isEmpty());
+
+    // The quick order's preview of the same products and quantity (a fresh basket, so the
+    // preview prices the lines as adds).
+    QStringList kodlar;
+    for (int stokno : dialog.keys())
+        kodlar << product(stokno).finishkod + QStringLiteral(";%1").arg(adet);
+    QuickOrderWindow onizleme(session, *sepet);
+    onizleme.setLinkPause(test::noPause);
+    int bitti = 0;
+    QObject::connect(&onizleme, &QuickOrderWindow::lookupFinished, [&] { ++bitti; });
+    onizleme.kodlar->setPlainText(kodlar.join(QLatin1Char('\n')));
+    onizleme.KontrolEtClick();
+    ASSERT_TRUE(test::spinUntil([&] { return bitti > 0; }, 30000));
+
+    LocalTable sepetTablosu(QStringLiteral("sepet"));
+    client().SepetVer2(kDealer, sepetTablosu);
+    ASSERT_EQ(sepetTablosu.rowCount(), dialog.size());
+    auto alan = [](const LocalTable &t, int r, const char *f) { return t.realValue(r, t.fieldIndex(QLatin1String(f))); };
+    double dialogToplami = 0;
+    for (int r = 0; r < sepetTablosu.rowCount(); ++r) {
+        const int stokno = int(sepetTablosu.intValue(r, sepetTablosu.fieldIndex(QStringLiteral("STOKNO"))));
+        SCOPED_TRACE(stokno);
+        const auto [kdvDahil, genel] = dialog.value(stokno);
+        EXPECT_EQ(alan(sepetTablosu, r, "MIKTAR"), adet);
+        // The basket line's total with VAT is the dialog's "Tutar", its net plus VAT the same.
+        EXPECT_EQ(alan(sepetTablosu, r, "KDVLITUTAR"), genel);
+        EXPECT_EQ(IkiHaneYuvarla(alan(sepetTablosu, r, "NETTUTAR") + alan(sepetTablosu, r, "VERGITUTARI")), genel);
+        EXPECT_EQ(IkiHaneYuvarla(genel / adet), kdvDahil);
+        dialogToplami = IkiHaneYuvarla(dialogToplami + genel);
+        // The preview's net price and net amount are the line's.
+        const LocalTable &t = onizleme.onizleme();
+        int satir = -1;
+        for (int i = 0; i < onizleme.items().size(); ++i)
+            if (onizleme.items().at(i).product() && onizleme.items().at(i).product()->stokno == stokno)
+                satir = i;
+        ASSERT_GE(satir, 0);
+        EXPECT_EQ(t.realValue(satir, t.fieldIndex(QStringLiteral("NETFIYAT"))), alan(sepetTablosu, r, "NETBIRIMFIYAT"));
+        EXPECT_EQ(t.realValue(satir, t.fieldIndex(QStringLiteral("TUTAR"))), alan(sepetTablosu, r, "NETTUTAR"));
+    }
+    const SepetToplamlari sepetToplami = sepetToplamlariniHesapla(sepetTablosu);
+    EXPECT_EQ(sepetToplami.genelToplam, dialogToplami);
+
+    // The order: its detail's totals are the basket's.
+    QSqlQuery q = reference().store().exec(QStringLiteral(
+        "SELECT (SELECT id FROM delivery_types ORDER BY id LIMIT 1), sirano, cargo_type FROM cargo_firms LIMIT 1"));
+    ASSERT_TRUE(q.next());
+    ASSERT_TRUE(client().SiparisKaydetTolvek(dealer(), kDealer, q.value(0).toInt(), q.value(2).toInt(),
+                                             QStringLiteral("\r\n"), dealer().Sirano(), q.value(1).toInt(), 0,
+                                             QString()));
+    LocalTable siparisler(QStringLiteral("ONCEKILER"));
+    client().OncekiSiparisler(kDealer, siparisler);
+    int idno = 0;
+    for (int r = 0; r < siparisler.rowCount(); ++r)
+        idno = std::max(idno, int(siparisler.intValue(r, siparisler.fieldIndex(QStringLiteral("IDNO")))));
+    LocalTable satirlarTablosu(QStringLiteral("sepet"));
+    client().SiparisAyrintisi2(kDealer, idno, satirlarTablosu);
+    ASSERT_EQ(satirlarTablosu.rowCount(), sepetTablosu.rowCount());
+    const SiparisToplamlari siparisToplami = SiparisToplamlariHesapla(satirlarTablosu);
+    EXPECT_EQ(siparisToplami.toplam, sepetToplami.toplam);
+    EXPECT_EQ(siparisToplami.indirim, sepetToplami.indirim);
+    EXPECT_EQ(siparisToplami.vergi, sepetToplami.vergi);
+    EXPECT_EQ(siparisToplami.genel, sepetToplami.genelToplam);
+}
+
 // The calls a confirmed preview makes, as the quantity dialog would make them.
 TEST(QuickOrderPlan, AddsUpdatesAndLinesOfOneProduct)
 {
@@ -363,7 +520,7 @@ TEST(QuickOrderPlan, AddsUpdatesAndLinesOfOneProduct)
                       0.0, 0.0});
 
     QList<QPair<int, QString>> skipped;
-    const QList<QuickOrderSend> sends = planQuickOrder(items, basket, 1001, 77, skipped);
+    const QList<QuickOrderSend> sends = planQuickOrder(items, basket, 1001, 77, skipped, BasketQuantity::Replace);
     ASSERT_EQ(sends.size(), 2);
     // Lines 1 and 3 name one product: one add with 6.
     EXPECT_FALSE(sends[0].update);
@@ -394,6 +551,14 @@ TEST(QuickOrderPlan, AddsUpdatesAndLinesOfOneProduct)
         skippedLines << i;
     std::sort(skippedLines.begin(), skippedLines.end());
     EXPECT_EQ(skippedLines, (QList<int>{3, 4, 5}));
+
+    // Added to the basket's quantity (the default): 5 and 3.
+    skipped.clear();
+    const QList<QuickOrderSend> added = planQuickOrder(items, basket, 1001, 77, skipped);
+    ASSERT_EQ(added.size(), 2);
+    EXPECT_TRUE(added[1].update);
+    EXPECT_EQ(added[1].satir.miktar, 8);
+    EXPECT_EQ(added[0].satir.miktar, 6);
 }
 
 // A hostile workbook or paste is read on a worker (the window answers meanwhile) and ends with a

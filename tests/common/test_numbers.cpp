@@ -11,14 +11,16 @@ namespace {
 const QLocale kTurkish(QLocale::Turkish, QLocale::Turkey);
 const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
 
-TEST(Numbers, TwoDecimalRoundingTakesHalvesAwayFromZeroOnThePrintedValue)
+TEST(Numbers, TwoDecimalRoundingTakesHalvesAwayFromZeroOnTheStoredValue)
 {
     struct Case
     {
         double value, expected;
     } cases[] = {
-        {1.005, 1.01},   {2.675, 2.68},     {-2.675, -2.68},  {-1.005, -1.01},  {0.125, 0.13},
-        {1.0049999, 1.0}, {9.995, 10.0},    {0.1 + 0.2, 0.3}, {-0.004, 0.0},    {0.0, 0.0},
+        // 2.675, 1.005 and 9.995 are stored just below the half; 0.125 and 0.005 exactly on it
+        // or above it.
+        {1.005, 1.0},    {2.675, 2.67},     {-2.675, -2.67},  {-1.005, -1.0},   {0.125, 0.13},
+        {-0.125, -0.13}, {1.0049999, 1.0}, {9.995, 9.99},    {0.1 + 0.2, 0.3}, {-0.004, 0.0},    {0.0, 0.0},
         {180.0, 180.0},  {1234567.885, 1234567.89},          {0.005, 0.01},    {0.0049, 0.0},
         {123456789012.345, 123456789012.35},                  {1e300, 1e300},
     };
@@ -50,8 +52,9 @@ TEST(Numbers, PicturePatternsInTurkishAndEnglish)
         {5.0, twoDigits, "05,00", "05.00"},
         {1234.0, twoDigits, "1.234,00", "1,234.00"},
         {0.5, money, "0,50", "0.50"},
-        {1.005, money, "1,01", "1.01"},
-        {2.675, money, "2,68", "2.68"},
+        {1.005, money, "1,00", "1.00"},
+        {2.675, money, "2,67", "2.67"},
+        {0.125, money, "0,13", "0.13"},
         {999.995, money, "1.000,00", "1,000.00"},
         {-1234567.891, money, "-1.234.567,89", "-1,234,567.89"},
         {-0.001, money, "0,00", "0.00"},

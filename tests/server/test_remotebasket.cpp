@@ -143,6 +143,7 @@ TEST_F(RemoteBasket, OpenOrderBalancesChangeAndGo)
     const int a = int(integer(t, 0, "STOKHAR_NO")), b = int(integer(t, 1, "STOKHAR_NO")),
               d = int(integer(t, 2, "STOKHAR_NO"));
     const double delivered = real(t, 0, "TESLIMEDILEN");
+    const double ind2 = real(t, 1, "INDIRIMORANI2");
 
     // New quantity still to deliver.
     EXPECT_EQ(c.BakiyeDegistir(KopyaOlustur(rep), int(integer(t, 0, "STOK_STOKNO")), int(integer(t, 0, "SIRANO")), a,
@@ -167,8 +168,10 @@ TEST_F(RemoteBasket, OpenOrderBalancesChangeAndGo)
     EXPECT_EQ(real(t, ra, "MIKTAR"), delivered + 3);
     EXPECT_EQ(real(t, rb, "BIRIMFIYAT"), 123.45);
     EXPECT_EQ(real(t, rb, "INDIRIMORANI1"), 12.5);
+    // The line's other discounts stay: the call carries only the price and the first rate.
+    EXPECT_EQ(real(t, rb, "INDIRIMORANI2"), ind2);
     EXPECT_NEAR(real(t, rb, "NETTUTAR"),
-                IkiHaneYuvarla(IkiHaneYuvarla(real(t, rb, "MIKTAR") * 123.45) * (1 - 0.125)), 0.011);
+                IkiHaneYuvarla(real(t, rb, "MIKTAR") * 123.45 * (1 - 0.125) * (1 - ind2 / 100)), 0.011);
 }
 
 TEST_F(RemoteBasket, ABadRequestIsRefusedWithTheServersMessageAndChangesNothing)

@@ -214,6 +214,7 @@ TEST_F(BalancesReferenceTest, APriceChangeKeepsTheLinesOtherDiscounts)
         zincir = d->LBLINDIRIMLER->text();
         onizlemeNet = d->LBLNET->text();
         onizlemeKdvli = d->LABELKDV->text();
+        snapshot(*d, "fiyatdegistir-zincir.png");
         QTest::mouseClick(d->Button1, Qt::LeftButton);
     });
     w.F1->trigger();

@@ -19,6 +19,11 @@ public:
     void addRow(const QStringList &cells) { m_rows.append(cells); }
     QByteArray render() const;
 
+    // What the document says, as given (for checking a document without reading the PDF back).
+    const QString &title() const { return m_title; }
+    QStringList lines() const { return m_before + m_after; }
+    const QList<QStringList> &rows() const { return m_rows; }
+
 private:
     QString m_title;
     QStringList m_before, m_after;

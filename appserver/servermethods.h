@@ -6,6 +6,7 @@
 //
 // Thread-safe: every call uses the calling thread's own connection of the store.
 
+#include "appserver/pdfdocument.h"
 #include "appserver/records.h"
 #include "appserver/rowset.h"
 
@@ -85,6 +86,9 @@ public:
     RowSet CariSepetVer(const TSonucBilgisi &bil, int n);
     QByteArray RaporGetir(int raporno, int bolum, int idno, int carino, const QString &saticiadi, double tarih1,
                           double tarih2, qint64 &size);
+    // The report RaporGetir renders, before rendering (the same checks, the same refusals).
+    PdfDocument reportDocument(int raporno, int idno, int carino, const QString &saticiadi, double tarih1,
+                               double tarih2);
     QString CariDurumVer(int carino);
     QString CariVadeGunGecmismiBul(int carino);
 

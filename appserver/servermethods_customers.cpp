@@ -154,6 +154,14 @@ QByteArray ServerMethods::RaporGetir(int raporno, int bolum, int idno, int carin
                                      double tarih1, double tarih2, qint64 &size)
 {
     Q_UNUSED(bolum);
+    const QByteArray pdf = reportDocument(raporno, idno, carino, saticiadi, tarih1, tarih2).render();
+    size = pdf.size();
+    return pdf;
+}
+
+PdfDocument ServerMethods::reportDocument(int raporno, int idno, int carino, const QString &saticiadi,
+                                          double tarih1, double tarih2)
+{
     const User user = requireUser(m_store, idno);
     requireDayNumber(tarih1);
     requireDayNumber(tarih2);
@@ -184,12 +192,8 @@ QByteArray ServerMethods::RaporGetir(int raporno, int bolum, int idno, int carin
         doc->addLine(QStringLiteral("Tarih: %1   Satıcı: %2").arg(d1.toString("dd.MM.yyyy"), saticiadi));
         doc->setColumns({QStringLiteral("Cari Kod"), QStringLiteral("Cari Adı"), QStringLiteral("Satıcı"),
                          QStringLiteral("Bakiye")});
-        QString where = QStringLiteral("1=1");
-        QVariantList args;
-        if (user.musteriTipi != 2 && user.musteriTipi != 1) {
-            where = QStringLiteral("c.carino=?");
-            args << user.carino;
-        }
+        // The customers the caller may see, as his customer search shows them.
+        auto [where, args] = scopeOf(user);
         if (saticiadi.trimmed() != QStringLiteral(".") && !saticiadi.trimmed().isEmpty()) {
             // A representative's name, or the user name a type-1 representative logs in with.
             where += QStringLiteral(" AND (r.adi=? OR c.satici_no IN (SELECT satici_no FROM users WHERE adi=? "
@@ -198,10 +202,11 @@ QByteArray ServerMethods::RaporGetir(int raporno, int bolum, int idno, int carin
         }
         QSqlQuery q = m_store.exec(
             QStringLiteral("SELECT c.carikod, c.cariadi, r.adi, (SELECT coalesce(sum(m.borc-m.alacak),0) FROM "
-                           "movements m WHERE m.carino=c.carino) AS b FROM customers c LEFT JOIN representatives r "
-                           "ON r.satici_no=c.satici_no WHERE ") +
+                           "movements m WHERE m.carino=c.carino AND m.tarih < ?) AS b FROM customers c "
+                           "LEFT JOIN representatives r ON r.satici_no=c.satici_no WHERE ") +
                 where + QStringLiteral(" ORDER BY b DESC"),
-            args);
+            // The balances as they stood at the end of the asked day.
+            QVariantList{QDateTime(d1.addDays(1), QTime(0, 0)).toString(Qt::ISODate)} + args);
         double total = 0;
         while (q.next()) {
             total += q.value(3).toDouble();
@@ -215,10 +220,13 @@ QByteArray ServerMethods::RaporGetir(int raporno, int bolum, int idno, int carin
                          .arg(d1.toString("dd.MM.yyyy"), d2.toString("dd.MM.yyyy"), saticiadi));
         doc->setColumns({QStringLiteral("Cari"), QStringLiteral("Sipariş"), QStringLiteral("Satır"),
                          QStringLiteral("Fatura Tutarı"), QStringLiteral("Tahsilat")});
-        QString where = carino > 0 ? QStringLiteral("c.carino=?") : QStringLiteral("1=1");
-        QVariantList args;
-        if (carino > 0)
+        // One customer the caller acts for, or every customer he may see.
+        auto [where, args] = scopeOf(user);
+        if (carino > 0) {
+            requireActsFor(m_store, user, carino);
+            where += QStringLiteral(" AND c.carino=?");
             args << carino;
+        }
         const QString from = QDateTime(d1, QTime(0, 0)).toString(Qt::ISODate);
         const QString to = QDateTime(d2.addDays(1), QTime(0, 0)).toString(Qt::ISODate);
         QSqlQuery q = m_store.exec(
@@ -245,9 +253,7 @@ QByteArray ServerMethods::RaporGetir(int raporno, int bolum, int idno, int carin
         throw ServerError(QStringLiteral("Rapor bulunamadı: %1").arg(raporno));
     }
     doc->addLine(QStringLiteral("Hazırlayan: %1").arg(user.adi));
-    const QByteArray pdf = doc->render();
-    size = pdf.size();
-    return pdf;
+    return std::move(*doc);
 }
 
 } // namespace velkor::appserver

@@ -33,7 +33,9 @@ void CariBakiyeUyarisi::CariBakiyeUyariBak()
                 TServerMethods1Client client(*link);
                 AL = client.CariVadeGunGecmismiBul(carino);
             } catch (...) {
-                AL = QString();
+                // A passing fault of the check says nothing about the account: the last known
+                // warning stays.
+                AL.reset();
             }
         }
         link->close();
@@ -41,9 +43,9 @@ void CariBakiyeUyarisi::CariBakiyeUyariBak()
         // warning is gone by then.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, AL] {
+            [self, AL, carino] {
                 if (self)
-                    self->teslimAl(AL);
+                    self->teslimAl(AL, carino);
             },
             Qt::QueuedConnection);
     });
@@ -52,12 +54,19 @@ void CariBakiyeUyarisi::CariBakiyeUyariBak()
     thread->start();
 }
 
-void CariBakiyeUyarisi::teslimAl(const std::optional<QString> &AL)
+void CariBakiyeUyarisi::teslimAl(const std::optional<QString> &AL, int carino)
 {
     --m_running;
-    if (AL && m_label)
+    // The warning of a customer the session no longer acts for never reaches the label.
+    if (AL && m_label && carino == m_session.record().CARINO())
         m_label->setText(*AL);
     emit checked();
+}
+
+void CariBakiyeUyarisi::cariDegisti()
+{
+    if (m_label)
+        m_label->clear();
 }
 
 } // namespace velkor

@@ -4,8 +4,9 @@
 // term (CariVadeGunGecmismiBul); its text goes into the red label `lbluyarbakiye`, and an empty
 // text clears it.
 //
-// A server that cannot be reached leaves the label as it is; a call that raises empties it.
-// Several checks may run at once: the one that finishes last sets the text.
+// A server that cannot be reached or a call that raises leaves the label as it is: the last known
+// warning stays. Several checks may run at once: the one that finishes last sets the text. A check
+// of a customer the session no longer acts for is dropped, and a customer switch clears the label.
 
 #include "common/linkcheck.h"
 
@@ -31,6 +32,9 @@ public:
     // Starts one check (the connection is cloned and the customer number taken here).
     void CariBakiyeUyariBak();
 
+    // The session acts for another customer: the previous one's warning goes.
+    void cariDegisti();
+
     // Checks started and not yet handed back.
     int running() const { return m_running; }
     // The pause between link-check attempts (tests shorten it).
@@ -42,7 +46,7 @@ signals:
 
 private:
     // On the UI thread: the text a check found, or nothing when the server could not be reached.
-    void teslimAl(const std::optional<QString> &AL);
+    void teslimAl(const std::optional<QString> &AL, int carino);
 
     Session &m_session;
     QPointer<QLabel> m_label;

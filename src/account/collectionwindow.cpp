@@ -3,6 +3,7 @@
 #include "account/collectioncolumns.h"
 #include "account/columnfill.h"
 #include "account/excelsave.h"
+#include "account/reportfile.h"
 
 #include "common/async.h"
 #include "common/folders.h"
@@ -13,6 +14,7 @@
 #include "common/tablehelpers.h"
 #include "server/callshapes.h"
 #include "server/connection.h"
+#include "server/remotestream.h"
 #include "server/servermethodsclient.h"
 #include "ui/gridview.h"
 
@@ -126,23 +128,23 @@ void Tayrinti_tahsilat::belgeyazClick()
     }
     const auto closeAtEnd = qScopeGuard([this] { con->close(); });
 
-    std::optional<QByteArray> makbuz;
+    RemoteStream alinan;
     try {
         TServerMethods1Client client(*con);
-        // Read in 1024-byte chunks; used only when exactly the announced length arrived.
-        makbuz = client.SAnalPosPdfVer(sirano).bytes();
+        alinan = client.SAnalPosPdfVer(sirano);
     } catch (...) {
-        // A failed transfer writes nothing and says nothing.
-        makbuz.reset();
-    }
-    if (!makbuz)
-        return;
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*makbuz) != makbuz->size() || !file.commit()) {
-        HataMesaji(QStringLiteral("Dosya yazılamadı: %1").arg(QDir::toNativeSeparators(path)));
+        // The server's own words on why there is no receipt.
+        HataMesaji(errorMessage(std::current_exception()));
         return;
     }
+    // Read in 1024-byte chunks; used only when exactly the announced length arrived.
+    const std::optional<QByteArray> makbuz = alinan.bytes();
+    if (!makbuz) {
+        HataMesaji(eksikDosyaMetni(QStringLiteral("Makbuz"), alinan));
+        return;
+    }
+    if (!dosyaYaz(path, *makbuz))
+        return;
     SistemdeAc(path);
 }
 

@@ -13,7 +13,9 @@ QString GridExcelKaydet(const GridView &grid)
         services().saveFileName(QStringLiteral("Excel Kaydet"), QString(), QStringLiteral("Excel (*.xls*)"));
     if (chosen.isEmpty())
         return {};
-    const QString path = xlsxFileName(chosen);
+    const QString path = confirmedXlsxPath(chosen);
+    if (path.isEmpty())
+        return {};
     QString error;
     if (!grid.exportToExcel(path, &error)) {
         HataMesaji(error.isEmpty() ? QStringLiteral("Excel dosyası yazılamadı: %1").arg(path) : error);

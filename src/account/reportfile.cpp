@@ -4,12 +4,14 @@
 #include "common/services.h"
 #include "common/systemopen.h"
 #include "server/backgroundload.h"
+#include "server/remotestream.h"
 #include "server/servermethodsclient.h"
 
 #include "dbx/marshal.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <optional>
@@ -38,29 +40,46 @@ void RaporAc(BackgroundLoad &load, const DataSnapConnection &bag, const RaporTal
         HataMesaji(QStringLiteral("Eski rapor dosyası silinemedi: %1").arg(QDir::toNativeSeparators(path)));
         return;
     }
-    using Rapor = std::optional<QByteArray>;
-    load.request<Rapor>(
+    // An error of the call shows its own text in the error box (the load's rule).
+    load.request<RemoteStream>(
         bag,
-        [t](TServerMethods1Client &c, Rapor &rapor) {
-            try {
-                // Read in 1024-byte chunks; kept only when exactly the announced length arrived.
-                rapor = c.RaporGetir(t.raporno, t.raporno, t.idno, t.carino, t.saticiadi, gun(t.tarih1), gun(t.tarih2))
-                            .bytes();
-            } catch (...) {
-                // A failed transfer writes nothing and says nothing.
-                rapor.reset();
-            }
+        [t](TServerMethods1Client &c, RemoteStream &rapor) {
+            rapor = c.RaporGetir(t.raporno, t.raporno, t.idno, t.carino, t.saticiadi, gun(t.tarih1), gun(t.tarih2));
         },
-        [path](Rapor &rapor) {
-            if (!rapor)
-                return;
-            QSaveFile file(path);
-            if (!file.open(QIODevice::WriteOnly) || file.write(*rapor) != rapor->size() || !file.commit()) {
-                HataMesaji(QStringLiteral("Dosya yazılamadı: %1").arg(QDir::toNativeSeparators(path)));
+        [path](RemoteStream &rapor) {
+            // Read in 1024-byte chunks; kept only when exactly the announced length arrived.
+            const std::optional<QByteArray> bytes = rapor.bytes();
+            if (!bytes) {
+                HataMesaji(eksikDosyaMetni(QStringLiteral("Rapor"), rapor));
                 return;
             }
+            if (!dosyaYaz(path, *bytes))
+                return;
             SistemdeAc(path);
         });
+}
+
+QString eksikDosyaMetni(const QString &ne, const RemoteStream &alinan)
+{
+    if (alinan.boy <= 0)
+        return QStringLiteral("%1 alınamadı: sunucu dosya göndermedi.").arg(ne);
+    return QStringLiteral("%1 tam inmedi (%2 / %3 bayt); kaydedilmedi. Lütfen tekrar deneyin.")
+        .arg(ne)
+        .arg(alinan.stream.size())
+        .arg(alinan.boy);
+}
+
+bool dosyaYaz(const QString &path, const QByteArray &bytes)
+{
+    // A new home may not have its documents folder yet.
+    const QString folder = QFileInfo(path).absolutePath();
+    QSaveFile file(path);
+    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+        !file.commit()) {
+        HataMesaji(QStringLiteral("Dosya yazılamadı: %1").arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    return true;
 }
 
 } // namespace velkor

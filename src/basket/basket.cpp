@@ -539,8 +539,11 @@ void BasketScreen::Button2Click()
     const QString chosen = services().saveFileName(QString(), QString(), QStringLiteral("Excel|*.xls*"));
     if (chosen.isEmpty())
         return;
+    const QString path = confirmedXlsxPath(chosen);
+    if (path.isEmpty())
+        return;
     QString error;
-    if (!exportGridToXlsx(*grid(), xlsxFileName(chosen), &error))
+    if (!exportGridToXlsx(*grid(), path, &error))
         HataMesaji(QStringLiteral("Excel dosyası yazılamadı: %1").arg(error));
 }
 

@@ -59,7 +59,11 @@ void ProductListScreen::listeyiYukle()
     m_load->requestTable(
         m_session.bagc, table().name(),
         [fetch = m_fetch, carino, tip](TServerMethods1Client &c, LocalTable &t) { fetch(c, carino, tip, t); },
-        [this](std::shared_ptr<LocalTable> t) { showTable(std::move(t)); });
+        [this, carino](std::shared_ptr<LocalTable> t) {
+            // Prices of a customer the session no longer acts for are not shown.
+            if (carino == m_session.record().CARINO())
+                showTable(std::move(t));
+        });
 }
 
 void ProductListScreen::showEvent(QShowEvent *event)

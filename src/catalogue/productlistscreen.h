@@ -6,7 +6,8 @@
 //
 // A show during a running load is remembered and loaded once after it (BackgroundLoad), so two
 // loads never fill the list at once. A link that cannot be opened shows the connection box and
-// keeps the list and the caption as they were; an error of the call shows its text.
+// keeps the list and the caption as they were; an error of the call shows its text. A list that
+// arrives after the session has changed customer is dropped.
 
 #include "common/linkcheck.h"
 #include "ui/tablescreen.h"

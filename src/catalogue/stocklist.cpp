@@ -197,6 +197,7 @@ void StockListScreen::aramaBaslat()
     g->beginUpdate();
     g->clearFilter();
     m_sonuc.reset();
+    const int carino = m_session.record().CARINO();
     m_load->requestTable(
         m_session.bagc, QStringLiteral("stok"),
         [kod, bilgi = m_session.copy()](TServerMethods1Client &c, LocalTable &stok) {
@@ -205,14 +206,23 @@ void StockListScreen::aramaBaslat()
                 throw std::runtime_error("stock search result without IND1");
         },
         [this](std::shared_ptr<LocalTable> stok) { m_sonuc = std::move(stok); },
-        [this](const LoadOutcome &outcome) { aramaBitti(outcome.delivered && m_sonuc); });
+        [this, carino](const LoadOutcome &outcome) {
+            // Prices and discounts of a customer the session no longer acts for are never shown
+            // (nor then taken into the basket of the new one).
+            if (carino != m_session.record().CARINO())
+                aramaBitti(false, false);
+            else
+                aramaBitti(outcome.delivered && m_sonuc, true);
+        });
 }
 
-void StockListScreen::aramaBitti(bool basarili)
+void StockListScreen::aramaBitti(bool basarili, bool hataGoster)
 {
     GridView *g = grid();
     if (m_bar.araedit)
         m_bar.araedit->setEnabled(true);
+    if (!basarili)
+        m_sonuc.reset();
     if (basarili)
         showTable(std::exchange(m_sonuc, {})); // attaches the grid; announces "N=Stok Listesi"
     else
@@ -225,7 +235,8 @@ void StockListScreen::aramaBitti(bool basarili)
     setBusy(false);
     if (!basarili) {
         clearRows();
-        HataMesaji(kLinkFailedText);
+        if (hataGoster)
+            HataMesaji(kLinkFailedText);
         emit captionChanged(kBaslik);
     }
     emit searchFinished(basarili);

@@ -9,7 +9,8 @@
 // enabled flag is the only busy mark: clearing, searching again and the width layout all test it.
 // A result without `IND1`, a failed call or a link that cannot be opened empties the list, shows
 // the connection error and resets the tab caption to "Stok Listesi"; a result shows as
-// "N=Stok Listesi".
+// "N=Stok Listesi". A search that ends after the session has changed customer shows nothing: the
+// list stays empty, without a message.
 
 #include "ui/tablescreen.h"
 
@@ -101,7 +102,8 @@ protected:
 
 private:
     void aramaBaslat();
-    void aramaBitti(bool basarili);
+    // `hataGoster`: a failed search shows the connection error (not for a dropped one).
+    void aramaBitti(bool basarili, bool hataGoster);
     int focusedStokNo() const;
 
     Session &m_session;

@@ -13,7 +13,7 @@ QString UrlKodla(const QString &text)
     for (const char ch : utf8) {
         const auto b = static_cast<unsigned char>(ch);
         const bool keep = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-'
-                          || b == '.' || b == '_' || b == '~' || b == '%';
+                          || b == '.' || b == '_' || b == '~';
         if (keep) {
             out.append(QLatin1Char(ch));
         } else {

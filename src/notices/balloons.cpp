@@ -29,7 +29,7 @@ QStringList balloonCaptions(const LocalTable &t, int row)
 }
 
 Balloons::Balloons(BalloonTabs tabs, QObject *parent)
-    : QObject(parent), m_load(new BackgroundLoad(this)), m_tabs(std::move(tabs))
+    : QObject(parent), m_load(new BackgroundLoad(this)), m_yenileme(new BackgroundLoad(this)), m_tabs(std::move(tabs))
 {
 }
 
@@ -37,20 +37,35 @@ Balloons::~Balloons() = default;
 
 void Balloons::setLinkPause(Pause pause)
 {
-    m_load->setLinkPause(std::move(pause));
+    m_load->setLinkPause(pause);
+    m_yenileme->setLinkPause(std::move(pause));
 }
 
 void Balloons::BalonYaz(const DataSnapConnection &bagc, const TSonucBilgisi &bilgi,
                         std::function<void(std::exception_ptr)> done)
 {
-    m_load->requestTable(
+    iste(*m_load, bagc, bilgi, [done = std::move(done)](const LoadOutcome &outcome) {
+        if (done)
+            done(outcome.error);
+    });
+}
+
+void Balloons::yenile(const DataSnapConnection &bagc, const TSonucBilgisi &bilgi)
+{
+    iste(*m_yenileme, bagc, bilgi, {});
+}
+
+void Balloons::iste(BackgroundLoad &load, const DataSnapConnection &bagc, const TSonucBilgisi &bilgi,
+                    BackgroundLoad::After after)
+{
+    load.requestTable(
         bagc, QStringLiteral("balon"),
         [bilgi](TServerMethods1Client &c, LocalTable &answer) { c.BalonGetir(KopyaOlustur(bilgi), answer); },
-        [this](std::shared_ptr<LocalTable> answer) { yaz(*answer); },
-        [done = std::move(done)](const LoadOutcome &outcome) {
-            if (done)
-                done(outcome.error);
-        });
+        [this, carino = bilgi.CARINO()](std::shared_ptr<LocalTable> answer) {
+            if (!m_currentCustomer || m_currentCustomer() == carino)
+                yaz(*answer);
+        },
+        std::move(after));
 }
 
 void Balloons::yaz(const LocalTable &answer)

@@ -2,9 +2,11 @@
 // The balloons: the counts in the corners of five main tabs, fetched in one call (BalonGetir).
 // Each row of the answer carries, by position, the basket lines, new products, campaign products,
 // announcements and open-order balances; every row writes the five captions in that order, so the
-// last row's counts stay. An answer without rows changes nothing.
+// last row's counts stay. An answer without rows changes nothing, and neither does an answer for a
+// customer the session no longer acts for.
 
 #include "common/linkcheck.h"
+#include "server/backgroundload.h"
 #include "server/records/tsonucbilgisi.h"
 
 #include <QList>
@@ -16,7 +18,6 @@
 
 namespace velkor {
 
-class BackgroundLoad;
 class CountTabWidget;
 class DataSnapConnection;
 class LocalTable;
@@ -48,12 +49,25 @@ public:
     void BalonYaz(const DataSnapConnection &bagc, const TSonucBilgisi &bilgi,
                   std::function<void(std::exception_ptr)> done = {});
 
+    // Fetches the counts again at once, apart from a BalonYaz that may be running: after a customer
+    // switch. The connection box shows when the server cannot be reached; an error of the call
+    // shows its text.
+    void yenile(const DataSnapConnection &bagc, const TSonucBilgisi &bilgi);
+
+    // The customer the session acts for now: counts fetched for another one are dropped.
+    void setCurrentCustomer(std::function<int()> carino) { m_currentCustomer = std::move(carino); }
+
     // Writes every row's captions in order (the last row's stay).
     void yaz(const LocalTable &answer);
 
 private:
+    void iste(BackgroundLoad &load, const DataSnapConnection &bagc, const TSonucBilgisi &bilgi,
+              BackgroundLoad::After after);
+
     BackgroundLoad *m_load;
+    BackgroundLoad *m_yenileme;
     BalloonTabs m_tabs;
+    std::function<int()> m_currentCustomer;
 };
 
 } // namespace velkor

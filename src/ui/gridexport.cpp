@@ -1,11 +1,14 @@
 #include "ui/gridexport.h"
 
 #include "common/localtable.h"
+#include "common/messages.h"
+#include "common/services.h"
 #include "ui/gridmodel.h"
 #include "ui/gridview.h"
 #include "ui/statusicons.h"
 #include "ui/xlsxwriterlibrary.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QHeaderView>
@@ -51,6 +54,16 @@ QString xlsxFileName(const QString &chosen)
     const QString base = fi.suffix().isEmpty() ? fi.fileName() : fi.completeBaseName();
     const QString name = base + QStringLiteral(".xlsx");
     return dir == QLatin1String(".") && !chosen.startsWith(QLatin1String("./")) ? name : dir + QLatin1Char('/') + name;
+}
+
+QString confirmedXlsxPath(const QString &chosen)
+{
+    const QString path = xlsxFileName(chosen);
+    if (path.isEmpty() || QFileInfo(path) == QFileInfo(chosen) || !QFileInfo::exists(path))
+        return path;
+    const int answer = MesajGoster(QStringLiteral("%1 zaten var.\nÜzerine yazılsın mı?").arg(QDir::toNativeSeparators(path)),
+                                   Msg::Question, Msg::set(Msg::Yes) | Msg::set(Msg::No), Msg::No);
+    return answer == Msg::ResultYes ? path : QString();
 }
 
 QString excelNumberFormat(const QString &pattern)

@@ -17,6 +17,11 @@ bool exportGridToXlsx(const GridView &view, const QString &path, QString *error 
 // (a name without one gets ".xlsx" appended).
 QString xlsxFileName(const QString &chosen);
 
+// The file an export may write for the name the user chose in the save dialog (which asked about
+// that name only): xlsxFileName's, and when that is another file that exists already, only after
+// the user says "Evet" to replacing it. Empty: write nothing.
+QString confirmedXlsxPath(const QString &chosen);
+
 // The spreadsheet number format for a picture pattern ("#,###,##0.00" -> "#,##0.00").
 QString excelNumberFormat(const QString &pattern);
 

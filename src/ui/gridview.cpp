@@ -112,7 +112,9 @@ void GridView::applyColumn(int index)
 
 void GridView::setTable(LocalTable *table)
 {
+    m_firstRowOnReset = true;
     m_model->setTable(table);
+    m_firstRowOnReset = false;
 }
 
 LocalTable *GridView::table() const
@@ -156,8 +158,16 @@ void GridView::onModelReset()
 {
     m_searchText.clear();
     m_footer->update();
-    // Follow the table's cursor after a reload, as a data-aware grid does.
     const LocalTable *t = table();
+    if (m_firstRowOnReset) {
+        // A new result opens at its first row as shown: with a sorted column that is not the
+        // table's first row, which may sit anywhere in the view.
+        if (t && isAttached() && m_model->rowCount() > 0)
+            setFocusedTableRow(m_model->tableRow(0));
+        scrollToTop();
+        return;
+    }
+    // Follow the table's cursor after a reload, as a data-aware grid does.
     if (t && isAttached() && t->currentRow() >= 0)
         onTableCurrentChanged(t->currentRow());
 }

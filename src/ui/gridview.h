@@ -46,6 +46,8 @@ public:
     // Index of a column by object name or bound field; -1 if none.
     int columnIndex(const QString &name) const;
 
+    // Shows `table`; the focus goes to the first row as the grid shows it (sorted or not), at the
+    // top of the view.
     void setTable(LocalTable *table);
     LocalTable *table() const;
     // The view forgets the table while a worker fills it; attach() shows it again.
@@ -165,6 +167,7 @@ private:
     int m_updateLock = 0;
     bool m_footerShown = false;
     bool m_syncing = false;
+    bool m_firstRowOnReset = false; // a new table: focus the view's first row
     bool m_sortingEnabled = true;
     int m_weightedFree = -1; // the pixels kept free by the last weighted layout; -1 before any
     QString m_searchText;

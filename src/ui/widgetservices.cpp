@@ -88,6 +88,14 @@ bool WidgetServices::openWithSystem(const QString &fileOrUrl)
 #ifdef Q_OS_WIN
     if (url.isLocalFile())
         return shellOpenDocument(url.toLocalFile());
+#elif !defined(Q_OS_MACOS)
+    // The desktop's opener tells by its exit status whether a program took the file; the toolkit's
+    // open only tells that the opener started.
+    if (url.isLocalFile()) {
+        bool ok = false;
+        runOnUiThread([&] { ok = openWithOpener(QStringLiteral("xdg-open"), url.toLocalFile()); });
+        return ok;
+    }
 #endif
     bool ok = false;
     runOnUiThread([&] { ok = QDesktopServices::openUrl(url); });

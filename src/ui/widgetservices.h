@@ -16,7 +16,8 @@ public:
     QString saveFileName(const QString &caption, const QString &directory, const QString &filter) override;
     QString openFileName(const QString &caption, const QString &directory, const QString &filter) override;
     // A web or mail address (with a scheme) opens in its handler; anything else is a local file,
-    // opened on Windows by the shell's "open" for its type.
+    // opened on Windows by the shell's "open" for its type, on Linux by xdg-open, whose exit
+    // status tells whether a program took it (openWithOpener).
     bool openWithSystem(const QString &fileOrUrl) override;
     // On Windows programs start through the shell's "open", so that a setup program asking for
     // elevation gets the prompt; elsewhere as a detached process.

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMutex>
 #include <QThread>
+#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,7 @@ protected:
     CariBakiyeUyarisi uyari{session, &lbluyarbakiye};
 };
 
-TEST_F(AccountWarningTest, TheServersTextIsShownAnErrorEmptiesItAnUnreachableServerKeepsIt)
+TEST_F(AccountWarningTest, TheServersTextIsShownAnErrorOrAnUnreachableServerKeepsIt)
 {
     struct Step
     {
@@ -105,7 +106,8 @@ TEST_F(AccountWarningTest, TheServersTextIsShownAnErrorEmptiesItAnUnreachableSer
         {"server down", QString(), true, QStringLiteral("Vadesi geçmiş 1.250,00 TL borcunuz var")},
         {"nothing overdue", QString(), false, QString()},
         {"overdue again", QStringLiteral("Vade aşımı"), false, QStringLiteral("Vade aşımı")},
-        {"the call raises", QStringLiteral("!"), false, QString()},
+        // A passing fault of the check keeps the last known warning.
+        {"the call raises", QStringLiteral("!"), false, QStringLiteral("Vade aşımı")},
     };
     for (const Step &s : steps) {
         session.bagc.setSettings(s.linkDown ? sunucu.kopuk() : sunucu.server.settings());
@@ -130,6 +132,24 @@ TEST_F(AccountWarningTest, TheCheckThatFinishesLastSetsTheText)
     uyari.CariBakiyeUyariBak();
     ASSERT_TRUE(test::spinUntil([&] { return uyari.running() == 0; }, 20000));
     EXPECT_EQ(lbluyarbakiye.text(), QStringLiteral("GEÇ"));
+}
+
+TEST_F(AccountWarningTest, APreviousCustomersCheckNeverReachesTheLabel)
+{
+    // Customer 1001's check answers late; meanwhile the session acts for 1002, whose warning goes.
+    lbluyarbakiye.setText(QStringLiteral("1001'in uyarısı"));
+    sunucu.uyarilar = {QStringLiteral("1001 vadesi geçmiş")};
+    sunucu.bekleme = {400};
+    uyari.CariBakiyeUyariBak();
+    ASSERT_TRUE(test::spinUntil([&] {
+        QMutexLocker lock(&sunucu.mutex);
+        return sunucu.uyarilar.isEmpty();
+    }));
+    session.setCustomer({1002, QStringLiteral("120.02"), QStringLiteral("İKİNCİ CARİ")});
+    uyari.cariDegisti();
+    EXPECT_EQ(lbluyarbakiye.text(), QString());
+    ASSERT_TRUE(test::spinUntil([&] { return uyari.running() == 0; }, 20000));
+    EXPECT_EQ(lbluyarbakiye.text(), QString());
 }
 
 class CardPaymentTest : public AccountWarningTest
@@ -164,6 +184,25 @@ TEST_F(CardPaymentTest, ShowingTheTabOpensThePaymentPageMaximisedWithTheEncodedA
     EXPECT_TRUE(services.opened.isEmpty());
     EXPECT_TRUE(services.messages.isEmpty());
     EXPECT_EQ(stokSayfasi, 0);
+}
+
+TEST_F(CardPaymentTest, TheCustomerNameReachesThePageAsWritten)
+{
+    // Whatever the name holds, the page reads back exactly that name and the same other values.
+    const QString names[] = {QStringLiteral("%100 YERLİ OTO"), QStringLiteral("A%26B & OĞUL"),
+                             QStringLiteral("ÖZ+OĞUL=OTO #1")};
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        session.record().setCariAdi(name);
+        services.startedMaximised.clear();
+        ss.hide();
+        ss.show();
+        ASSERT_TRUE(test::spinUntil([&] { return !services.startedMaximised.isEmpty(); }));
+        const QUrlQuery query(QUrl(services.startedMaximised.first().value(1), QUrl::StrictMode));
+        EXPECT_EQ(query.queryItemValue(QStringLiteral("firmasi"), QUrl::FullyDecoded), name);
+        EXPECT_EQ(query.queryItemValue(QStringLiteral("bakiye"), QUrl::FullyDecoded), sunucu.durum);
+        EXPECT_EQ(query.queryItemValue(QStringLiteral("carino")), QStringLiteral("1001"));
+    }
 }
 
 TEST_F(CardPaymentTest, WithoutChromeItWarnsAndStays)

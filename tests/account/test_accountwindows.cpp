@@ -314,7 +314,7 @@ TEST_F(AccountWindowsTest, CollectionOffersTheReceiptOnlyForARecordAboveZero)
     }
 }
 
-TEST_F(AccountWindowsTest, ReceiptIsWrittenAndOpenedOnlyWhenItArrivesWhole)
+TEST_F(AccountWindowsTest, ReceiptIsWrittenAndOpenedOnlyWhenItArrivesWholeElseItSaysWhy)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -328,38 +328,53 @@ TEST_F(AccountWindowsTest, ReceiptIsWrittenAndOpenedOnlyWhenItArrivesWhole)
         int delivered;
         qint64 announced;
         bool written;
+        QString message; // a part of the error box's text; empty: no message
+        bool raises = false;
+        QString subfolder = {}; // a documents folder that does not exist yet
     } cases[] = {
-        {"exactly two chunks", 2048, 2048, true},
-        {"a part of a chunk", 1500, 1500, true},
-        {"announced 5000, delivered 4000", 4000, 5000, false},
-        {"more than announced", 3000, 2000, false},
-        {"size 0", 0, 0, false},
+        {"exactly two chunks", 2048, 2048, true, {}},
+        {"a part of a chunk", 1500, 1500, true, {}},
+        {"announced 5000, delivered 4000", 4000, 5000, false, QStringLiteral("tam inmedi (4000 / 5000 bayt)")},
+        {"more than announced", 3000, 2000, false, QStringLiteral("tam inmedi (3000 / 2000 bayt)")},
+        {"size 0", 0, 0, false, QStringLiteral("sunucu dosya göndermedi")},
+        {"the server refuses", 0, 0, false, QStringLiteral("Makbuz kaydı bulunamadı"), true},
+        {"a new home without its documents folder", 1500, 1500, true, {}, false, QStringLiteral("yeni/Belgeler")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         test::ScriptedServer own;
         own.serve(QStringLiteral("SAnalPosPdfVer"), [&](dbx::CallContext &ctx) {
             EXPECT_EQ(ctx.toInt(0), 77);
+            if (c.raises)
+                throw dbx::ServerError(QStringLiteral("Makbuz kaydı bulunamadı"));
             ctx.set(1, c.announced);
             ctx.setReturn(pdf.left(c.delivered));
         });
         DataSnapConnection con(own.settings());
         Tayrinti_tahsilat w;
-        w.setBelgeKlasoru(folder.path());
+        const QString klasor = c.subfolder.isEmpty() ? folder.path() : QDir(folder.path()).filePath(c.subfolder);
+        w.setBelgeKlasoru(klasor);
         w.con = &con;
         w.setSirano(77);
-        const QString path = QDir(folder.path()).filePath(QStringLiteral("sanalposodeme77.pdf"));
+        const QString path = QDir(klasor).filePath(QStringLiteral("sanalposodeme77.pdf"));
         ASSERT_EQ(w.makbuzYolu(77), path);
-        {
+        if (c.subfolder.isEmpty()) {
             QFile old(path);
             ASSERT_TRUE(old.open(QIODevice::WriteOnly));
             old.write("an older receipt");
         }
         services.opened.clear();
+        services.messages.clear();
         w.belgeyaz->click();
 
-        EXPECT_TRUE(services.messages.isEmpty());
         EXPECT_FALSE(con.isOpen());
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(services.messages.isEmpty()) << services.messages.value(0).text.toStdString();
+        } else {
+            ASSERT_EQ(services.messages.size(), 1);
+            EXPECT_EQ(services.messages[0].type, Msg::Error);
+            EXPECT_TRUE(services.messages[0].text.contains(c.message)) << services.messages[0].text.toStdString();
+        }
         if (c.written) {
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));

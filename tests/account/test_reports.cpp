@@ -18,6 +18,7 @@
 #include "ui/groupedgrid.h"
 
 #include "dbx/marshal.h"
+#include "dbx/servererror.h"
 #include "tests/support/eventloop.h"
 #include "tests/support/linkdown.h"
 #include "tests/support/scriptedserver.h"
@@ -237,12 +238,16 @@ protected:
                     dayOf(ctx.toDouble(5)), dayOf(ctx.toDouble(6))};
             QByteArray bytes;
             qint64 announced = 0;
+            QString refusal;
             {
                 QMutexLocker lock(&mutex);
                 asked << a;
                 bytes = pdf;
                 announced = announcedSize;
+                refusal = serverRefusal;
             }
+            if (!refusal.isEmpty())
+                throw dbx::ServerError(refusal);
             ctx.set(7, announced);
             ctx.setReturn(bytes);
         });
@@ -284,6 +289,7 @@ protected:
     QList<Asked> asked;
     QByteArray pdf = QByteArray("%PDF-1.4 ") + QByteArray(3000, 'x');
     qint64 announcedSize = 3009;
+    QString serverRefusal; // RaporGetir raises with it when set
 };
 
 TEST_F(ChoiceReportsTest, ReportsAskTheirNumbersAndOpenTheWholeFile)
@@ -319,27 +325,49 @@ TEST_F(ChoiceReportsTest, ReportsAskTheirNumbersAndOpenTheWholeFile)
     EXPECT_TRUE(services.messages.isEmpty());
 }
 
-TEST_F(ChoiceReportsTest, ReportOfTheWrongLengthLeavesNoFileAndOpensNothing)
+TEST_F(ChoiceReportsTest, AReportThatDoesNotArriveWholeLeavesNoFileOpensNothingAndSaysWhy)
 {
-    // A stale report of the same name must not stand in for the failed one.
-    const QString path = QDir(folder.path()).filePath("rapor1240.pdf");
+    const struct
     {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old report");
-    }
-    announcedSize = pdf.size() + 1;
+        const char *what;
+        qint64 announced;
+        QString refusal;
+        QString message; // a part of the error box's text
+    } cases[] = {
+        {"one byte more announced", 3010, {}, QStringLiteral("Rapor tam inmedi (3009 / 3010 bayt)")},
+        {"nothing announced", 0, {}, QStringLiteral("sunucu dosya göndermedi")},
+        {"the server refuses", 3009, QStringLiteral("Rapor bulunamadı: 6"), QStringLiteral("Rapor bulunamadı: 6")},
+    };
     auto w = listed();
-    chooseDates(QDate(2024, 5, 20), QDate(2024, 5, 20));
-    w->C1->trigger();
-    ASSERT_TRUE(test::waitIdle(*w));
-    {
-        QMutexLocker lock(&mutex);
-        EXPECT_EQ(asked.size(), 1);
+    const QString path = QDir(folder.path()).filePath("rapor1240.pdf");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // A stale report of the same name must not stand in for the failed one.
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old report");
+        }
+        {
+            QMutexLocker lock(&mutex);
+            announcedSize = c.announced;
+            serverRefusal = c.refusal;
+            asked.clear();
+        }
+        services.messages.clear();
+        chooseDates(QDate(2024, 5, 20), QDate(2024, 5, 20));
+        w->C1->trigger();
+        ASSERT_TRUE(test::waitIdle(*w));
+        {
+            QMutexLocker lock(&mutex);
+            EXPECT_EQ(asked.size(), 1);
+        }
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_TRUE(services.opened.isEmpty());
+        ASSERT_EQ(services.messages.size(), 1);
+        EXPECT_EQ(services.messages[0].type, Msg::Error);
+        EXPECT_TRUE(services.messages[0].text.contains(c.message)) << services.messages[0].text.toStdString();
     }
-    EXPECT_FALSE(QFile::exists(path));
-    EXPECT_TRUE(services.opened.isEmpty());
-    EXPECT_TRUE(services.messages.isEmpty());
 
     // Closing the date dialog otherwise asks for nothing.
     test::onNextModal([](QWidget *) {});
@@ -347,6 +375,22 @@ TEST_F(ChoiceReportsTest, ReportOfTheWrongLengthLeavesNoFileAndOpensNothing)
     test::spinFor(50);
     QMutexLocker lock(&mutex);
     EXPECT_EQ(asked.size(), 1);
+}
+
+TEST_F(ChoiceReportsTest, AReportGoesIntoADocumentsFolderThatDidNotExistYet)
+{
+    auto w = listed();
+    const QString klasor = QDir(folder.path()).filePath(QStringLiteral("yeni ev/Belgeler"));
+    w->setRaporKlasoru(klasor);
+    chooseDates(QDate(2024, 5, 20), QDate(2024, 5, 20));
+    w->CariTopluAlacakVadeleri1->trigger();
+    ASSERT_TRUE(test::waitIdle(*w));
+    const QString path = QDir(klasor).filePath(QStringLiteral("rapor6.pdf"));
+    EXPECT_TRUE(services.messages.isEmpty()) << services.messages.value(0).text.toStdString();
+    EXPECT_EQ(services.opened, QStringList{path});
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), pdf);
 }
 
 TEST_F(ChoiceReportsTest, TypeOneRepresentativeAsksReceivablesUnderHisName)

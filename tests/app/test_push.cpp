@@ -2,6 +2,9 @@
 
 #include "app/mainwindow/pushreload.h"
 #include "app/mainwindow/startloads.h"
+#include "notices/openingadverts.h"
+
+#include <QDialog>
 
 #include <QComboBox>
 #include <QLabel>
@@ -57,7 +60,7 @@ TEST_F(StartupTest, AServerPushRerunsTheReloadListOnTheUiThreadEveryTime)
     EXPECT_TRUE(services.messages.isEmpty());
 }
 
-TEST_F(StartupTest, ThePushReloadAgainstTheServerLeavesTheWindowFilledAndAnErrorEndsOnlyThatReload)
+TEST_F(StartupTest, ThePushReloadAgainstTheServerLeavesTheWindowFilledAndAnErrorSkipsNothing)
 {
     startDemo(QStringLiteral("bayi"));
     auto w = makeWindow();
@@ -73,14 +76,17 @@ TEST_F(StartupTest, ThePushReloadAgainstTheServerLeavesTheWindowFilledAndAnError
     EXPECT_EQ(advertShows, 1);
     EXPECT_TRUE(services.messages.isEmpty());
 
-    // An error raised by a step stays inside the reload: it is shown, the rest is skipped.
+    // An error raised by a step stays inside the reload: the steps after it and the adverts still
+    // run, then it is shown once.
     w->baslangicYuklemeleri.replace(QLatin1String(kKayanYaziAl), [] { throw std::runtime_error("kayan yazı yok"); });
+    w->_acilisadet = -1;
     w->GeriBildirimAlQue();
     ASSERT_TRUE(spinUntil([&] { return !services.messages.isEmpty(); }, 10000));
     spinFor(100);
     ASSERT_EQ(services.messages.size(), 1);
     EXPECT_EQ(services.messages.first().text, QStringLiteral("kayan yazı yok"));
-    EXPECT_EQ(advertShows, 1);
+    EXPECT_EQ(w->_acilisadet, demo.server()->methods().AcilisReklamAdet()) << "the advert count after it ran";
+    EXPECT_EQ(advertShows, 2);
 }
 
 TEST_F(StartupTest, ForCustomerTypeFourTheCampaignTabStaysHiddenThroughPushesAndCampaignKeys)
@@ -105,4 +111,42 @@ TEST_F(StartupTest, ForCustomerTypeFourTheCampaignTabStaysHiddenThroughPushesAnd
     EXPECT_FALSE(w->skampanyali->isBusy());
     EXPECT_FALSE(w->skampanyali->table().isOpen()) << "never loaded";
     EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+}
+
+// The opening adverts a push brings never open over a dialog the user is working in (the order
+// confirmation, the product dialog): they open once it has closed.
+TEST_F(StartupTest, OpeningAdvertsWaitUntilTheDialogTheUserIsInHasClosed)
+{
+    startDemo(QStringLiteral("bayi"));
+    TForm1 w; // with its own advert handler
+    w._acilisadet = demo.server()->methods().AcilisReklamAdet();
+    ASSERT_GT(w._acilisadet, 0);
+    w.show();
+
+    QDialog onay(&w);
+    onay.setWindowTitle(QStringLiteral("Sipariş Onay"));
+    bool overTheDialog = false;
+    int shownAfter = 0;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, &w, [&] {
+        auto *advert = qobject_cast<Tacilisreklam *>(QApplication::activeModalWidget());
+        if (!advert)
+            return;
+        if (onay.isVisible())
+            overTheDialog = true;
+        else
+            ++shownAfter;
+        advert->reject();
+    });
+    watch.start();
+    QTimer::singleShot(0, &onay, [&] {
+        w.AcilisReklamGoster(w); // the end of a push's reload
+        QTimer::singleShot(600, &onay, [&] { onay.accept(); });
+    });
+    onay.exec();
+    EXPECT_TRUE(spinUntil([&] { return shownAfter == 1; }, 10000));
+    EXPECT_FALSE(overTheDialog);
+    spinFor(500);
+    EXPECT_EQ(shownAfter, 1) << "one showing";
 }

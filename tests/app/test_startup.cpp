@@ -185,27 +185,32 @@ TEST_F(StartupTest, WithTheServerDownEveryServerLoadShowsTheLinkMessageOnceAndTh
     EXPECT_TRUE(services.exitCodes.isEmpty());
 }
 
-TEST_F(StartupTest, AnErrorInALoadSkipsTheRestAndIsShownAfterTheContinuation)
+TEST_F(StartupTest, AnErrorInALoadSkipsNothingAndIsShownAfterTheContinuation)
 {
     TForm1 w;
     QStringList ran;
     StartLoads &loads = w.baslangicYuklemeleri;
     for (const QString &name : loads.names())
         loads.replace(name, [&ran, name] { ran << name; });
-    loads.replace(QLatin1String(kBannerREsimAlUst), [&ran] {
-        ran << QStringLiteral("BannerREsimAlUst");
-        throw std::runtime_error("Sunucu hatası: resim yok");
-    });
+    // The scrolling text and the top strip fail; the banners, counts, balloons and departments
+    // after them still load. The same error twice is shown once.
+    for (const char *failing : {kKayanYaziAl, kBannerREsimAlUst, kBalonYaz})
+        loads.replace(QLatin1String(failing), [&ran, failing] {
+            ran << QLatin1String(failing);
+            throw std::runtime_error(failing == kKayanYaziAl ? "Kayan yazı okunamadı" : "Sunucu hatası: resim yok");
+        });
     int messagesAtContinuation = -1;
     w.AcilisReklamGoster = [&](TForm1 &) { messagesAtContinuation = int(services.messages.size()); };
 
     BaslangicYuklemeleriniBaslat(w);
-    ASSERT_TRUE(spinUntil([&] { return !services.messages.isEmpty(); }, 10000));
+    ASSERT_TRUE(spinUntil([&] { return services.messages.size() == 2; }, 10000));
+    spinFor(50);
 
-    EXPECT_EQ(ran, (QStringList{"AnaBilgiAl", "KayanYaziAl", "BannerREsimAl", "BannerREsimAlUst"}));
+    EXPECT_EQ(ran, loads.names());
     EXPECT_EQ(messagesAtContinuation, 0) << "the continuation runs before the error box";
-    ASSERT_EQ(services.messages.size(), 1);
-    EXPECT_EQ(services.messages.first().text, QStringLiteral("Sunucu hatası: resim yok"));
+    ASSERT_EQ(services.messages.size(), 2);
+    EXPECT_EQ(services.messages.at(0).text, QStringLiteral("Kayan yazı okunamadı"));
+    EXPECT_EQ(services.messages.at(1).text, QStringLiteral("Sunucu hatası: resim yok"));
 }
 
 TEST_F(StartupTest, AMinimisedWindowComesBackMaximisedWhenTheLoadsEnd)

@@ -10,6 +10,7 @@
 
 using namespace velkor::appserver;
 using velkor::appserver::testing::DemoStoreTest;
+using velkor::appserver::testing::kDemoToday;
 
 namespace {
 
@@ -198,6 +199,87 @@ TEST_F(AccountTest, RepresentativesSeeTheirCustomersAndCountsFollowTheData)
     EXPECT_EQ(contact.CARINO, d.CARINO);
     EXPECT_EQ(contact.KULLANICIADI, QStringLiteral("BAYI1"));
     EXPECT_FALSE(methods().CariDurumVer(d.CARINO).isEmpty());
+}
+
+// The bulk receivables (report 6 for no customer) and the sales table (report 7) of each caller
+// cover exactly the customers his customer search shows; the receivables stand at the asked day.
+TEST_F(AccountTest, ReportsCoverTheCallersCustomersAtTheAskedDay)
+{
+    const auto day = [](const QDate &d) { return double(QDate(1899, 12, 30).daysTo(d)); };
+    const auto column = [](const PdfDocument &doc, int i) {
+        QStringList out;
+        for (const QStringList &row : doc.rows())
+            out << row.at(i);
+        out.sort();
+        return out;
+    };
+    const auto listed = [&](const TSonucBilgisi &b, const char *field) {
+        const RowSet rs = methods().CariAra(b, QString());
+        QStringList out;
+        for (int r = 0; r < rs.rowCount(); ++r)
+            out << rs.value(r, field).toString();
+        out.sort();
+        return out;
+    };
+    const TSonucBilgisi rep1 = session("DEMO-TEMSILCI-1"), rep2 = session("DEMO-TEMSILCI-2"), bayi = dealer();
+    ASSERT_LT(listed(rep1, "CARIKOD").size(), listed(rep2, "CARIKOD").size());
+    const double today = day(kDemoToday);
+    const struct
+    {
+        const char *who;
+        TSonucBilgisi bilgi;
+        QString saticiadi;
+    } callers[] = {
+        {"type-1 representative, as the client asks", rep1, rep1.ADI},
+        {"type-1 representative naming nobody", rep1, QStringLiteral(".")},
+        {"senior representative", rep2, QStringLiteral(".")},
+        {"dealer", bayi, QStringLiteral(".")},
+    };
+    for (const auto &c : callers) {
+        SCOPED_TRACE(c.who);
+        const PdfDocument receivables = methods().reportDocument(6, c.bilgi.Sirano, 0, c.saticiadi, today, today);
+        EXPECT_EQ(column(receivables, 0), listed(c.bilgi, "CARIKOD"));
+        // The session's customer: none yet for a representative at the customer choice.
+        const PdfDocument sales =
+            methods().reportDocument(7, c.bilgi.Sirano, c.bilgi.CARINO, c.saticiadi, today - 365, today);
+        EXPECT_EQ(column(sales, 0), listed(c.bilgi, "CARIADI"));
+    }
+    // Another representative's customer is refused in the sales table.
+    const RowSet all = methods().CariAra(rep2, QString());
+    const QStringList mine = listed(rep1, "CARINO");
+    for (int r = 0; r < all.rowCount(); ++r)
+        if (!mine.contains(all.value(r, "CARINO").toString())) {
+            EXPECT_THROW(methods().reportDocument(7, rep1.Sirano, all.value(r, "CARINO").toInt(), rep1.ADI,
+                                                  today - 365, today),
+                         ServerError);
+            break;
+        }
+
+    // Two months ago every balance was the statement's running balance of that day.
+    const QDate then = kDemoToday.addDays(-60);
+    const PdfDocument past = methods().reportDocument(6, rep2.Sirano, 0, QStringLiteral("."), day(then), day(then));
+    const PdfDocument now = methods().reportDocument(6, rep2.Sirano, 0, QStringLiteral("."), today, today);
+    ASSERT_EQ(past.rows().size(), all.rowCount());
+    const QLocale tr(QLocale::Turkish);
+    int changed = 0;
+    for (const QStringList &row : past.rows()) {
+        int carino = 0;
+        for (int r = 0; r < all.rowCount(); ++r)
+            if (all.value(r, "CARIKOD").toString() == row.at(0))
+                carino = all.value(r, "CARINO").toInt();
+        const RowSet ekstre = methods().CariEkstreVer(carino);
+        double expected = 0;
+        for (int r = 0; r < ekstre.rowCount(); ++r)
+            if (ekstre.value(r, "TARIH").toDateTime().date() <= then)
+                expected = ekstre.value(r, "BAKIYE").toDouble();
+        bool ok = false;
+        EXPECT_NEAR(tr.toDouble(row.at(3), &ok), expected, 0.005) << row.at(0).toStdString();
+        EXPECT_TRUE(ok) << row.at(3).toStdString();
+        for (const QStringList &other : now.rows())
+            if (other.at(0) == row.at(0) && other.at(3) != row.at(3))
+                ++changed;
+    }
+    EXPECT_GT(changed, 0) << "the demo history moves some balance within two months";
 }
 
 TEST_F(AccountTest, CustomerListsComeInTurkishOrder)

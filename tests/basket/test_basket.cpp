@@ -13,6 +13,8 @@
 #include "tests/support/eventloop.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -248,6 +250,47 @@ TEST_F(BasketScreenTest, ExportWritesTheShownGridAsWorkbook)
     screen->Button2Click();
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("sepet.xlsx"))));
     EXPECT_TRUE(services.messages.isEmpty());
+}
+
+TEST_F(BasketScreenTest, ExportReplacesNoFileButTheOneTheUserConfirmed)
+{
+    // The save dialog asked about the chosen name; the workbook's own name is asked about here.
+    const struct
+    {
+        const char *what;
+        const char *chosen;
+        QList<int> answers; // to the question about replacing the workbook
+        bool asked;
+        bool replaced;
+    } cases[] = {
+        {"a.xls chosen, a.xlsx kept", "a.xls", {Msg::ResultNo}, true, false},
+        {"a.xls chosen, a.xlsx replaced on Evet", "a.xls", {Msg::ResultYes}, true, true},
+        {"a.xlsx chosen: the dialog asked", "a.xlsx", {}, false, true},
+        {"a chosen, a.xlsx kept", "a", {Msg::ResultNo}, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString workbook = dir.filePath(QStringLiteral("a.xlsx"));
+        {
+            QFile other(workbook);
+            ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+            other.write("the user's other workbook");
+        }
+        services.messages.clear();
+        services.answers = c.answers;
+        services.nextSaveFileName = dir.filePath(QString::fromUtf8(c.chosen));
+        screen->Button2Click();
+        ASSERT_EQ(services.messages.size(), c.asked ? 1 : 0);
+        if (c.asked) {
+            EXPECT_EQ(services.messages[0].type, Msg::Question);
+            EXPECT_EQ(services.messages[0].focused, int(Msg::No));
+            EXPECT_TRUE(services.messages[0].text.contains(QDir::toNativeSeparators(workbook)));
+        }
+        QFile after(workbook);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll() != "the user's other workbook", c.replaced);
+    }
 }
 
 TEST_F(BasketScreenTest, GridWidthsBestFitUpTo1152PixelsElseWeights)

@@ -16,7 +16,9 @@
 #include "dbx/serverreader.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTcpServer>
 
@@ -291,6 +293,26 @@ TEST_F(StockSearch, DoubleClickAndSepeteEkleOpenTheFocusedProduct)
                     Qt::NoModifier);
     QApplication::sendEvent(g->viewport(), &dbl);
     EXPECT_EQ(w->opened, (QList<int>{2, g->gridModel()->tableRow(1)}));
+}
+
+TEST_F(StockSearch, ASearchWithASortedColumnOpensAtTheTopRow)
+{
+    search(QString());
+    ASSERT_GT(stok().rowCount(), 40);
+    GridView *g = w->screen->grid();
+    // The user sorts by the description, newest letters first, and searches again.
+    const int adi = g->columnIndex(QStringLiteral("cxGrid1DBTableView1ADI"));
+    g->horizontalHeader()->sectionClicked(adi);
+    g->horizontalHeader()->sectionClicked(adi);
+    ASSERT_EQ(g->sortOrder(), Qt::DescendingOrder);
+    ASSERT_NE(g->gridModel()->tableRow(0), 0) << "the table's first row is elsewhere in the view";
+    search(QString());
+    ASSERT_GT(stok().rowCount(), 40);
+    EXPECT_EQ(g->sortColumn(), QStringLiteral("cxGrid1DBTableView1ADI"));
+    EXPECT_EQ(g->currentIndex().row(), 0);
+    EXPECT_EQ(g->focusedTableRow(), g->gridModel()->tableRow(0));
+    EXPECT_EQ(g->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(g->rowAt(0), 0) << "the first row stands whole at the top";
 }
 
 TEST(StockListMenu, ItemsInOrderAndNothingOnAnEmptyGrid)

@@ -18,7 +18,8 @@ TEST(UrlKodla, EscapesQueryValuesAsUtf8WithSpaceAsPercent20)
         QString expected;
     } cases[] = {
         {QStringLiteral("abc XYZ 09"), QStringLiteral("abc%20XYZ%2009")},
-        {QStringLiteral("100%"), QStringLiteral("100%")},
+        {QStringLiteral("100%"), QStringLiteral("100%25")},
+        {QStringLiteral("A%26B"), QStringLiteral("A%2526B")},
         {QStringLiteral("a+b&c=d/e?f#g"), QStringLiteral("a%2Bb%26c%3Dd%2Fe%3Ff%23g")},
         {QStringLiteral("-._~"), QStringLiteral("-._~")},
         {QStringLiteral("ŞİĞÜÖÇışğüöç"),

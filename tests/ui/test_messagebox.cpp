@@ -9,6 +9,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QPointer>
@@ -219,6 +223,43 @@ TEST(WidgetServices, SystemOpenTellsAddressesFromFiles)
     EXPECT_FALSE(widgets.openWithSystem(QStringLiteral("  ")));
     EXPECT_FALSE(widgets.startProgram(QString(), {}));
 }
+
+#if defined(Q_OS_LINUX)
+// On Linux a saved file counts as opened only when the desktop's opener says a program took it.
+TEST(WidgetServices, AFileCountsAsOpenedOnlyWhenTheOpenerEndsWell)
+{
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ':' + path);
+    const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+    const struct
+    {
+        const char *what;
+        QByteArray script;
+        bool opened;
+    } cases[] = {
+        {"a program took it", "#!/bin/sh\nexit 0\n", true},
+        {"no program for the type", "#!/bin/sh\nexit 3\n", false},
+        {"the action failed", "#!/bin/sh\nexit 4\n", false},
+        {"the opener dies", "#!/bin/sh\nkill -9 $$\n", false},
+        {"the opener runs the viewer itself", "#!/bin/sh\nsleep 5\n", true},
+    };
+    WidgetServices widgets;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile opener(QDir(bin.path()).filePath(QStringLiteral("xdg-open")));
+        ASSERT_TRUE(opener.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        opener.write(c.script);
+        opener.close();
+        opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(widgets.openWithSystem(QStringLiteral("/tmp/Belgeler/rapor6.pdf")), c.opened);
+        EXPECT_LT(clock.elapsed(), 4500) << "the wait is bounded";
+    }
+}
+#endif
 
 #ifndef Q_OS_WIN
 // Where the system cannot check a setup program's signature, no setup program is started.

@@ -2,11 +2,15 @@
 
 #include "app/mainwindow/mainwindow.h"
 
+#include "account/accountwarning.h"
 #include "account/customerchoice.h"
 #include "account/previousorders.h"
 #include "account/statement.h"
 #include "basket/basket.h"
+#include "catalogue/campaignproducts.h"
+#include "catalogue/newproducts.h"
 #include "catalogue/stocklist.h"
+#include "notices/balloons.h"
 #include "ui/counttabwidget.h"
 
 #include <QLineEdit>
@@ -25,10 +29,17 @@ void TForm1::BaskaCariSec()
     // The header shows the (possibly new) customer, and that customer's basket.
     AnaBilgiAl();
     ssepet->SepetAl();
-    // The stock list, the previous orders and the statement belonged to the previous customer.
+    // The lists with the previous customer's rows and prices, and its overdue warning, go; loads
+    // of the previous customer still on their way are dropped when they arrive.
     sstoklistesi->clearRows();
     sonceki->clearRows();
     sccariekstre->clearRows();
+    syeniler->clearRows();
+    skampanyali->clearRows();
+    cariBakiyeUyarisi->cariDegisti();
+    // The counts in the tab corners are the new customer's.
+    if (auto *balonlar = findChild<Balloons *>(QStringLiteral("balonlar")))
+        balonlar->yenile(bagc, session.copy());
     sPageControl1->setTabCaption(sstoklistesi, QStringLiteral("0=Stok Listesi"));
     sPageControl1->setCurrentWidget(sstoklistesi);
     araedit->selectAll();

@@ -15,9 +15,9 @@ QStringList pushReloadSteps()
 void TForm1::GeriBildirimAlQue()
 {
     // A push during a running reload (or the start loads) is remembered and runs once after it.
-    // An error of a step ends this reload before the adverts.
-    baslangicYuklemeleri.run(pushReloadSteps(), [this](bool completed) {
-        if (completed && AcilisReklamGoster)
+    // An error of a step neither skips the steps after it nor the adverts; it is shown after them.
+    baslangicYuklemeleri.run(pushReloadSteps(), [this](bool) {
+        if (AcilisReklamGoster)
             AcilisReklamGoster(*this);
     });
 }

@@ -14,6 +14,7 @@
 #include "server/servermethodsclient.h"
 #include "ui/counttabwidget.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QToolButton>
 #include <QPointer>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace velkor {
 
@@ -30,6 +32,7 @@ struct StartLoads::Run
     QList<QPair<QString, StartStep>> steps;
     Then then;
     int index = 0;
+    QList<std::exception_ptr> errors; // of the steps that failed, in order
 };
 
 StartLoads::StartLoads(QObject *parent) : QObject(parent) {}
@@ -132,7 +135,7 @@ void StartLoads::start(std::shared_ptr<Run> r)
 void StartLoads::next(const std::shared_ptr<Run> &r)
 {
     if (r->index >= r->steps.size()) {
-        end(r, nullptr);
+        end(r);
         return;
     }
     const StartStep step = r->steps.at(r->index++).second;
@@ -142,10 +145,10 @@ void StartLoads::next(const std::shared_ptr<Run> &r)
         if (*called || !self)
             return; // a step ends once
         *called = true;
+        // A failing step does not keep the others from filling their part of the window.
         if (error)
-            self->end(r, error);
-        else
-            self->next(r);
+            r->errors.append(error);
+        self->next(r);
     };
     try {
         step(done);
@@ -154,14 +157,21 @@ void StartLoads::next(const std::shared_ptr<Run> &r)
     }
 }
 
-void StartLoads::end(const std::shared_ptr<Run> &r, std::exception_ptr error)
+void StartLoads::end(const std::shared_ptr<Run> &r)
 {
     QPointer<StartLoads> self(this);
     m_current.reset();
     if (r->then)
-        r->then(!error);
-    if (error)
+        r->then(r->errors.isEmpty());
+    // Each different error once, after the continuation.
+    QStringList shown;
+    for (const std::exception_ptr &error : r->errors) {
+        const QString text = errorMessage(error);
+        if (shown.contains(text))
+            continue;
+        shown << text;
         reportUnhandledError(error);
+    }
     if (self && !m_current && m_remembered)
         start(std::move(m_remembered));
 }
@@ -236,11 +246,43 @@ SearchKeyActions searchKeyActions(TForm1 &w)
             }};
 }
 
+namespace {
+
+// Runs `show` now when no modal window is open, else once the last one has closed (a dialog the
+// user is working in, such as the order confirmation, is never covered). While a showing waits, a
+// later one is the same showing.
+void whenNoModalWindow(TForm1 &w, std::function<void()> show)
+{
+    const QString name = QStringLiteral("acilisReklamBekleyisi");
+    if (w.findChild<QTimer *>(name, Qt::FindDirectChildrenOnly))
+        return;
+    if (!QApplication::activeModalWidget()) {
+        show();
+        return;
+    }
+    auto *wait = new QTimer(&w);
+    wait->setObjectName(name);
+    wait->setInterval(200);
+    QObject::connect(wait, &QTimer::timeout, &w, [wait, show = std::move(show)] {
+        if (QApplication::activeModalWidget())
+            return;
+        wait->stop();
+        wait->deleteLater();
+        wait->setObjectName(QString());
+        show();
+    });
+    wait->start();
+}
+
+} // namespace
+
 void addStandardStartLoads(TForm1 &w)
 {
     w.sTabSheetduyuru->setSearchKeyActions(searchKeyActions(w));
     w.AcilisReklamGoster = [](TForm1 &f) {
-        AcilisReklamGoster(f._acilisadet, &f, f.bagc, f.session.copy(), searchKeyActions(f));
+        whenNoModalWindow(f, [&f] {
+            AcilisReklamGoster(f._acilisadet, &f, f.bagc, f.session.copy(), searchKeyActions(f));
+        });
     };
     StartLoads &loads = w.baslangicYuklemeleri;
     loads.add(QLatin1String(kAnaBilgiAl), std::function<void()>([&w] { w.AnaBilgiAl(); }));
@@ -264,6 +306,7 @@ void addStandardStartLoads(TForm1 &w)
               }));
     auto *balloons = new Balloons({w.sPageControl1, {w.ssepet, w.syeniler, w.skampanyali, w.sTabSheetduyuru, w.sTabbakiyeler}}, &w);
     balloons->setObjectName(QStringLiteral("balonlar"));
+    balloons->setCurrentCustomer([&w] { return w.sbilgi.CARINO(); });
     loads.add(QLatin1String(kBalonYaz), StartStep([&w, balloons](StepDone done) {
                   balloons->setLinkPause(w.baslangicYuklemeleri.linkPause);
                   balloons->BalonYaz(w.bagc, w.session.copy(), std::move(done));

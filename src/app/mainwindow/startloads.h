@@ -10,8 +10,9 @@
 //
 // A step carries its own failure rules: a server that cannot be reached shows the link-check
 // message (once per step) and the run goes on; the banner steps and the advert count swallow
-// errors of their server call. Any other error a step reports ends the run at that step: the run's
-// continuation still runs, then the error is shown in the error box.
+// errors of their server call. Any other error a step reports does not stop the run either: the
+// steps after it still run, the run's continuation runs, then each different error is shown once
+// in the error box.
 
 #include "common/linkcheck.h"
 #include "notices/searchkey.h"
@@ -63,7 +64,7 @@ public:
     // The step of that name; empty when there is none.
     StartStep step(const QString &name) const;
 
-    // What follows a run, on the UI thread: `completed` is false when a step's error ended it.
+    // What follows a run, on the UI thread: `completed` is false when a step reported an error.
     using Then = std::function<void(bool completed)>;
     // Runs every step in order, then `then`.
     void runAll(Then then = {});
@@ -78,7 +79,7 @@ private:
     struct Run;
     void start(std::shared_ptr<Run> run);
     void next(const std::shared_ptr<Run> &run);
-    void end(const std::shared_ptr<Run> &run, std::exception_ptr error);
+    void end(const std::shared_ptr<Run> &run);
 
     QList<QPair<QString, StartStep>> m_steps;
     std::shared_ptr<Run> m_current;

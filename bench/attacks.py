@@ -200,7 +200,11 @@ def idle(program, extra):
                 alive += 1
             except OSError:
                 pass
-        seconds, ok = call_from("127.0.0.11", port)
+        t = time.monotonic()
+        try:
+            seconds, ok = call_from("127.0.0.11", port)
+        except OSError:
+            seconds, ok = time.monotonic() - t, False
         print(f"idle: {len(held)} idle connections made from 10 addresses ({alive} still open); "
               f"a call from an eleventh address {'answered' if ok else 'FAILED'} in {seconds * 1000:.0f} ms")
     finally:

@@ -1,6 +1,7 @@
 #include "catalogue/basketlines.h"
 
 #include "basket/basket.h"
+#include "common/async.h"
 #include "catalogue/productdialog.h"
 #include "common/messages.h"
 #include "server/backgroundload.h"
@@ -159,15 +160,9 @@ void SepetSatirlari::ekle(UrunKaynagi kaynak, LocalTable &t, int stokno)
                 d->resimYukle(*bytes);
         },
         [ac](const LoadOutcome &o) {
-            if (o.error) {
-                try {
-                    std::rethrow_exception(o.error);
-                } catch (const std::exception &e) {
-                    MesajGoster(QStringLiteral("Exception: %1").arg(QString::fromUtf8(e.what())), Msg::Error,
-                                Msg::set(Msg::Ok), Msg::Ok);
-                } catch (...) {
-                }
-            }
+            if (o.error)
+                MesajGoster(QStringLiteral("Exception: %1").arg(errorMessage(o.error)), Msg::Error, Msg::set(Msg::Ok),
+                            Msg::Ok);
             ac();
         });
 }
@@ -258,14 +253,8 @@ void SepetSatirlari::SepetSatiriGuncelle(qint64 sirano, double miktar, double fi
         },
         [](int &) {}, [this](const LoadOutcome &o) {
             m_sepet.SepetAl();
-            if (o.error) {
-                try {
-                    std::rethrow_exception(o.error);
-                } catch (const std::exception &e) {
-                    HataMesaji(QString::fromUtf8(e.what()));
-                } catch (...) {
-                }
-            }
+            if (o.error)
+                HataMesaji(errorMessage(o.error));
         });
 }
 

@@ -1,6 +1,7 @@
 #include "account/collectionwindow.h"
 
 #include "account/collectioncolumns.h"
+#include "account/detailload.h"
 #include "account/columnfill.h"
 #include "account/excelsave.h"
 
@@ -11,7 +12,7 @@
 #include "common/services.h"
 #include "common/systemopen.h"
 #include "common/tablehelpers.h"
-#include "server/callshapes.h"
+#include "server/backgroundload.h"
 #include "server/connection.h"
 #include "server/servermethodsclient.h"
 #include "ui/gridview.h"
@@ -19,9 +20,9 @@
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace velkor {
@@ -62,6 +63,11 @@ Tayrinti_tahsilat::Tayrinti_tahsilat(QWidget *parent)
     buttons->addWidget(Button2);
     buttons->addWidget(Kapat);
     root->addLayout(buttons);
+
+    // The receipt comes in the background over a clone opened plainly (no link check).
+    m_makbuz = new BackgroundLoad(this);
+    m_makbuz->setLinkOpening(LinkOpening::Plain);
+    connect(m_makbuz, &BackgroundLoad::busyChanged, belgeyaz, [this](bool busy) { belgeyaz->setEnabled(!busy); });
 
     connect(belgeyaz, &QPushButton::clicked, this, &Tayrinti_tahsilat::belgeyazClick);
     connect(Kapat, &QPushButton::clicked, this, &Tayrinti_tahsilat::KapatClick);
@@ -110,7 +116,7 @@ void Tayrinti_tahsilat::EnIyile()
 
 void Tayrinti_tahsilat::belgeyazClick()
 {
-    if (!con || sirano <= 0)
+    if (!con || sirano <= 0 || m_makbuz->isLoading())
         return;
     const QString path = makbuzYolu(sirano);
     // An older receipt of the same number never stands in for this one: it goes first, and only
@@ -118,32 +124,33 @@ void Tayrinti_tahsilat::belgeyazClick()
     if (QFile::exists(path))
         QFile::remove(path);
 
-    try {
-        con->open();
-    } catch (...) {
-        HataMesaji(errorMessage(std::current_exception()));
-        return;
-    }
-    const auto closeAtEnd = qScopeGuard([this] { con->close(); });
+    // A server that cannot be reached is said (the load's error box); a failed transfer writes
+    // nothing and says nothing.
+    m_makbuz->request<std::optional<QByteArray>>(
+        *con,
+        [n = sirano](TServerMethods1Client &client, std::optional<QByteArray> &makbuz) {
+            try {
+                // Read in 1024-byte chunks; used only when exactly the announced length arrived.
+                makbuz = client.SAnalPosPdfVer(n).bytes();
+            } catch (...) {
+                makbuz.reset();
+            }
+        },
+        [path](std::optional<QByteArray> &makbuz) {
+            if (!makbuz)
+                return;
+            QSaveFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(*makbuz) != makbuz->size() || !file.commit()) {
+                HataMesaji(QStringLiteral("Dosya yazılamadı: %1").arg(QDir::toNativeSeparators(path)));
+                return;
+            }
+            SistemdeAc(path);
+        });
+}
 
-    std::optional<QByteArray> makbuz;
-    try {
-        TServerMethods1Client client(*con);
-        // Read in 1024-byte chunks; used only when exactly the announced length arrived.
-        makbuz = client.SAnalPosPdfVer(sirano).bytes();
-    } catch (...) {
-        // A failed transfer writes nothing and says nothing.
-        makbuz.reset();
-    }
-    if (!makbuz)
-        return;
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*makbuz) != makbuz->size() || !file.commit()) {
-        HataMesaji(QStringLiteral("Dosya yazılamadı: %1").arg(QDir::toNativeSeparators(path)));
-        return;
-    }
-    SistemdeAc(path);
+bool Tayrinti_tahsilat::makbuzYukleniyor() const
+{
+    return m_makbuz->isLoading();
 }
 
 void Tayrinti_tahsilat::KapatClick()
@@ -156,47 +163,36 @@ void Tayrinti_tahsilat::Button2Click()
     GridExcelKaydet(*cxGrid2);
 }
 
-bool TahsilatAl(DataSnapConnection &bagc, LocalTable &tah, int idno, int &n, const Pause &pause)
+void TahsilatHazirla(BackgroundLoad &load, const DataSnapConnection &bagc, int idno, QWidget *owner,
+                     std::function<void(std::unique_ptr<Tayrinti_tahsilat>)> ready)
 {
-    return GuardedCall(
-        bagc,
-        [&](TServerMethods1Client &c) {
-            tah.disableControls();
-            try {
-                c.Tahsilat(idno, tah);
-            } catch (...) {
-                tah.enableControls();
-                throw;
-            }
-            tah.enableControls();
-            n = c.SanalposSiranoVer(idno);
-        },
-        pause);
+    auto tah = std::make_shared<LocalTable>(QStringLiteral("TAH"));
+    auto n = std::make_shared<int>(0);
+    QPointer<QWidget> sahibi(owner);
+    const bool sahipli = owner != nullptr;
+    const DataSnapConnection *con = &bagc;
+    DetayYukle(load, bagc,
+               {[tah, n, idno](TServerMethods1Client &c) {
+                   c.Tahsilat(idno, *tah);
+                   *n = c.SanalposSiranoVer(idno);
+               }},
+               [tah, n, con, sahibi, sahipli, ready = std::move(ready)](const QList<bool> &linked) {
+                   if (sahipli && !sahibi)
+                       return;
+                   auto w = std::make_unique<Tayrinti_tahsilat>(sahibi.data());
+                   if (linked.value(0)) {
+                       w->setTAH(tah);
+                       w->setSirano(*n);
+                   }
+                   w->EnIyile();
+                   w->con = con;
+                   ready(std::move(w));
+               });
 }
 
-std::unique_ptr<Tayrinti_tahsilat> TahsilatHazirla(DataSnapConnection &bagc, int idno, QWidget *owner,
-                                                   const Pause &pause)
+void TahsilatGoster(BackgroundLoad &load, const DataSnapConnection &bagc, int idno, QWidget *owner)
 {
-    int n = 0;
-    auto w = std::make_unique<Tayrinti_tahsilat>(owner);
-    try {
-        auto tah = std::make_shared<LocalTable>(QStringLiteral("TAH"));
-        if (TahsilatAl(bagc, *tah, idno, n, pause))
-            w->setTAH(std::move(tah));
-    } catch (...) {
-        HataMesaji(errorMessage(std::current_exception()));
-        return nullptr;
-    }
-    w->EnIyile();
-    w->setSirano(n);
-    w->con = &bagc;
-    return w;
-}
-
-void TahsilatGoster(DataSnapConnection &bagc, int idno, QWidget *owner, const Pause &pause)
-{
-    if (std::unique_ptr<Tayrinti_tahsilat> w = TahsilatHazirla(bagc, idno, owner, pause))
-        w->exec();
+    TahsilatHazirla(load, bagc, idno, owner, [](std::unique_ptr<Tayrinti_tahsilat> w) { w->exec(); });
 }
 
 } // namespace velkor

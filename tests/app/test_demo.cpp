@@ -148,7 +148,7 @@ TEST_F(DemoTest, DealerReachesTheMainWindowAndAPushFromTheCommandLineReloadsIt)
     const Finished pushed = pushTo(run.dataSnapPort());
     ASSERT_TRUE(pushed.ended);
     EXPECT_EQ(pushed.exitCode, 0) << pushed.err.toStdString();
-    EXPECT_EQ(pushed.out.trimmed(), QStringLiteral("pushed"));
+    EXPECT_EQ(pushed.out.trimmed(), QStringLiteral("pushed to 1 client channel"));
     EXPECT_TRUE(spinUntil([&] { return advertShows == 2; }, 15000));
     EXPECT_TRUE(services.messages.isEmpty()) << messageTexts().join(u'|').toStdString();
 }

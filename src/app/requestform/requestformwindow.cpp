@@ -1,10 +1,15 @@
 #include "app/requestform/requestformwindow.h"
 
+#include "common/networkerrors.h"
+
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QWidget>
 
@@ -24,6 +29,36 @@ Tformistekyeni::Tformistekyeni(QWidget *owner)
 
     sitem = new QWebEngineView(this);
     sitem->setObjectName(QStringLiteral("sitem"));
+    // The browser's own menu and error pages are English: neither is shown.
+    sitem->setContextMenuPolicy(Qt::NoContextMenu);
+    sitem->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    connect(sitem->page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && info.url() == m_adres)
+            m_hata.clear();
+        if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus || info.url() != m_adres)
+            return;
+        const int code = info.errorCode();
+        QString why;
+        if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+            why = httpStatusText(code);
+        } else {
+            switch (code) {
+            case -3: // the load was replaced by another: nothing failed
+                return;
+            case -102: why = netFailureText(NetFailure::Refused); break;
+            case -105:
+            case -137: why = netFailureText(NetFailure::HostNotFound); break;
+            case -7:
+            case -118: why = netFailureText(NetFailure::TimedOut); break;
+            case -100:
+            case -101:
+            case -324: why = netFailureText(NetFailure::Closed); break;
+            default: why = netFailureText(NetFailure::Other); break;
+            }
+        }
+        m_hata = why;
+        sitem->setHtml(HataSayfasi(why, m_adres));
+    });
 
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("altBar"));
@@ -47,6 +82,19 @@ Tformistekyeni::Tformistekyeni(QWidget *owner)
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(kGenislik / 2, kYukseklik / 2));
     }
+}
+
+QString Tformistekyeni::HataSayfasi(const QString &why, const QUrl &adres)
+{
+    return QStringLiteral("<!DOCTYPE html><html lang=\"tr\"><head><meta charset=\"utf-8\">"
+                          "<title>İstek Formu</title></head>"
+                          "<body style=\"font-family: Tahoma, sans-serif; margin: 40px; color: #333;\">"
+                          "<h2 style=\"color: #B00000;\">İstek formu açılamadı</h2>"
+                          "<p>%1</p>"
+                          "<p>İnternet bağlantınızı kontrol ediniz. Sorun sürerse Velkor Otomotiv ile "
+                          "iletişime geçiniz.</p>"
+                          "<p><a href=\"%2\">Tekrar Dene</a></p></body></html>")
+        .arg(why.toHtmlEscaped(), adres.toString(QUrl::FullyEncoded).toHtmlEscaped());
 }
 
 void Tformistekyeni::Ac(const QUrl &adres)

@@ -31,11 +31,19 @@ public:
 
     void Button1Click();
 
+    // When the page cannot be had (its host is down or unknown, or it answers with an error
+    // status), the view shows a Turkish page of its own instead of the browser's English one, with
+    // a link to try again. Empty while the page is fine.
+    QString hataMetni() const { return m_hata; }
+    // The page shown then, for `why` (a text of common/networkerrors.h) and the form's address.
+    static QString HataSayfasi(const QString &why, const QUrl &adres);
+
     QWebEngineView *sitem = nullptr;
     QPushButton *Button1 = nullptr;
 
 private:
     QUrl m_adres;
+    QString m_hata;
 };
 
 } // namespace velkor

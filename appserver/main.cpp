@@ -74,14 +74,24 @@ void followParentDeath(qint64 parentPid)
 int push(quint16 port, const QString &message)
 {
     QString error;
-    if (!requestPush(adminChannelName(port), message.isEmpty() ? QStringLiteral("yenile") : message, &error)) {
+    int reached = -1;
+    if (!requestPush(adminChannelName(port), message.isEmpty() ? QStringLiteral("yenile") : message, &error,
+                     &reached)) {
         std::fprintf(stderr,
                      "velkor-appserver: push to the server on DataSnap port %u failed: %s\n"
                      "(is velkor-appserver, or velkor-b2b --demo, running with that port on this machine?)\n",
                      unsigned(port), qPrintable(error));
         return 1;
     }
-    std::printf("pushed\n");
+    if (reached == 0) {
+        // The server took it, but no client listens: nothing was delivered.
+        std::printf("not pushed: no client is listening on port %u\n", unsigned(port));
+        return 2;
+    }
+    if (reached < 0)
+        std::printf("pushed\n");
+    else
+        std::printf("pushed to %d client channel%s\n", reached, reached == 1 ? "" : "s");
     return 0;
 }
 

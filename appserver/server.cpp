@@ -127,8 +127,10 @@ void Server::onAdminConnection()
                 return;
             const QString line = QString::fromUtf8(socket->readLine()).trimmed();
             if (line.startsWith(QLatin1String("push"))) {
+                // Told how many clients' channels the push was queued for.
+                const int reached = pushListeners();
                 push(line.mid(4).trimmed().isEmpty() ? QStringLiteral("yenile") : line.mid(4).trimmed());
-                socket->write("ok\n");
+                socket->write("ok " + QByteArray::number(reached) + '\n');
             } else {
                 socket->write("error unknown command\n");
             }
@@ -138,7 +140,7 @@ void Server::onAdminConnection()
     }
 }
 
-bool requestPush(const QString &adminName, const QString &message, QString *error)
+bool requestPush(const QString &adminName, const QString &message, QString *error, int *reached)
 {
     QLocalSocket socket;
     socket.connectToServer(adminSocketPath(adminName));
@@ -161,9 +163,13 @@ bool requestPush(const QString &adminName, const QString &message, QString *erro
         }
     }
     const QByteArray reply = socket.readLine().trimmed();
-    if (reply != "ok" && error)
+    const QList<QByteArray> words = reply.split(' ');
+    const bool ok = words.value(0) == "ok";
+    if (!ok && error)
         *error = QString::fromUtf8(reply);
-    return reply == "ok";
+    if (ok && reached)
+        *reached = words.size() > 1 ? words[1].toInt() : -1;
+    return ok;
 }
 
 } // namespace velkor::appserver

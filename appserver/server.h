@@ -103,7 +103,8 @@ private:
 };
 
 // Client side of the admin channel: asks a running server to push. False with the reason when none
-// listens under that name, none answers or the server refuses.
-bool requestPush(const QString &adminName, const QString &message, QString *error = nullptr);
+// listens under that name, none answers or the server refuses. `reached`, when given, receives the
+// number of clients' push channels the notice went to (-1 when the server did not say).
+bool requestPush(const QString &adminName, const QString &message, QString *error = nullptr, int *reached = nullptr);
 
 } // namespace velkor::appserver

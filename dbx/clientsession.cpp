@@ -8,6 +8,9 @@
 #include <QElapsedTimer>
 #include <QTcpSocket>
 
+#include <algorithm>
+#include <limits>
+
 namespace dbx {
 
 namespace {
@@ -189,15 +192,34 @@ void ClientSession::open(const QString &host, quint16 port, const QList<Connecti
             m_options.sendHandshake ? EnvelopeReader::Handshake::ServerAck : EnvelopeReader::Handshake::None,
             m_options.limits);
         m_socket->connectToHost(host, port);
+        // One wait: a timed-out wait gives up the attempt, so it cannot be sliced. The connect
+        // limit is short; a cancel is noticed right after it.
         if (!m_socket->waitForConnected(m_options.connectTimeoutMs)) {
-            const QString why = m_socket->error() == QAbstractSocket::SocketTimeoutError
-                                    ? QStringLiteral("no answer within %1 ms").arg(m_options.connectTimeoutMs)
-                                    : m_socket->errorString();
-            throw LinkError(QStringLiteral("Cannot connect to %1: %2").arg(m_peer, why));
+            const QAbstractSocket::SocketError e = m_socket->error();
+            if (e == QAbstractSocket::SocketTimeoutError)
+                throw LinkError(QStringLiteral("Cannot connect to %1: no answer within %2 ms")
+                                    .arg(m_peer)
+                                    .arg(m_options.connectTimeoutMs),
+                                LinkError::TimedOut, m_options.connectTimeoutMs);
+            const LinkError::Kind kind = e == QAbstractSocket::ConnectionRefusedError  ? LinkError::Refused
+                                         : e == QAbstractSocket::HostNotFoundError     ? LinkError::HostNotFound
+                                         : e == QAbstractSocket::RemoteHostClosedError ? LinkError::Closed
+                                                                                       : LinkError::Other;
+            throw LinkError(QStringLiteral("Cannot connect to %1: %2").arg(m_peer, m_socket->errorString()), kind);
         }
+        if (interrupted())
+            throw LinkError(QStringLiteral("Connecting to %1 was interrupted").arg(m_peer), LinkError::Cancelled);
         // Requests are small and answered one at a time: without this every request that follows a
         // reply-less one (command_close) waits for the peer's delayed acknowledgement.
         m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        // The greeting as a whole has its own, short limit.
+        struct GreetingLimit
+        {
+            QDeadlineTimer &deadline;
+            ~GreetingLimit() { deadline = QDeadlineTimer(QDeadlineTimer::Forever); }
+        } greeting{m_greeting};
+        if (m_options.greetingTimeoutMs > 0)
+            m_greeting = QDeadlineTimer(m_options.greetingTimeoutMs);
         if (m_options.sendHandshake) {
             send(handshake::clientHello());
             for (;;) {
@@ -219,6 +241,22 @@ void ClientSession::open(const QString &host, quint16 port, const QList<Connecti
     });
 }
 
+qint64 ClientSession::waitLeft(qint64 elapsedMs, int &limitMs) const
+{
+    constexpr qint64 kUnlimited = std::numeric_limits<qint64>::max();
+    qint64 left = kUnlimited;
+    limitMs = 0;
+    if (m_options.readTimeoutMs > 0) {
+        left = m_options.readTimeoutMs - elapsedMs;
+        limitMs = m_options.readTimeoutMs;
+    }
+    if (!m_greeting.isForever() && m_greeting.remainingTime() < left) {
+        left = m_greeting.remainingTime();
+        limitMs = m_options.greetingTimeoutMs;
+    }
+    return left;
+}
+
 void ClientSession::send(const QByteArray &bytes)
 {
     ensureOpen();
@@ -233,16 +271,17 @@ void ClientSession::send(const QByteArray &bytes)
     QElapsedTimer timer;
     timer.start();
     while (m_socket->bytesToWrite() > 0) {
-        if (m_interrupted)
-            throw LinkError(QStringLiteral("Sending to %1 was interrupted").arg(m_peer));
-        const bool limited = m_options.readTimeoutMs > 0;
-        const qint64 left = limited ? m_options.readTimeoutMs - timer.elapsed() : kSliceMs;
+        if (interrupted())
+            throw LinkError(QStringLiteral("Sending to %1 was interrupted").arg(m_peer), LinkError::Cancelled);
+        int limit = 0;
+        const qint64 left = waitLeft(timer.elapsed(), limit);
         if (left <= 0)
-            throw LinkError(QStringLiteral("Sending to %1 took longer than %2 ms").arg(m_peer).arg(m_options.readTimeoutMs));
+            throw LinkError(QStringLiteral("Sending to %1 took longer than %2 ms").arg(m_peer).arg(limit),
+                            LinkError::TimedOut, limit);
         if (m_socket->waitForBytesWritten(int(std::min<qint64>(left, kSliceMs))))
             continue;
         if (m_socket->state() != QAbstractSocket::ConnectedState)
-            throw LinkError(QStringLiteral("The connection to %1 was closed").arg(m_peer));
+            throw LinkError(QStringLiteral("The connection to %1 was closed").arg(m_peer), LinkError::Closed);
         if (m_socket->error() != QAbstractSocket::SocketTimeoutError)
             throw LinkError(QStringLiteral("Cannot send to %1: %2").arg(m_peer, m_socket->errorString()));
     }
@@ -255,20 +294,21 @@ void ClientSession::receiveMore()
     QElapsedTimer waited;
     waited.start();
     while (m_socket->bytesAvailable() == 0) {
-        if (m_interrupted)
-            throw LinkError(QStringLiteral("The wait for %1 was interrupted").arg(m_peer));
+        if (interrupted())
+            throw LinkError(QStringLiteral("The wait for %1 was interrupted").arg(m_peer), LinkError::Cancelled);
         if (m_socket->state() != QAbstractSocket::ConnectedState)
-            throw LinkError(QStringLiteral("The connection to %1 was closed").arg(m_peer));
-        const bool limited = m_options.readTimeoutMs > 0;
-        const qint64 left = limited ? m_options.readTimeoutMs - waited.elapsed() : kSliceMs;
+            throw LinkError(QStringLiteral("The connection to %1 was closed").arg(m_peer), LinkError::Closed);
+        int limit = 0;
+        const qint64 left = waitLeft(waited.elapsed(), limit);
         if (left <= 0)
-            throw LinkError(QStringLiteral("No reply from %1 within %2 ms").arg(m_peer).arg(m_options.readTimeoutMs));
+            throw LinkError(QStringLiteral("No reply from %1 within %2 ms").arg(m_peer).arg(limit), LinkError::TimedOut,
+                            limit);
         if (m_socket->waitForReadyRead(int(std::min<qint64>(left, kSliceMs))))
             break;
         if (m_socket->error() != QAbstractSocket::SocketTimeoutError) {
             if (m_socket->state() != QAbstractSocket::ConnectedState
                 || m_socket->error() == QAbstractSocket::RemoteHostClosedError)
-                throw LinkError(QStringLiteral("The connection to %1 was closed").arg(m_peer));
+                throw LinkError(QStringLiteral("The connection to %1 was closed").arg(m_peer), LinkError::Closed);
             throw LinkError(QStringLiteral("Cannot read from %1: %2").arg(m_peer, m_socket->errorString()));
         }
     }
@@ -583,14 +623,16 @@ void ClientSession::close()
     if (!m_socket)
         return;
     try {
-        if (m_socket->state() == QAbstractSocket::ConnectedState && m_connectionHandle >= 0) {
+        // An abandoned session is dropped at once: nobody waits for its goodbye.
+        if (!interrupted() && m_socket->state() == QAbstractSocket::ConnectedState && m_connectionHandle >= 0) {
             m_socket->write(writeMessage(methodCall("disconnect", {Node::integer(m_connectionHandle)})));
             m_socket->waitForBytesWritten(std::min(m_options.readTimeoutMs, 2000));
         }
     } catch (...) {
     }
-    m_socket->disconnectFromHost();
-    if (m_socket->state() != QAbstractSocket::UnconnectedState)
+    if (!interrupted())
+        m_socket->disconnectFromHost();
+    if (!interrupted() && m_socket->state() != QAbstractSocket::UnconnectedState)
         m_socket->waitForDisconnected(std::min(m_options.readTimeoutMs, 1000));
     m_socket->abort();
     m_socket.reset();

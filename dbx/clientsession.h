@@ -29,6 +29,7 @@
 #include "dbx/rowset.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -110,6 +111,13 @@ public:
     {
         int connectTimeoutMs = 15000;
         int readTimeoutMs = 30000; // longest wait for the next bytes of a reply; 0 or less: no limit
+        // Longest wait for the whole greeting inside open() (the handshake answer and the reply to
+        // the connect message), so that a server that accepts and then says nothing is given up
+        // on in seconds; 0 or less: readTimeoutMs applies to each wait instead.
+        int greetingTimeoutMs = 0;
+        // When given and set (from any thread), every wait of the session ends soon with a
+        // LinkError of kind Cancelled, as interrupt() does.
+        std::shared_ptr<const std::atomic<bool>> cancel;
         bool sendHandshake = true;
         // How much of a long input goes inline in the execute row; the rest is uploaded when the server
         // asks. Below 0: by the field's offset in the row, as every writer of the platform does
@@ -155,12 +163,16 @@ public:
     // Thread-safe: makes a blocking wait of this session end soon with LinkError (e.g. to stop a
     // thread that waits for pushes). The session is closed by that error.
     void interrupt() { m_interrupted = true; }
+    bool interrupted() const { return m_interrupted || (m_options.cancel && m_options.cancel->load()); }
 
 private:
     Node call(const Node &request);
     Node readMessage();
     void receiveMore(); // waits for bytes and feeds them to the envelope reader
     void send(const QByteArray &bytes);
+    // How long a wait may still last that started `elapsedMs` ago; below 0 when over, and the limit
+    // that applies (for the message).
+    qint64 waitLeft(qint64 elapsedMs, int &limitMs) const;
     void sendNoReply(const Node &request);
     void drainStrayMessages();
     QByteArray fetchRest(qint64 commandHandle, qint64 row, int ordinal, bool isOutParam, qint64 rowHandle,
@@ -186,6 +198,7 @@ private:
     qint64 m_blobCounter = 0;
     CallbackHandler m_callbackHandler;
     std::atomic<bool> m_interrupted = false;
+    QDeadlineTimer m_greeting{QDeadlineTimer::Forever}; // while open() waits for the greeting
     int m_unansweredCloses = 0; // reader_close/command_close sent since the last reply
 };
 

@@ -15,4 +15,11 @@ RemoteError::RemoteError(const QString &className, const QString &message, int c
 {
 }
 
+LinkError::LinkError(const QString &message, Kind kind, int timeoutMs)
+    : Error(message)
+    , m_kind(kind)
+    , m_timeoutMs(timeoutMs)
+{
+}
+
 } // namespace dbx

@@ -43,7 +43,22 @@ private:
 class LinkError : public Error
 {
 public:
-    using Error::Error;
+    // What happened to the link, for a caller that words it for its users.
+    enum Kind {
+        Other,        // any other socket failure (the message says which)
+        Refused,      // nothing listens at the address (the server program is down)
+        HostNotFound, // the host name does not resolve
+        Closed,       // the peer closed the connection
+        TimedOut,     // no answer within the limit (timeoutMs() says which limit)
+        Cancelled,    // the wait was interrupted on purpose
+    };
+    explicit LinkError(const QString &message, Kind kind = Other, int timeoutMs = 0);
+    Kind kind() const { return m_kind; }
+    int timeoutMs() const { return m_timeoutMs; }
+
+private:
+    Kind m_kind;
+    int m_timeoutMs;
 };
 
 } // namespace dbx

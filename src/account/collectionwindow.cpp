@@ -1,6 +1,7 @@
 #include "account/collectionwindow.h"
 
 #include "account/collectioncolumns.h"
+#include "account/detailload.h"
 #include "account/columnfill.h"
 #include "account/excelsave.h"
 #include "account/reportfile.h"
@@ -12,7 +13,7 @@
 #include "common/services.h"
 #include "common/systemopen.h"
 #include "common/tablehelpers.h"
-#include "server/callshapes.h"
+#include "server/backgroundload.h"
 #include "server/connection.h"
 #include "server/remotestream.h"
 #include "server/servermethodsclient.h"
@@ -21,9 +22,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
-#include <QSaveFile>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace velkor {
@@ -64,6 +64,11 @@ Tayrinti_tahsilat::Tayrinti_tahsilat(QWidget *parent)
     buttons->addWidget(Button2);
     buttons->addWidget(Kapat);
     root->addLayout(buttons);
+
+    // The receipt comes in the background over a clone opened plainly (no link check).
+    m_makbuz = new BackgroundLoad(this);
+    m_makbuz->setLinkOpening(LinkOpening::Plain);
+    connect(m_makbuz, &BackgroundLoad::busyChanged, belgeyaz, [this](bool busy) { belgeyaz->setEnabled(!busy); });
 
     connect(belgeyaz, &QPushButton::clicked, this, &Tayrinti_tahsilat::belgeyazClick);
     connect(Kapat, &QPushButton::clicked, this, &Tayrinti_tahsilat::KapatClick);
@@ -112,7 +117,7 @@ void Tayrinti_tahsilat::EnIyile()
 
 void Tayrinti_tahsilat::belgeyazClick()
 {
-    if (!con || sirano <= 0)
+    if (!con || sirano <= 0 || m_makbuz->isLoading())
         return;
     const QString path = makbuzYolu(sirano);
     // An older receipt of the same number never stands in for this one: it goes first, and only
@@ -120,32 +125,26 @@ void Tayrinti_tahsilat::belgeyazClick()
     if (QFile::exists(path))
         QFile::remove(path);
 
-    try {
-        con->open();
-    } catch (...) {
-        HataMesaji(errorMessage(std::current_exception()));
-        return;
-    }
-    const auto closeAtEnd = qScopeGuard([this] { con->close(); });
+    // An error of the call (an unreachable server, the server's own words on why there is no
+    // receipt) shows its text in the load's error box.
+    m_makbuz->request<RemoteStream>(
+        *con, [n = sirano](TServerMethods1Client &client, RemoteStream &makbuz) { makbuz = client.SAnalPosPdfVer(n); },
+        [path](RemoteStream &alinan) {
+            // Read in 1024-byte chunks; used only when exactly the announced length arrived.
+            const std::optional<QByteArray> makbuz = alinan.bytes();
+            if (!makbuz) {
+                HataMesaji(eksikDosyaMetni(QStringLiteral("Makbuz"), alinan));
+                return;
+            }
+            if (!dosyaYaz(path, *makbuz))
+                return;
+            SistemdeAc(path);
+        });
+}
 
-    RemoteStream alinan;
-    try {
-        TServerMethods1Client client(*con);
-        alinan = client.SAnalPosPdfVer(sirano);
-    } catch (...) {
-        // The server's own words on why there is no receipt.
-        HataMesaji(errorMessage(std::current_exception()));
-        return;
-    }
-    // Read in 1024-byte chunks; used only when exactly the announced length arrived.
-    const std::optional<QByteArray> makbuz = alinan.bytes();
-    if (!makbuz) {
-        HataMesaji(eksikDosyaMetni(QStringLiteral("Makbuz"), alinan));
-        return;
-    }
-    if (!dosyaYaz(path, *makbuz))
-        return;
-    SistemdeAc(path);
+bool Tayrinti_tahsilat::makbuzYukleniyor() const
+{
+    return m_makbuz->isLoading();
 }
 
 void Tayrinti_tahsilat::KapatClick()
@@ -158,47 +157,36 @@ void Tayrinti_tahsilat::Button2Click()
     GridExcelKaydet(*cxGrid2);
 }
 
-bool TahsilatAl(DataSnapConnection &bagc, LocalTable &tah, int idno, int &n, const Pause &pause)
+void TahsilatHazirla(BackgroundLoad &load, const DataSnapConnection &bagc, int idno, QWidget *owner,
+                     std::function<void(std::unique_ptr<Tayrinti_tahsilat>)> ready)
 {
-    return GuardedCall(
-        bagc,
-        [&](TServerMethods1Client &c) {
-            tah.disableControls();
-            try {
-                c.Tahsilat(idno, tah);
-            } catch (...) {
-                tah.enableControls();
-                throw;
-            }
-            tah.enableControls();
-            n = c.SanalposSiranoVer(idno);
-        },
-        pause);
+    auto tah = std::make_shared<LocalTable>(QStringLiteral("TAH"));
+    auto n = std::make_shared<int>(0);
+    QPointer<QWidget> sahibi(owner);
+    const bool sahipli = owner != nullptr;
+    const DataSnapConnection *con = &bagc;
+    DetayYukle(load, bagc,
+               {[tah, n, idno](TServerMethods1Client &c) {
+                   c.Tahsilat(idno, *tah);
+                   *n = c.SanalposSiranoVer(idno);
+               }},
+               [tah, n, con, sahibi, sahipli, ready = std::move(ready)](const QList<bool> &linked) {
+                   if (sahipli && !sahibi)
+                       return;
+                   auto w = std::make_unique<Tayrinti_tahsilat>(sahibi.data());
+                   if (linked.value(0)) {
+                       w->setTAH(tah);
+                       w->setSirano(*n);
+                   }
+                   w->EnIyile();
+                   w->con = con;
+                   ready(std::move(w));
+               });
 }
 
-std::unique_ptr<Tayrinti_tahsilat> TahsilatHazirla(DataSnapConnection &bagc, int idno, QWidget *owner,
-                                                   const Pause &pause)
+void TahsilatGoster(BackgroundLoad &load, const DataSnapConnection &bagc, int idno, QWidget *owner)
 {
-    int n = 0;
-    auto w = std::make_unique<Tayrinti_tahsilat>(owner);
-    try {
-        auto tah = std::make_shared<LocalTable>(QStringLiteral("TAH"));
-        if (TahsilatAl(bagc, *tah, idno, n, pause))
-            w->setTAH(std::move(tah));
-    } catch (...) {
-        HataMesaji(errorMessage(std::current_exception()));
-        return nullptr;
-    }
-    w->EnIyile();
-    w->setSirano(n);
-    w->con = &bagc;
-    return w;
-}
-
-void TahsilatGoster(DataSnapConnection &bagc, int idno, QWidget *owner, const Pause &pause)
-{
-    if (std::unique_ptr<Tayrinti_tahsilat> w = TahsilatHazirla(bagc, idno, owner, pause))
-        w->exec();
+    TahsilatHazirla(load, bagc, idno, owner, [](std::unique_ptr<Tayrinti_tahsilat> w) { w->exec(); });
 }
 
 } // namespace velkor

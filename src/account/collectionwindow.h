@@ -10,12 +10,14 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QPushButton;
 
 namespace velkor {
 
+class BackgroundLoad;
 class ColumnFill;
 class DataSnapConnection;
 class GridView;
@@ -32,8 +34,8 @@ public:
     LocalTable &TAH() const { return *m_tah; }
     void setTAH(std::shared_ptr<LocalTable> table);
 
-    // The connection of the receipt download (the main connection).
-    DataSnapConnection *con = nullptr;
+    // The connection the receipt download clones (the main connection).
+    const DataSnapConnection *con = nullptr;
     // The virtual-POS record number; 0 or less: no card receipt.
     int sirano = 0;
     // Shows "PDF Al" for a record number above 0 and keeps the number.
@@ -49,6 +51,8 @@ public:
     // Fetches the receipt and opens it with the system's PDF viewer. The old file of the same
     // number goes first; a receipt that does not arrive whole writes nothing and opens nothing.
     void belgeyazClick();
+    // The receipt is on its way.
+    bool makbuzYukleniyor() const;
     void KapatClick();
     void Button2Click();
 
@@ -61,18 +65,16 @@ private:
     std::shared_ptr<LocalTable> m_tah;
     QString m_belgeKlasoru;
     ColumnFill *m_doldur = nullptr;
+    BackgroundLoad *m_makbuz = nullptr; // the receipt download
 };
 
-// Loads the document's lines into `tah` and its virtual-POS record number into `n` in one guarded
-// action (link check with its box; false, `n` untouched, when the link failed). An error of a call
-// itself is thrown.
-bool TahsilatAl(DataSnapConnection &bagc, LocalTable &tah, int idno, int &n, const Pause &pause = defaultPause);
-
-// Builds the window of document `idno`. A call that raises shows its text in the error box and
-// gives no window; a failed link leaves the window empty without "PDF Al".
-std::unique_ptr<Tayrinti_tahsilat> TahsilatHazirla(DataSnapConnection &bagc, int idno, QWidget *owner,
-                                                   const Pause &pause = defaultPause);
+// Loads document `idno` in the background on `load` (the opener's): its lines and its virtual-POS
+// record number in one step with the link check; then builds the window and hands it to `ready`
+// (UI thread). A call that raises shows its text in the error box and gives no window; a failed
+// link shows the link box and the window opens empty without "PDF Al".
+void TahsilatHazirla(BackgroundLoad &load, const DataSnapConnection &bagc, int idno, QWidget *owner,
+                     std::function<void(std::unique_ptr<Tayrinti_tahsilat>)> ready);
 // TahsilatHazirla, then the window modally.
-void TahsilatGoster(DataSnapConnection &bagc, int idno, QWidget *owner, const Pause &pause = defaultPause);
+void TahsilatGoster(BackgroundLoad &load, const DataSnapConnection &bagc, int idno, QWidget *owner);
 
 } // namespace velkor

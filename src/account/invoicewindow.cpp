@@ -1,5 +1,6 @@
 #include "account/invoicewindow.h"
 
+#include "account/detailload.h"
 #include "account/documentparts.h"
 
 #include "account/columnfill.h"
@@ -11,7 +12,8 @@
 #include "common/messages.h"
 #include "common/numbers.h"
 #include "common/tablehelpers.h"
-#include "server/callshapes.h"
+#include "server/backgroundload.h"
+#include "server/servermethodsclient.h"
 #include "ui/gridview.h"
 
 #include <QFormLayout>
@@ -19,6 +21,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -168,43 +171,34 @@ void Tayrinti_fatura::Button2Click()
     GridExcelKaydet(*cxGrid2);
 }
 
-bool FaturaAl(DataSnapConnection &bagc, int carino, LocalTable &fatura, int idno, const Pause &pause)
+void FaturaHazirla(BackgroundLoad &load, const DataSnapConnection &bagc, int carino, int idno, QWidget *owner,
+                   std::function<void(std::unique_ptr<Tayrinti_fatura>)> ready)
 {
-    return GuardedCall(
-        bagc,
-        [&](TServerMethods1Client &c) { tabloyaYukle(fatura, [&] { c.FaturaGetir(carino, idno, fatura); }); },
-        pause);
+    auto fatura = std::make_shared<LocalTable>(QStringLiteral("fatura"));
+    auto alt = std::make_shared<LocalTable>(QStringLiteral("alt"));
+    QPointer<QWidget> sahibi(owner);
+    const bool sahipli = owner != nullptr;
+    DetayYukle(load, bagc,
+               {[fatura, carino, idno](TServerMethods1Client &c) {
+                    tabloyaYukle(*fatura, [&] { c.FaturaGetir(carino, idno, *fatura); });
+                },
+                [alt, idno](TServerMethods1Client &c) { tabloyaYukle(*alt, [&] { c.FaturaAltGetir(idno, *alt); }); }},
+               [fatura, alt, sahibi, sahipli, ready = std::move(ready)](const QList<bool> &linked) {
+                   if (sahipli && !sahibi)
+                       return;
+                   auto w = std::make_unique<Tayrinti_fatura>(sahibi.data());
+                   if (linked.value(0))
+                       w->setFatura(fatura);
+                   if (linked.value(1))
+                       w->setAlt(alt);
+                   w->EnIyile();
+                   ready(std::move(w));
+               });
 }
 
-bool FaturaAltAl(DataSnapConnection &bagc, LocalTable &alt, int idno, const Pause &pause)
+void FaturaGoster(BackgroundLoad &load, const DataSnapConnection &bagc, int carino, int idno, QWidget *owner)
 {
-    return GuardedCall(
-        bagc, [&](TServerMethods1Client &c) { tabloyaYukle(alt, [&] { c.FaturaAltGetir(idno, alt); }); }, pause);
-}
-
-std::unique_ptr<Tayrinti_fatura> FaturaHazirla(DataSnapConnection &bagc, int carino, int idno, QWidget *owner,
-                                               const Pause &pause)
-{
-    auto w = std::make_unique<Tayrinti_fatura>(owner);
-    try {
-        auto fatura = std::make_shared<LocalTable>(QStringLiteral("fatura"));
-        if (FaturaAl(bagc, carino, *fatura, idno, pause))
-            w->setFatura(std::move(fatura));
-        auto alt = std::make_shared<LocalTable>(QStringLiteral("alt"));
-        if (FaturaAltAl(bagc, *alt, idno, pause))
-            w->setAlt(std::move(alt));
-    } catch (...) {
-        HataMesaji(errorMessage(std::current_exception()));
-        return nullptr;
-    }
-    w->EnIyile();
-    return w;
-}
-
-void FaturaGoster(DataSnapConnection &bagc, int carino, int idno, QWidget *owner, const Pause &pause)
-{
-    if (std::unique_ptr<Tayrinti_fatura> w = FaturaHazirla(bagc, carino, idno, owner, pause))
-        w->exec();
+    FaturaHazirla(load, bagc, carino, idno, owner, [](std::unique_ptr<Tayrinti_fatura> w) { w->exec(); });
 }
 
 } // namespace velkor

@@ -2,12 +2,13 @@
 // The invoice window "Evrak Ayrıntısı": the lines of one invoice from the account statement, its
 // header facts (from the last line) and the totals the server computed.
 //
-//     FaturaGoster(bagc, sbilgi.CARINO(), idno, owner);
+//     FaturaGoster(ayrintiYukleme, bagc, sbilgi.CARINO(), idno, owner); // loads in the background
 
 #include "common/linkcheck.h"
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -15,6 +16,7 @@ class QPushButton;
 
 namespace velkor {
 
+class BackgroundLoad;
 class ColumnFill;
 class DataSnapConnection;
 class GridView;
@@ -60,16 +62,13 @@ private:
     ColumnFill *m_doldur = nullptr;
 };
 
-// Loads the invoice lines / the totals row (link check with its box; false when the link failed).
-// An error of the call itself is thrown.
-bool FaturaAl(DataSnapConnection &bagc, int carino, LocalTable &fatura, int idno, const Pause &pause = defaultPause);
-bool FaturaAltAl(DataSnapConnection &bagc, LocalTable &alt, int idno, const Pause &pause = defaultPause);
-
-// Builds the window of invoice `idno`. A call that raises shows its text in the error box and
-// gives no window; a failed link leaves that part empty and the window still opens.
-std::unique_ptr<Tayrinti_fatura> FaturaHazirla(DataSnapConnection &bagc, int carino, int idno, QWidget *owner,
-                                               const Pause &pause = defaultPause);
+// Loads invoice `idno` in the background on `load` (the opener's): its lines, then its totals row,
+// each with its own link check; then builds the window and hands it to `ready` (UI thread). A call
+// that raises shows its text in the error box and gives no window; a failed link shows the link
+// box and leaves that part empty, and the window still opens.
+void FaturaHazirla(BackgroundLoad &load, const DataSnapConnection &bagc, int carino, int idno, QWidget *owner,
+                   std::function<void(std::unique_ptr<Tayrinti_fatura>)> ready);
 // FaturaHazirla, then the window modally.
-void FaturaGoster(DataSnapConnection &bagc, int carino, int idno, QWidget *owner, const Pause &pause = defaultPause);
+void FaturaGoster(BackgroundLoad &load, const DataSnapConnection &bagc, int carino, int idno, QWidget *owner);
 
 } // namespace velkor

@@ -1,5 +1,6 @@
 #include "account/orderdetail.h"
 
+#include "account/detailload.h"
 #include "account/documentparts.h"
 
 #include "account/excelsave.h"
@@ -11,7 +12,8 @@
 #include "common/numbers.h"
 #include "common/ordertotals.h"
 #include "common/tablehelpers.h"
-#include "server/callshapes.h"
+#include "server/backgroundload.h"
+#include "server/servermethodsclient.h"
 #include "ui/gridview.h"
 
 #include <QEvent>
@@ -21,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -164,51 +167,31 @@ bool Tayrinti_siparis::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool SiparisAyrintiAl(DataSnapConnection &bagc, int carino, LocalTable &sepet, int idno, const Pause &pause)
+void SiparisAyrintisiHazirla(BackgroundLoad &load, const DataSnapConnection &bagc, int carino, int idno,
+                             QWidget *owner, std::function<void(std::unique_ptr<Tayrinti_siparis>)> ready)
 {
-    return GuardedCall(
-        bagc,
-        [&](TServerMethods1Client &c) {
-            sepet.disableControls();
-            try {
-                c.SiparisAyrintisi2(carino, idno, sepet);
-            } catch (...) {
-                sepet.enableControls();
-                throw;
-            }
-            SayiAlanlariniBicimle(sepet);
-            sepet.enableControls();
-        },
-        pause);
-}
-
-bool SiparisDipAl(DataSnapConnection &bagc, TSiparisDipAyrinti &dip, int idno, const Pause &pause)
-{
-    return GuardedCall(
-        bagc,
-        [&](TServerMethods1Client &c) {
-            // The first argument is always 0 here: the order id alone names the order.
-            if (std::optional<TSiparisDipAyrinti> d = c.SiparisAytintisiDip(0, idno))
-                dip.Kopyala(*d);
-        },
-        pause);
-}
-
-std::unique_ptr<Tayrinti_siparis> SiparisAyrintisiHazirla(DataSnapConnection &bagc, int carino, int idno,
-                                                         QWidget *owner, const Pause &pause)
-{
-    auto w = std::make_unique<Tayrinti_siparis>(owner);
-    try {
-        auto sepet = std::make_shared<LocalTable>(QStringLiteral("sepet"));
-        if (SiparisAyrintiAl(bagc, carino, *sepet, idno, pause))
-            w->setSepet(std::move(sepet));
-        SiparisDipAl(bagc, w->asagi, idno, pause);
-    } catch (...) {
-        HataMesaji(errorMessage(std::current_exception()));
-        return nullptr;
-    }
-    w->SepetHesapla();
-    return w;
+    auto sepet = std::make_shared<LocalTable>(QStringLiteral("sepet"));
+    auto dip = std::make_shared<std::optional<TSiparisDipAyrinti>>();
+    QPointer<QWidget> sahibi(owner);
+    const bool sahipli = owner != nullptr;
+    DetayYukle(load, bagc,
+               {[sepet, carino, idno](TServerMethods1Client &c) {
+                    c.SiparisAyrintisi2(carino, idno, *sepet);
+                    SayiAlanlariniBicimle(*sepet);
+                },
+                // The first argument is always 0 here: the order id alone names the order.
+                [dip, idno](TServerMethods1Client &c) { *dip = c.SiparisAytintisiDip(0, idno); }},
+               [sepet, dip, sahibi, sahipli, ready = std::move(ready)](const QList<bool> &linked) {
+                   if (sahipli && !sahibi)
+                       return; // the window it was opened from is gone
+                   auto w = std::make_unique<Tayrinti_siparis>(sahibi.data());
+                   if (linked.value(0))
+                       w->setSepet(sepet);
+                   if (linked.value(1) && *dip)
+                       w->asagi.Kopyala(**dip);
+                   w->SepetHesapla();
+                   ready(std::move(w));
+               });
 }
 
 void Tayrinti_siparis::setTekrarSiparisSunuldu(bool offered)
@@ -216,18 +199,17 @@ void Tayrinti_siparis::setTekrarSiparisSunuldu(bool offered)
     TekrarSiparis->setVisible(offered);
 }
 
-void SiparisGoster(DataSnapConnection &bagc, int carino, int idno, QWidget *owner, const Pause &pause,
+void SiparisGoster(BackgroundLoad &load, const DataSnapConnection &bagc, int carino, int idno, QWidget *owner,
                    const std::function<void()> &tekrarSiparis)
 {
-    std::unique_ptr<Tayrinti_siparis> w = SiparisAyrintisiHazirla(bagc, carino, idno, owner, pause);
-    if (!w)
-        return;
-    w->setTekrarSiparisSunuldu(bool(tekrarSiparis));
-    w->exec();
-    const bool tekrar = w->tekrarSiparisIstendi();
-    w.reset();
-    if (tekrar && tekrarSiparis)
-        tekrarSiparis();
+    SiparisAyrintisiHazirla(load, bagc, carino, idno, owner, [tekrarSiparis](std::unique_ptr<Tayrinti_siparis> w) {
+        w->setTekrarSiparisSunuldu(bool(tekrarSiparis));
+        w->exec();
+        const bool tekrar = w->tekrarSiparisIstendi();
+        w.reset();
+        if (tekrar && tekrarSiparis)
+            tekrarSiparis();
+    });
 }
 
 } // namespace velkor

@@ -3,9 +3,9 @@
 // computes from them and the order's footer (status, delivery and cargo, who gave it, the notes).
 //
 // Opening, as the previous orders tab does it:
-//     SiparisGoster(bagc, sbilgi.CARINO(), idno, owner);
-// The two loads run on the shared connection with the link check and its box (the window is
-// modal, so nothing else uses the connection meanwhile).
+//     SiparisGoster(ayrintiYukleme, bagc, sbilgi.CARINO(), idno, owner);
+// The two loads run in the background, each on a private clone with the link check; the window
+// opens once both have been asked.
 
 #include "common/linkcheck.h"
 #include "server/records/tsiparisdipayrinti.h"
@@ -21,6 +21,7 @@ class QPushButton;
 
 namespace velkor {
 
+class BackgroundLoad;
 class DataSnapConnection;
 class GridView;
 class LocalTable;
@@ -80,21 +81,15 @@ private:
 // blanks, a line of 22 hyphens, "Satıcı Notu:" and the seller's note as written.
 QString AlaninNotu(const TSiparisDipAyrinti &dip);
 
-// Loads the order's lines into `sepet` (link check with its box; false when the link failed).
-// An error of the call itself is thrown.
-bool SiparisAyrintiAl(DataSnapConnection &bagc, int carino, LocalTable &sepet, int idno,
-                      const Pause &pause = defaultPause);
-// Loads the order's footer into `dip` (the same way; an empty answer leaves `dip` empty).
-bool SiparisDipAl(DataSnapConnection &bagc, TSiparisDipAyrinti &dip, int idno, const Pause &pause = defaultPause);
-
-// Builds the window of order `idno` with its lines, footer and totals. When a call raises an
-// error, its text is shown in the error box and there is no window. A failed link leaves that
-// part empty (the box has been shown) and the window still opens.
-std::unique_ptr<Tayrinti_siparis> SiparisAyrintisiHazirla(DataSnapConnection &bagc, int carino, int idno,
-                                                         QWidget *owner, const Pause &pause = defaultPause);
+// Loads order `idno` in the background on `load` (the opener's, whose busy state shows it): its
+// lines, then its footer, each with its own link check. When both have been asked, builds the
+// window with its totals and hands it to `ready` (UI thread). A failed link shows the link box and
+// leaves that part empty; a call that raises shows its text and there is no window.
+void SiparisAyrintisiHazirla(BackgroundLoad &load, const DataSnapConnection &bagc, int carino, int idno,
+                             QWidget *owner, std::function<void(std::unique_ptr<Tayrinti_siparis>)> ready);
 // SiparisAyrintisiHazirla, then the window modally. With `tekrarSiparis` the window offers
 // "Tekrar Sipariş Ver", which closes it and runs `tekrarSiparis`.
-void SiparisGoster(DataSnapConnection &bagc, int carino, int idno, QWidget *owner, const Pause &pause = defaultPause,
+void SiparisGoster(BackgroundLoad &load, const DataSnapConnection &bagc, int carino, int idno, QWidget *owner,
                    const std::function<void()> &tekrarSiparis = {});
 
 } // namespace velkor

@@ -23,6 +23,7 @@ PreviousOrdersScreen::PreviousOrdersScreen(Session &session, QWidget *parent)
                   OncekiSiparisKolonlari(), QString(), parent)
     , m_session(session)
     , m_oncekilerYukleme(new BackgroundLoad(this))
+    , m_ayrintiYukleme(new BackgroundLoad(this))
 {
     // The columns are fitted to their content after each load.
     setWeightedLayout(false);
@@ -52,12 +53,24 @@ PreviousOrdersScreen::PreviousOrdersScreen(Session &session, QWidget *parent)
     connect(SipariBakiyeleriniz1, &QAction::triggered, this, &PreviousOrdersScreen::SipariBakiyeleriniz1Click);
     connect(T1, &QAction::triggered, this, &PreviousOrdersScreen::T1Click);
     connect(g, &GridView::rowDoubleClicked, this, &PreviousOrdersScreen::cxGridDBTableView2DblClick);
-    connect(m_oncekilerYukleme, &BackgroundLoad::busyChanged, this, &TableScreen::setBusy);
+    // The list's load and an order's detail being fetched both show on the tab.
+    for (BackgroundLoad *l : {m_oncekilerYukleme, m_ayrintiYukleme})
+        connect(l, &BackgroundLoad::busyChanged, this, [this] { mesgulGoster(); });
+}
+
+void PreviousOrdersScreen::mesgulGoster()
+{
+    const bool busy = m_oncekilerYukleme->isLoading() || m_ayrintiYukleme->isLoading();
+    if (busy != m_mesgul) {
+        m_mesgul = busy;
+        setBusy(busy);
+    }
 }
 
 void PreviousOrdersScreen::setLinkPause(Pause pause)
 {
     m_pause = pause;
+    m_ayrintiYukleme->setLinkPause(pause);
     m_oncekilerYukleme->setLinkPause(std::move(pause));
 }
 
@@ -93,12 +106,15 @@ void PreviousOrdersScreen::tableShown()
 
 void PreviousOrdersScreen::S1Click()
 {
+    // One order's detail at a time: a second double-click while it loads does nothing.
+    if (m_ayrintiYukleme->isLoading())
+        return;
     const int row = grid()->focusedTableRow();
     const LocalTable &t = table();
     if (row < 0 || row >= t.rowCount())
         return;
     const int idno = int(t.intValue(row, t.fieldIndex(QStringLiteral("IDNO"))));
-    SiparisGoster(m_session.bagc, m_session.record().CARINO(), idno, window(), m_pause,
+    SiparisGoster(*m_ayrintiYukleme, m_session.bagc, m_session.record().CARINO(), idno, window(),
                   m_tekrarSiparis ? std::function<void()>([this, idno] { m_tekrarSiparis(idno); }) : nullptr);
 }
 

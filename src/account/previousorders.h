@@ -35,6 +35,8 @@ public:
     void T1Click();
 
     BackgroundLoad &oncekilerYukleme() const { return *m_oncekilerYukleme; }
+    // An order's detail on its way to its window.
+    BackgroundLoad &ayrintiYukleme() const { return *m_ayrintiYukleme; }
     void setLinkPause(Pause pause);
 
     QMenu *poponceki = nullptr;
@@ -55,6 +57,9 @@ protected:
 private:
     Session &m_session;
     BackgroundLoad *m_oncekilerYukleme;
+    BackgroundLoad *m_ayrintiYukleme;
+    bool m_mesgul = false;
+    void mesgulGoster();
     QAction *m_ayrac1 = nullptr;
     QAction *m_ayrac2 = nullptr;
     Pause m_pause = defaultPause;

@@ -39,12 +39,22 @@ StatementScreen::StatementScreen(Session &session, QWidget *parent)
             [this, g](const QPoint &pos) { popekstre->popup(g->viewport()->mapToGlobal(pos)); });
     connect(H1, &QAction::triggered, this, &StatementScreen::H1Click);
     connect(g, &GridView::rowDoubleClicked, this, &StatementScreen::cxGridDBTableView4DblClick);
-    connect(m_ekstreYukleme, &BackgroundLoad::busyChanged, this, &TableScreen::setBusy);
+    m_ayrintiYukleme = new BackgroundLoad(this);
+    // The statement's load and a document's detail being fetched both show on the tab.
+    for (BackgroundLoad *l : {m_ekstreYukleme, m_ayrintiYukleme})
+        connect(l, &BackgroundLoad::busyChanged, this, [this] {
+            const bool busy = m_ekstreYukleme->isLoading() || m_ayrintiYukleme->isLoading();
+            if (busy != m_mesgul) {
+                m_mesgul = busy;
+                setBusy(busy);
+            }
+        });
 }
 
 void StatementScreen::setLinkPause(Pause pause)
 {
     m_pause = pause;
+    m_ayrintiYukleme->setLinkPause(pause);
     m_ekstreYukleme->setLinkPause(std::move(pause));
 }
 
@@ -74,6 +84,9 @@ void StatementScreen::sccariekstreShow()
 
 void StatementScreen::H1Click()
 {
+    // One document at a time: a second double-click while it loads does nothing.
+    if (m_ayrintiYukleme->isLoading())
+        return;
     const int row = grid()->focusedTableRow();
     const LocalTable &t = table();
     if (row < 0 || row >= t.rowCount())
@@ -82,10 +95,10 @@ void StatementScreen::H1Click()
     const int idno = int(t.intValue(row, t.fieldIndex(QStringLiteral("IDNO"))));
     switch (HareketTuruBul(turAdi)) {
     case FaturaTuru:
-        FaturaGoster(m_session.bagc, m_session.record().CARINO(), idno, window(), m_pause);
+        FaturaGoster(*m_ayrintiYukleme, m_session.bagc, m_session.record().CARINO(), idno, window());
         break;
     case TahsilatTuru:
-        TahsilatGoster(m_session.bagc, idno, window(), m_pause);
+        TahsilatGoster(*m_ayrintiYukleme, m_session.bagc, idno, window());
         break;
     default:
         break;

@@ -30,6 +30,7 @@ public:
     void cxGridDBTableView4DblClick();
 
     BackgroundLoad &ekstreYukleme() const { return *m_ekstreYukleme; }
+    BackgroundLoad &ayrintiYukleme() const { return *m_ayrintiYukleme; }
     // The pause between link-check attempts (tests shorten it).
     void setLinkPause(Pause pause);
 
@@ -42,6 +43,8 @@ protected:
 private:
     Session &m_session;
     BackgroundLoad *m_ekstreYukleme;
+    BackgroundLoad *m_ayrintiYukleme; // an invoice's or a collection's detail
+    bool m_mesgul = false;
     Pause m_pause = defaultPause;
 };
 

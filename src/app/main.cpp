@@ -7,7 +7,9 @@
 #include "app/startup/startupdemo.h"
 #include "common/displaylocale.h"
 #include "common/machineinfo.h"
+#include "server/backgroundload.h"
 #include "server/session.h"
+#include "ui/waitnotice.h"
 #include "ui/theme.h"
 #include "ui/widgetservices.h"
 
@@ -144,6 +146,8 @@ int main(int argc, char **argv)
 
     velkor::installWidgetServices();
     velkor::installStartupWindows();
+    // A call that keeps the user waiting says so on the window in use, with "Vazgeç".
+    velkor::followWaits(velkor::LoadWatch::instance());
 
     // The demonstration server, a child process, lives until the client ends.
     velkor::DemoRun demoRun;

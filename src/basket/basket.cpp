@@ -47,13 +47,7 @@ struct SecimSonucu
 
 QString hataMetni(const std::exception_ptr &e)
 {
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception &x) {
-        return QString::fromUtf8(x.what());
-    } catch (...) {
-        return QStringLiteral("Bilinmeyen hata");
-    }
+    return errorMessage(e);
 }
 
 QLabel *etiket(const char *name, const QString &text, QWidget *parent)

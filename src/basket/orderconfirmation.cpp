@@ -3,8 +3,10 @@
 #include "common/async.h"
 #include "common/messages.h"
 #include "common/numbers.h"
-#include "server/callshapes.h"
+#include "server/backgroundload.h"
+#include "server/servermethodsclient.h"
 #include "server/records/tsonucbilgisi.h"
+#include "ui/busyindicator.h"
 #include "ui/radiogroup.h"
 
 #include <QComboBox>
@@ -14,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -64,9 +67,15 @@ QString SiparisOzeti(const QString &kullanici, const QString &cari, const QStrin
 TONAYSIP::TONAYSIP(QWidget *owner, DataSnapConnection &_c, const QString &mesaj, const TSonucBilgisi &_sbilgi,
                    const QString &_toplam, double normaltutar, double NakitFiyatIskonto, double TekCekimFiyatIskonto,
                    Pause pause)
-    : QDialog(owner), bagc(_c), sbilgi(_sbilgi), toplam(_toplam), m_kargo(QStringLiteral("kargo")),
-      m_pause(std::move(pause))
+    : QDialog(owner), bagc(_c), sbilgi(_sbilgi), toplam(_toplam),
+      m_kargo(std::make_shared<LocalTable>(QStringLiteral("kargo"))), m_pause(std::move(pause))
 {
+    m_turler = new BackgroundLoad(this);
+    m_firmalar = new BackgroundLoad(this);
+    for (BackgroundLoad *l : {m_turler, m_firmalar}) {
+        l->setLinkPause(m_pause);
+        connect(l, &BackgroundLoad::busyChanged, this, [this] { mesgulGoster(); });
+    }
     buildControls();
     Label3->setText(mesaj);
     Label2->setText(
@@ -174,26 +183,73 @@ void TONAYSIP::buildControls()
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(Button2);
     buttons->addStretch(1);
+    gifyukleniyor = new BusyIndicator(this);
+    gifyukleniyor->setObjectName(QStringLiteral("gifyukleniyor"));
+    buttons->addWidget(gifyukleniyor);
     column->addLayout(buttons);
     for (QPushButton *b : {Button1, Button2})
         b->setMinimumWidth(110);
 }
 
+bool TONAYSIP::isLoading() const
+{
+    return m_turler->isLoading() || m_firmalar->isLoading();
+}
+
+void TONAYSIP::mesgulGoster()
+{
+    const bool turler = m_turler->isLoading();
+    const bool firmalar = m_firmalar->isLoading();
+    teslimbox->setEnabled(!turler);
+    boxkargo->setEnabled(!turler);
+    kargocombo->setEnabled(!turler && !firmalar);
+    Button1->setEnabled(!turler && !firmalar);
+    if (turler || firmalar) {
+        if (!gifyukleniyor->isRunning())
+            gifyukleniyor->start();
+    } else if (gifyukleniyor->isRunning()) {
+        gifyukleniyor->stop();
+    }
+}
+
 void TONAYSIP::TeslimKargoDoldur()
 {
-    ClonedCall(
-        bagc, LinkMessage::Loud,
-        [this](TServerMethods1Client &c) {
-            LocalTable teslim(QStringLiteral("teslim"));
-            c.TeslimVer(teslim);
-            turleriDoldur(*teslimbox, teslim, "Teslim türleri");
-            // The second delivery type is the usual one; a single one is chosen as it is.
-            teslimbox->setItemIndex(teslimbox->count() == 1 ? 0 : 1);
-            LocalTable kargoTurleri(QStringLiteral("kargoturleri"));
-            c.KargoVer(kargoTurleri);
-            turleriDoldur(*boxkargo, kargoTurleri, "Kargo türleri");
+    struct Turler
+    {
+        std::shared_ptr<LocalTable> teslim = std::make_shared<LocalTable>(QStringLiteral("teslim"));
+        std::shared_ptr<LocalTable> kargo = std::make_shared<LocalTable>(QStringLiteral("kargoturleri"));
+    };
+    QPointer<TONAYSIP> self(this);
+    m_turler->request<Turler>(
+        bagc,
+        [](TServerMethods1Client &c, Turler &t) {
+            c.TeslimVer(*t.teslim);
+            c.KargoVer(*t.kargo);
         },
-        m_pause);
+        [this](Turler &t) { turleriGoster(*t.teslim, *t.kargo); },
+        [self](const LoadOutcome &o) {
+            // The link box comes from the load; a failed call ends the action without an order.
+            if (!o.error)
+                return;
+            HataMesaji(errorMessage(o.error));
+            if (self)
+                self->reject();
+        });
+}
+
+void TONAYSIP::turleriGoster(const LocalTable &teslim, const LocalTable &kargoTurleri)
+{
+    try {
+        turleriDoldur(*teslimbox, teslim, "Teslim türleri");
+        // The second delivery type is the usual one; a single one is chosen as it is.
+        teslimbox->setItemIndex(teslimbox->count() == 1 ? 0 : 1);
+        turleriDoldur(*boxkargo, kargoTurleri, "Kargo türleri");
+    } catch (...) {
+        teslimbox->clear();
+        boxkargo->clear();
+        HataMesaji(errorMessage(std::current_exception()));
+        reject();
+    }
 }
 
 void TONAYSIP::boxkargoClick()
@@ -202,18 +258,12 @@ void TONAYSIP::boxkargoClick()
     const int i = boxkargo->itemIndex();
     if (i < 0)
         return;
-    try {
-        KargolariDoldur(boxkargo->itemValue(i));
-    } catch (...) {
-        // The firms shown must be the chosen type's: none rather than another type's.
-        firmalariBosalt();
-        HataMesaji(errorMessage(std::current_exception()));
-    }
+    KargolariDoldur(boxkargo->itemValue(i));
 }
 
 void TONAYSIP::firmalariBosalt()
 {
-    m_kargo.close();
+    m_kargo = std::make_shared<LocalTable>(QStringLiteral("kargo"));
     const QSignalBlocker quiet(kargocombo);
     kargocombo->clear();
     kargocombo->addItem(QStringLiteral(" "));
@@ -225,17 +275,28 @@ void TONAYSIP::KargolariDoldur(int id)
 {
     // Whatever happens, another cargo type's firms must not stay to be sent with this type.
     firmalariBosalt();
-    if (!GuardedCall(bagc, [&](TServerMethods1Client &c) { c.KargolarVer(id, m_kargo); }, m_pause))
+    m_firmalar->requestTable(
+        bagc, QStringLiteral("kargo"), [id](TServerMethods1Client &c, LocalTable &t) { c.KargolarVer(id, t); },
+        [this](std::shared_ptr<LocalTable> t) { firmalariGoster(std::move(t)); },
+        [](const LoadOutcome &o) {
+            // The link box comes from the load; the firm list stays blank.
+            if (o.error)
+                HataMesaji(errorMessage(o.error));
+        });
+}
+
+void TONAYSIP::firmalariGoster(std::shared_ptr<LocalTable> firmalar)
+{
+    const int adi = firmalar->fieldIndex(QStringLiteral("ADI"));
+    if (firmalar->rowCount() > 0 && adi < 0) {
+        HataMesaji(QStringLiteral("Kargo firmaları okunamadı: sunucunun cevabında ADI sütunu yok."));
         return;
-    const int adi = m_kargo.fieldIndex(QStringLiteral("ADI"));
-    if (m_kargo.rowCount() > 0 && adi < 0) {
-        m_kargo.close();
-        throw std::runtime_error("Kargo firmaları okunamadı: sunucunun cevabında ADI sütunu yok.");
     }
+    m_kargo = std::move(firmalar);
     {
         const QSignalBlocker quiet(kargocombo);
-        for (int r = 0; r < m_kargo.rowCount(); ++r)
-            kargocombo->addItem(m_kargo.textValue(r, adi));
+        for (int r = 0; r < m_kargo->rowCount(); ++r)
+            kargocombo->addItem(m_kargo->textValue(r, adi));
     }
     if (kargocombo->count() == 2) {
         const QSignalBlocker quiet(kargocombo);
@@ -248,13 +309,13 @@ void TONAYSIP::kargocomboChange()
 {
     // The firm of the chosen entry: the entries after the blank one follow the rows of `kargo`.
     const int row = kargocombo->currentIndex() - 1;
-    const int uyari = m_kargo.fieldIndex(QStringLiteral("UYARI"));
-    if (row < 0 || row >= m_kargo.rowCount() || uyari < 0) {
+    const int uyari = m_kargo->fieldIndex(QStringLiteral("UYARI"));
+    if (row < 0 || row >= m_kargo->rowCount() || uyari < 0) {
         uyarikargo->clear();
         return;
     }
-    m_kargo.setCurrentRow(row);
-    uyarikargo->setText(m_kargo.textValue(row, uyari));
+    m_kargo->setCurrentRow(row);
+    uyarikargo->setText(m_kargo->textValue(row, uyari));
 }
 
 void TONAYSIP::Button1Click(int tag)
@@ -268,14 +329,14 @@ void TONAYSIP::Button1Click(int tag)
         return;
     }
     const int row = kargocombo->currentIndex() - 1;
-    const int sirano = m_kargo.fieldIndex(QStringLiteral("SIRANO"));
-    if (row < 0 || row >= m_kargo.rowCount() || sirano < 0) {
+    const int sirano = m_kargo->fieldIndex(QStringLiteral("SIRANO"));
+    if (row < 0 || row >= m_kargo->rowCount() || sirano < 0) {
         UyariMesaji(QStringLiteral("Lütfen Kargo  Seçiniz !"));
         kargocombo->setFocus();
         return;
     }
-    m_kargo.setCurrentRow(row);
-    KN = int(m_kargo.intValue(row, sirano));
+    m_kargo->setCurrentRow(row);
+    KN = int(m_kargo->intValue(row, sirano));
     td = teslimbox->itemValue(teslimbox->itemIndex());
     kt = boxkargo->itemValue(boxkargo->itemIndex());
     setSonuc(tag == 1 ? sTekCEkim : tag == 2 ? sNakit : sNormal);

@@ -5,9 +5,10 @@
 // warning), and the customer's note. "Evet" checks the choices and closes with OK; "Vazgeç" or
 // closing the window cancels.
 //
-// Everything runs on the UI thread. The delivery and cargo types come over a private clone of the
-// connection when the dialog is made; the firms of a cargo type over the shared connection when
-// the type is chosen.
+// The delivery and cargo types are asked for when the dialog is made, the firms of a cargo type
+// when the type is chosen; both in the background (BackgroundLoad, each call on a private clone
+// of the connection), so the dialog opens at once and keeps answering while the server works. A
+// list that loads is disabled, and "Evet" waits until every list has arrived.
 
 #include "basket/orderpayment.h"
 #include "common/linkcheck.h"
@@ -16,6 +17,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
@@ -23,6 +26,8 @@ class QPushButton;
 
 namespace velkor {
 
+class BackgroundLoad;
+class BusyIndicator;
 class DataSnapConnection;
 class RadioGroup;
 class TSonucBilgisi;
@@ -36,19 +41,22 @@ class TONAYSIP : public QDialog
 {
     Q_OBJECT
 public:
-    // Fills the dialog and loads the delivery and cargo types (TONAYSIP.Ac). `_c` is the shared
-    // connection and `_sbilgi` the session record itself; both must outlive the dialog. A link
-    // that cannot be opened leaves the lists empty (after the link box); an error of the server
-    // call is thrown to the opener.
+    // Fills the dialog and starts loading the delivery and cargo types (TONAYSIP.Ac). `_c` is the
+    // shared connection and `_sbilgi` the session record itself; both must outlive the dialog. A
+    // link that cannot be opened leaves the lists empty (after the link box); an error of the
+    // server call is shown and closes the dialog without an order.
     TONAYSIP(QWidget *owner, DataSnapConnection &_c, const QString &mesaj, const TSonucBilgisi &_sbilgi,
              const QString &_toplam, double normaltutar, double NakitFiyatIskonto, double TekCekimFiyatIskonto,
              Pause pause = defaultPause);
     ~TONAYSIP() override;
 
-    // Loads teslimbox and boxkargo.
+    // Loads teslimbox and boxkargo (in the background).
     void TeslimKargoDoldur();
-    // Loads the firms of the cargo type `id` into `kargo` and kargocombo.
+    // Loads the firms of the cargo type `id` into `kargo` and kargocombo (in the background; the
+    // firm list is blank until they arrive).
     void KargolariDoldur(int id);
+    // A list is still on its way.
+    bool isLoading() const;
 
     // Handlers, named after their controls.
     void boxkargoClick();
@@ -64,7 +72,7 @@ public:
     int kt = 0; // cargo type id
     int KN = 0; // the cargo firm's SIRANO
 
-    const LocalTable &kargo() const { return m_kargo; }
+    const LocalTable &kargo() const { return *m_kargo; }
 
     // Controls, by their object names.
     QLabel *Label2 = nullptr;
@@ -79,18 +87,24 @@ public:
     QPushButton *Button3 = nullptr;
     QPushButton *Button4 = nullptr;
     QPushButton *Button2 = nullptr;
+    BusyIndicator *gifyukleniyor = nullptr; // turns while a list loads
 
 private:
     void buildControls();
     // The firm list with its blank entry only (no cargo type's firms known).
     void firmalariBosalt();
+    void turleriGoster(const LocalTable &teslim, const LocalTable &kargoTurleri);
+    void firmalariGoster(std::shared_ptr<LocalTable> firmalar);
+    void mesgulGoster();
 
     DataSnapConnection &bagc;
     const TSonucBilgisi &sbilgi;
     QString toplam;
     TSiparisSonuc FSonuc = sNormal;
-    LocalTable m_kargo;
+    std::shared_ptr<LocalTable> m_kargo;
     Pause m_pause;
+    BackgroundLoad *m_turler = nullptr;   // delivery and cargo types
+    BackgroundLoad *m_firmalar = nullptr; // the firms of the chosen cargo type
 };
 
 } // namespace velkor

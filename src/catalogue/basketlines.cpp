@@ -192,15 +192,9 @@ void SepetSatirlari::ekle(UrunKaynagi kaynak, LocalTable &t, int stokno)
             // check's, and no dialog asks for a quantity that could not be sent.
             if (o.linkFailed)
                 return;
-            if (o.error) {
-                try {
-                    std::rethrow_exception(o.error);
-                } catch (const std::exception &e) {
-                    MesajGoster(QStringLiteral("Exception: %1").arg(QString::fromUtf8(e.what())), Msg::Error,
-                                Msg::set(Msg::Ok), Msg::Ok);
-                } catch (...) {
-                }
-            }
+            if (o.error)
+                MesajGoster(QStringLiteral("Exception: %1").arg(errorMessage(o.error)), Msg::Error, Msg::set(Msg::Ok),
+                            Msg::Ok);
             ac();
         });
 }
@@ -301,14 +295,8 @@ void SepetSatirlari::SepetSatiriGuncelle(qint64 sirano, double miktar, double fi
         },
         [](int &) {}, [this](const LoadOutcome &o) {
             m_sepet.SepetAl();
-            if (o.error) {
-                try {
-                    std::rethrow_exception(o.error);
-                } catch (const std::exception &e) {
-                    HataMesaji(QString::fromUtf8(e.what()));
-                } catch (...) {
-                }
-            }
+            if (o.error)
+                HataMesaji(errorMessage(o.error));
         });
 }
 

@@ -1,5 +1,7 @@
 #include "common/async.h"
 
+#include "common/networkerrors.h"
+
 #include "common/services.h"
 
 #include <QMetaObject>
@@ -84,15 +86,7 @@ QThreadPool &workerPool()
 
 QString errorMessage(std::exception_ptr error)
 {
-    if (!error)
-        return {};
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Beklenmeyen bir hata oluştu.");
-    }
+    return errorText(error);
 }
 
 void setUnhandledErrorHandler(UnhandledErrorHandler handler)

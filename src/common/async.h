@@ -49,7 +49,8 @@ std::shared_ptr<IAwait> RunAsync(std::function<void()> work);
 // block for many seconds), so the pool is sized for waiting, not for the number of cores.
 QThreadPool &workerPool();
 
-// The text an error carries: what() of a std::exception, a fixed text for anything else.
+// The text an error carries, for the user: a network failure in Turkish (networkerrors.h),
+// what() of any other std::exception, a fixed text for anything else.
 QString errorMessage(std::exception_ptr error);
 
 // What happens to an error that reached the UI thread unhandled (the standard error box).

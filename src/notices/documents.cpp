@@ -1,5 +1,6 @@
 #include "notices/documents.h"
 
+#include "common/async.h"
 #include "common/documentfiles.h"
 #include "common/folders.h"
 #include "common/localtable.h"
@@ -183,15 +184,7 @@ void DocumentsScreen::BelgeyiIndir(int sirano)
         },
         [this](const LoadOutcome &outcome) {
             if (outcome.error) {
-                QString text;
-                try {
-                    std::rethrow_exception(outcome.error);
-                } catch (const std::exception &e) {
-                    text = QString::fromUtf8(e.what());
-                } catch (...) {
-                    text = QStringLiteral("Bilinmeyen hata");
-                }
-                indirmeBitir(QStringLiteral("Hata: Exception: ") + text);
+                indirmeBitir(QStringLiteral("Hata: Exception: ") + errorMessage(outcome.error));
                 return;
             }
             if (!outcome.delivered) {

@@ -45,7 +45,9 @@ QString reklamKonumu(int sirasi, int adet)
 Tacilisreklam::Tacilisreklam(QWidget *parent) : QDialog(parent), m_load(new BackgroundLoad(this))
 {
     setObjectName(QStringLiteral("acilisreklam"));
-    setWindowTitle(QString());
+    // No title text. An empty title would let the window system show the program's name, so the
+    // title is one blank.
+    setWindowTitle(QStringLiteral(" "));
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowTitleHint & ~Qt::WindowContextHelpButtonHint);
     setFixedSize(606, 480);
 

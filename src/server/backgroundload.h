@@ -29,14 +29,24 @@
 //    instead of the box, for callers that chain loads and decide themselves.
 //  - busyChanged(true) when a load starts from idle, busyChanged(false) once no load remains.
 //
-// A BackgroundLoad deleted while its worker still runs is safe: the result is dropped. There is
-// no cancellation: a worker whose call hangs keeps its thread until the call returns.
+// A BackgroundLoad deleted while its worker still runs is safe: the result is dropped.
+//
+// Long waits: a load that has run kWaitNoticeMs is announced to LoadWatch (below), which the
+// application shows as "how long it has waited" with "Vazgeç". cancel() abandons the running load
+// (and a remembered one): its clone is told to give up, so a call hanging on the network ends
+// within a moment and frees its pool thread; the result is dropped. The load ends at once, on the
+// UI thread: busyChanged(false), `after` with `cancelled` set, finished(false); no box.
 
 #include "common/linkcheck.h"
 
+#include <QElapsedTimer>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -64,6 +74,7 @@ struct LoadOutcome
 {
     bool delivered = false;   // the result reached `deliver`
     bool linkFailed = false;  // the link check failed (nothing was asked)
+    bool cancelled = false;   // the user gave up waiting (the call may or may not have reached the server)
     std::exception_ptr error; // what the call threw
 };
 
@@ -109,6 +120,20 @@ public:
 
     bool isLoading() const { return m_running; }
     bool hasPendingRequest() const { return bool(m_pending); }
+    // Milliseconds the running load has waited (0 when idle).
+    qint64 waitedMs() const;
+
+    // Off: the load is not offered to LoadWatch's "Vazgeç" (it still shows how long it waits).
+    void setCancellable(bool on) { m_cancellable = on; }
+    bool isCancellable() const { return m_cancellable; }
+
+    // After this long a load counts as a long wait (tests shorten it).
+    static constexpr int kWaitNoticeMs = 3000;
+    void setWaitNotice(int ms) { m_waitNoticeMs = ms; }
+
+public slots:
+    // Abandons the running load and a remembered one (see above). Nothing when idle.
+    void cancel();
 
 signals:
     void busyChanged(bool busy);
@@ -122,16 +147,58 @@ private:
         std::function<void()> deliver;
         After after;
         std::shared_ptr<DataSnapConnection> link; // the clone, made on the UI thread
+        std::shared_ptr<std::atomic<bool>> cancel; // set: the clone gives up its waits
     };
     void submit(const DataSnapConnection &bagc, Job job);
     void run(Job job);
     void done(Job job, LoadOutcome outcome);
+    void setLong(bool on);
 
     LinkOpening m_linkOpening = LinkOpening::Checked;
     LinkFailure m_linkFailure = LinkFailure::ErrorBox;
     Pause m_pause = defaultPause;
     bool m_running = false;
+    bool m_cancellable = true;
+    bool m_long = false;
+    int m_waitNoticeMs = kWaitNoticeMs;
+    quint64 m_serial = 0;                   // counts the runs; a run's continuation names its own
+    std::shared_ptr<std::atomic<bool>> m_cancel; // the running job's
+    std::function<void(LoadOutcome)> m_abandon;  // ends the running job as cancelled
     std::unique_ptr<Job> m_pending;
+    QElapsedTimer m_since;
+    QTimer *m_noticeTimer = nullptr;
+};
+
+// Every load of the process that has waited long, for the one place that shows it: how long the
+// longest has waited and "Vazgeç", which cancels the cancellable ones. UI thread only.
+class LoadWatch : public QObject
+{
+    Q_OBJECT
+public:
+    static LoadWatch &instance();
+
+    QList<BackgroundLoad *> loads() const;
+    bool isEmpty() const { return m_loads.isEmpty(); }
+    // The longest wait among them, in whole seconds.
+    int longestSeconds() const;
+    // Whether "Vazgeç" can end any of them.
+    bool anyCancellable() const;
+
+public slots:
+    void cancelAll();
+
+signals:
+    // A load joined or left, or a second passed.
+    void changed();
+
+private:
+    friend class BackgroundLoad;
+    LoadWatch();
+    void add(BackgroundLoad *load);
+    void remove(BackgroundLoad *load);
+
+    QList<QPointer<BackgroundLoad>> m_loads;
+    QTimer *m_tick = nullptr;
 };
 
 } // namespace velkor

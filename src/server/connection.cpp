@@ -48,17 +48,21 @@ void DataSnapConnection::open()
     if (isOpen())
         return;
     m_session.reset();
+    if (isCancelled())
+        throw dbx::LinkError(QStringLiteral("Bağlantı kullanıcı tarafından bırakıldı"), dbx::LinkError::Cancelled);
 
     bool ok = false;
     const uint port = m_settings.port.trimmed().toUInt(&ok);
     if (!ok || port == 0 || port > 65535)
         throw std::invalid_argument("Geçersiz bağlantı noktası: " + m_settings.port.toStdString());
     if (m_settings.hostName.trimmed().isEmpty())
-        throw dbx::LinkError(QStringLiteral("Sunucu adresi tanımlı değil"));
+        throw dbx::LinkError(QStringLiteral("Sunucu adresi tanımlı değil"), dbx::LinkError::HostNotFound);
 
     dbx::ClientSession::Options options;
     options.connectTimeoutMs = m_settings.connectTimeoutMs;
     options.readTimeoutMs = m_settings.readTimeoutMs > 0 ? m_settings.readTimeoutMs : std::numeric_limits<int>::max();
+    options.greetingTimeoutMs = m_settings.greetingTimeoutMs;
+    options.cancel = m_cancel;
 
     QList<dbx::ConnectionProperty> properties;
     for (const auto &p : m_settings.properties())
@@ -86,7 +90,7 @@ bool DataSnapConnection::isOpen() const
 dbx::ClientSession &DataSnapConnection::session()
 {
     if (!isOpen())
-        throw dbx::LinkError(QStringLiteral("Bağlantı açık değil"));
+        throw dbx::LinkError(QStringLiteral("Bağlantı açık değil"), dbx::LinkError::Closed);
     return *m_session;
 }
 

@@ -8,6 +8,7 @@
 #include "common/openable.h"
 #include "server/connectionsettings.h"
 
+#include <atomic>
 #include <memory>
 
 namespace dbx {
@@ -42,6 +43,12 @@ public:
     void close() override;
     bool isOpen() const override;
 
+    // A flag that, once set from any thread, makes every wait of this connection end soon with a
+    // dbx::LinkError of kind Cancelled and every later open() fail the same way: how a worker's
+    // clone is abandoned. A clone does not share it.
+    void setCancelFlag(std::shared_ptr<const std::atomic<bool>> flag) { m_cancel = std::move(flag); }
+    bool isCancelled() const { return m_cancel && m_cancel->load(); }
+
     // The open session; throws dbx::LinkError when the connection is closed.
     dbx::ClientSession &session();
     // Counts the opens: prepared commands belong to one open session (a call object compares).
@@ -51,6 +58,7 @@ private:
     ConnectionSettings m_settings;
     std::unique_ptr<dbx::ClientSession> m_session;
     quint64 m_serial = 0;
+    std::shared_ptr<const std::atomic<bool>> m_cancel;
 };
 
 } // namespace velkor

@@ -25,6 +25,11 @@ struct ConnectionSettings
     // 500 ms pauses, so with an unreachable host it ends within 11 × 2 s + 5.5 s; a refused
     // connection (host up, server down) fails at once and only the pauses count.
     int connectTimeoutMs = 2000;
+    // The server's greeting (the protocol handshake and the answer to the connect message) must
+    // come within this long, or the attempt fails: a server that accepts connections and never
+    // answers (overloaded, hung) is given up on in seconds, so the link check ends within
+    // 11 × 2 s + 5.5 s there too.
+    int greetingTimeoutMs = 2000;
     // A reply that does not arrive within this long fails the call with a link error. Generous,
     // because reports and documents are built on the server; 0 waits without limit.
     int readTimeoutMs = 5 * 60 * 1000;

@@ -18,6 +18,7 @@
 #include "server/session.h"
 #include "ui/gridview.h"
 
+#include "tests/support/builtwindow.h"
 #include "tests/support/eventloop.h"
 #include "tests/support/linkdown.h"
 #include "tests/support/referenceserver.h"
@@ -107,7 +108,7 @@ TEST_F(AccountReferenceTest, InvoiceFromTheStatementShowsTheServersTotals)
     const auto [row, idno] = firstOf(s->table(), FaturaTuru);
     ASSERT_GE(row, 0);
 
-    auto w = FaturaHazirla(session.bagc, session.record().CARINO(), idno, nullptr, test::noPause);
+    auto w = test::built<Tayrinti_fatura>([&](BackgroundLoad &l, auto ready) { FaturaHazirla(l, session.bagc, session.record().CARINO(), idno, nullptr, ready); });
     ASSERT_NE(w, nullptr);
     ASSERT_GT(w->fatura().rowCount(), 0);
     LocalTable alt;
@@ -124,6 +125,7 @@ TEST_F(AccountReferenceTest, InvoiceFromTheStatementShowsTheServersTotals)
     test::onNextModal([&](QWidget *m) { total = m->findChild<QLabel *>(QStringLiteral("aratoplaml"))->text(); });
     s->grid()->setFocusedTableRow(row);
     emit s->grid()->rowDoubleClicked(row, QStringLiteral("TURADI"));
+    EXPECT_TRUE(test::spinUntil([&] { return !total.isEmpty(); }));
     EXPECT_EQ(total, w->aratoplaml->text());
 }
 
@@ -134,7 +136,8 @@ TEST_F(AccountReferenceTest, CardCollectionReceiptSavesAsAPdf)
         firstOf(s->table(), TahsilatTuru, [this](int id) { return client().SanalposSiranoVer(id) > 0; });
     ASSERT_GE(row, 0) << "the demo dealer has a card collection";
 
-    auto w = TahsilatHazirla(session.bagc, idno, nullptr, test::noPause);
+    auto w = test::built<Tayrinti_tahsilat>(
+        [&](BackgroundLoad &l, auto ready) { TahsilatHazirla(l, session.bagc, idno, nullptr, ready); });
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->TAH().rowCount(), 1);
     ASSERT_TRUE(w->belgeyaz->isVisibleTo(w.get()));
@@ -142,6 +145,7 @@ TEST_F(AccountReferenceTest, CardCollectionReceiptSavesAsAPdf)
     QTemporaryDir folder;
     w->setBelgeKlasoru(folder.path());
     w->belgeyaz->click();
+    ASSERT_TRUE(test::spinUntil([&] { return !w->makbuzYukleniyor(); })); // fetched in the background
     const QString path = w->makbuzYolu(w->sirano);
     ASSERT_EQ(services.opened, QStringList{path});
     QFile f(path);
@@ -162,7 +166,7 @@ TEST_F(AccountReferenceTest, OrderDetailShowsItsLinesAndFooter)
     snapshot(s, "onceki.png");
 
     const int idno = int(s.table().intValue(0, s.table().fieldIndex(QStringLiteral("IDNO"))));
-    auto w = SiparisAyrintisiHazirla(session.bagc, session.record().CARINO(), idno, nullptr, test::noPause);
+    auto w = test::built<Tayrinti_siparis>([&](BackgroundLoad &l, auto ready) { SiparisAyrintisiHazirla(l, session.bagc, session.record().CARINO(), idno, nullptr, ready); });
     ASSERT_NE(w, nullptr);
     ASSERT_GT(w->sepet().rowCount(), 0);
     EXPECT_FALSE(w->_sipdurun->text().isEmpty());

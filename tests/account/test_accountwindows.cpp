@@ -17,6 +17,7 @@
 #include "dbx/json.h"
 #include "dbx/marshal.h"
 #include "dbx/servererror.h"
+#include "tests/support/builtwindow.h"
 #include "tests/support/eventloop.h"
 #include "tests/support/linkdown.h"
 #include "tests/support/scriptedserver.h"
@@ -244,6 +245,8 @@ TEST_F(AccountWindowsTest, DoubleClickOpensTheInvoiceOrTheCollectionOrNothing)
     });
     s->grid()->setFocusedTableRow(2);
     emit s->grid()->rowDoubleClicked(2, QStringLiteral("TURADI"));
+    // The invoice is fetched in the background; the window opens when it has come.
+    EXPECT_TRUE(test::spinUntil([&] { return !caption.isEmpty(); }));
     EXPECT_EQ(caption, QStringLiteral("Tayrinti_fatura|Evrak Ayrıntısı"));
     EXPECT_EQ(askedInvoice, (std::pair<int, int>{1001, 13}));
     EXPECT_EQ(total, money(1000.0));
@@ -261,6 +264,7 @@ TEST_F(AccountWindowsTest, DoubleClickOpensTheInvoiceOrTheCollectionOrNothing)
     });
     s->grid()->setFocusedTableRow(1);
     s->H1->trigger();
+    EXPECT_TRUE(test::spinUntil([&] { return !caption.isEmpty(); }));
     EXPECT_EQ(caption, QStringLiteral("Tayrinti_tahsilat|Evrak Ayrıntı"));
     EXPECT_FALSE(receiptButton);
 
@@ -278,7 +282,7 @@ TEST_F(AccountWindowsTest, InvoiceWithAnEmptyTotalsRowShowsZeros)
 {
     serveInvoice();
     emptyTotals = true;
-    auto w = FaturaHazirla(session.bagc, 1001, 13, nullptr, test::noPause);
+    auto w = test::built<Tayrinti_fatura>([&](BackgroundLoad &l, auto ready) { FaturaHazirla(l, session.bagc, 1001, 13, nullptr, ready); });
     ASSERT_NE(w, nullptr);
     for (QLabel *l : {w->aratoplaml, w->indiriml, w->nettutarl, w->vergil, w->geneltoplaml})
         EXPECT_EQ(l->text(), money(0.0)) << l->objectName().toStdString();
@@ -289,7 +293,7 @@ TEST_F(AccountWindowsTest, InvoiceCallErrorIsShownAndNoWindowOpens)
 {
     server.serve(QStringLiteral("FaturaGetir"),
                  [](dbx::CallContext &) { throw dbx::ServerError(QStringLiteral("Fatura bulunamadı: 13")); });
-    auto w = FaturaHazirla(session.bagc, 1001, 13, nullptr, test::noPause);
+    auto w = test::built<Tayrinti_fatura>([&](BackgroundLoad &l, auto ready) { FaturaHazirla(l, session.bagc, 1001, 13, nullptr, ready); });
     EXPECT_EQ(w, nullptr);
     ASSERT_EQ(services.messages.size(), 1);
     EXPECT_TRUE(services.messages[0].text.contains(QStringLiteral("Fatura bulunamadı: 13")));
@@ -306,7 +310,7 @@ TEST_F(AccountWindowsTest, CollectionOffersTheReceiptOnlyForARecordAboveZero)
                 QList<dbx::ColumnDesc>{col("Tutar", dbx::Type::Double)}, QList<QVariantList>{{10.0}}));
         });
         own.serve(QStringLiteral("SanalposSiranoVer"), [record](dbx::CallContext &ctx) { ctx.setReturn(record); });
-        auto w = TahsilatHazirla(session.bagc, 12, nullptr, test::noPause);
+        auto w = test::built<Tayrinti_tahsilat>([&](BackgroundLoad &l, auto ready) { TahsilatHazirla(l, session.bagc, 12, nullptr, ready); });
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->belgeyaz->isVisibleTo(w.get()), record > 0);
         EXPECT_EQ(w->sirano, record);
@@ -366,6 +370,7 @@ TEST_F(AccountWindowsTest, ReceiptIsWrittenAndOpenedOnlyWhenItArrivesWholeElseIt
         services.opened.clear();
         services.messages.clear();
         w.belgeyaz->click();
+        ASSERT_TRUE(test::spinUntil([&] { return !w.makbuzYukleniyor(); }));
 
         EXPECT_FALSE(con.isOpen());
         if (c.message.isEmpty()) {
@@ -398,6 +403,7 @@ TEST_F(AccountWindowsTest, ReceiptWithTheServerDownSaysWhyAndOpensNothing)
     w.con = &con;
     w.setSirano(5);
     w.belgeyazClick();
+    ASSERT_TRUE(test::spinUntil([&] { return !w.makbuzYukleniyor(); }));
     ASSERT_EQ(services.messages.size(), 1);
     EXPECT_EQ(services.messages[0].type, Msg::Error);
     EXPECT_TRUE(services.opened.isEmpty());
@@ -436,7 +442,7 @@ TEST_F(AccountWindowsTest, OrderDetailShowsLinesTotalsAndFooter)
     serveOrder(server, {{QStringLiteral("a"), 1.0, 0.125, 0.0, 1.0, 0.01}, {QStringLiteral("b"), 2.0, 0.125, 0.0, 0.0, 0.01},
                         {QStringLiteral("c"), 3.0, 0.125, 0.0, 2.0, 0.02}},
                dip);
-    auto w = SiparisAyrintisiHazirla(session.bagc, 1001, 555, nullptr, test::noPause);
+    auto w = test::built<Tayrinti_siparis>([&](BackgroundLoad &l, auto ready) { SiparisAyrintisiHazirla(l, session.bagc, 1001, 555, nullptr, ready); });
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->sepet().rowCount(), 3);
     EXPECT_EQ(w->aratoplaml->text(), money(0.39));
@@ -472,7 +478,7 @@ TEST_F(AccountWindowsTest, OrderDetailWithTheServerDownOpensEmptyAfterOneMessage
     ConnectionSettings down = server.settings();
     down.port = QString::number(test::unusedLoopbackPort());
     session.bagc.setSettings(down);
-    auto w = SiparisAyrintisiHazirla(session.bagc, 1001, 555, nullptr, test::noPause);
+    auto w = test::built<Tayrinti_siparis>([&](BackgroundLoad &l, auto ready) { SiparisAyrintisiHazirla(l, session.bagc, 1001, 555, nullptr, ready); });
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(services.messages.size(), 2);
     EXPECT_EQ(services.messages[0].text, kLinkFailedText);
@@ -509,6 +515,7 @@ TEST_F(AccountWindowsTest, PreviousOrdersOpenTheFocusedOrder)
     });
     s.grid()->setFocusedTableRow(0);
     s.S1->trigger();
+    EXPECT_TRUE(test::spinUntil([&] { return !grand.isEmpty(); }));
     EXPECT_EQ(tax, money(18.0));
     EXPECT_EQ(grand, formatNumber(108.0, QString::fromLatin1(kMoneyPatternTwoDigits)));
 }
@@ -534,6 +541,8 @@ TEST_F(AccountWindowsTest, PreviousOrdersOfferOrderingAnOrderAgain)
     });
     s.grid()->setFocusedTableRow(0);
     s.S1->trigger();
+    EXPECT_TRUE(test::spinUntil([&] { return !s.ayrintiYukleme().isLoading(); }));
+    test::spinFor(50);
     EXPECT_FALSE(offered);
 
     QList<int> reordered;
@@ -554,6 +563,7 @@ TEST_F(AccountWindowsTest, PreviousOrdersOfferOrderingAnOrderAgain)
         b->click();
     });
     s.S1->trigger();
+    EXPECT_TRUE(test::spinUntil([&] { return reordered.size() == 2; }));
     EXPECT_EQ(reordered, (QList<int>{555, 555}));
     EXPECT_FALSE(openWhenAsked);
 }

@@ -148,7 +148,7 @@ TEST_F(DemoTest, DealerReachesTheMainWindowAndAPushFromTheCommandLineReloadsIt)
     const Finished pushed = pushTo(run.dataSnapPort());
     ASSERT_TRUE(pushed.ended);
     EXPECT_EQ(pushed.exitCode, 0) << pushed.err.toStdString();
-    EXPECT_EQ(pushed.out.trimmed(), QStringLiteral("pushed"));
+    EXPECT_EQ(pushed.out.trimmed(), QStringLiteral("pushed to 1 client channel"));
     EXPECT_TRUE(spinUntil([&] { return advertShows == 2; }, 15000));
     EXPECT_TRUE(services.messages.isEmpty()) << messageTexts().join(u'|').toStdString();
 }
@@ -295,8 +295,10 @@ TEST_F(DemoClientProgram, PrintsThePortsAndTakesItsServerAlongWhenKilled)
     EXPECT_TRUE(said.contains(QStringLiteral("log in as BAYI1 / 1234"))) << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("velkor-appserver push --port %1").arg(port))) << said.toStdString();
     EXPECT_TRUE(accepts(port));
+    // The server takes the push; the client, still at its login, listens for none yet.
     const Finished pushed = pushTo(port);
-    EXPECT_EQ(pushed.exitCode, 0) << pushed.err.toStdString();
+    EXPECT_EQ(pushed.exitCode, 2) << pushed.err.toStdString();
+    EXPECT_TRUE(pushed.out.startsWith(QStringLiteral("not pushed: no client is listening"))) << pushed.out.toStdString();
 
     // Killed, the client runs no code of its own; the server still goes.
     client.kill();

@@ -301,6 +301,20 @@ TEST_F(Login, ASuccessfulLoginFillsTheSessionRecordAndSavesTheSettings)
     EXPECT_TRUE(saved->hatirla);
 }
 
+// An ayar.ini that cannot be written (here a folder stands in its place): the login goes on, and
+// the user is told once that it will not be remembered.
+TEST_F(Login, ASettingsFileThatCannotBeWrittenIsSaidOnce)
+{
+    ASSERT_TRUE(QDir().mkpath(settingsPath()));
+    logIn(QStringLiteral("bayi1"), QStringLiteral("1234"));
+    EXPECT_EQ(dialog->result(), int(QDialog::Accepted));
+    ASSERT_EQ(messageTexts(), QStringList{AyarYazilamadiMetni(settingsPath())});
+    EXPECT_EQ(services.messages[0].type, Msg::Warning);
+    EXPECT_TRUE(messageTexts()[0].contains(QStringLiteral("hatırlanmayacak")));
+    dialog->AyarKaydet();
+    EXPECT_EQ(services.messages.size(), 1) << "said once";
+}
+
 TEST_F(Login, TheGatesInTheirOrder)
 {
     enum Outcome { LoggedIn, Update, RequestForm, WrongCredentials, ExitAfterCustomerChoice };

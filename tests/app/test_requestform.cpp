@@ -3,11 +3,13 @@
 #include "app/login/requestform.h"
 #include "app/requestform/requestformwindow.h"
 #include "common/machineinfo.h"
+#include "common/networkerrors.h"
 #include "common/recordingservices.h"
 #include "test_update_support.h"
 
 #include <QProcess>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QWebEngineView>
@@ -67,6 +69,30 @@ TEST(RequestForm, WindowOpensThePageAndKapatClosesIt)
 
     form.Button1->click();
     EXPECT_FALSE(form.isVisible());
+}
+
+// A web host that cannot be reached shows a Turkish page of the form's own, and the view offers no
+// browser menu in any case.
+TEST(RequestForm, AnUnreachableHostShowsATurkishPageAndNoBrowserMenu)
+{
+    velkor::test::ensureApplication();
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost);
+        closedPort = probe.serverPort();
+    }
+    Tformistekyeni form;
+    EXPECT_EQ(form.sitem->contextMenuPolicy(), Qt::NoContextMenu);
+    const QUrl url = IstekFormuAdresi(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort), QStringLiteral("WD12AB34"));
+    form.Ac(url);
+    form.show();
+    ASSERT_TRUE(waitUntil([&] { return !form.hataMetni().isEmpty(); }, 30000)) << "no page of our own";
+    EXPECT_EQ(form.hataMetni(), netFailureText(NetFailure::Refused));
+    const QString page = Tformistekyeni::HataSayfasi(form.hataMetni(), url);
+    EXPECT_TRUE(page.contains(QStringLiteral("İstek formu açılamadı")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Tekrar Dene")));
+    EXPECT_TRUE(page.contains(url.toString(QUrl::FullyEncoded).toHtmlEscaped()));
 }
 
 TEST(RequestForm, IstekFormuAcRunsTheFormProgramForThisMachineWhileTheLoginWaits)

@@ -1,10 +1,21 @@
 #include "app/login/settingsfile.h"
 #include "app/login/settingsfileformat.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace velkor;
 
@@ -141,6 +152,31 @@ TEST(SettingsFile, TextWindows1254CannotHoldIsWrittenAsUtf16)
     EXPECT_EQ(a->isim, name);
     EXPECT_EQ(a->sifre, QStringLiteral("€1"));
 }
+
+#ifndef Q_OS_WIN
+// Only a regular file is read: a pipe would block the start until somebody writes into it.
+TEST(SettingsFile, AnythingButARegularFileIsIgnoredAtOnce)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fifo/ayar.ini"));
+    const QString folder = dir.filePath(QStringLiteral("klasor/ayar.ini"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(fifo).path()));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString &path : {fifo, folder, QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(path.toStdString());
+        auto read = std::async(std::launch::async, [path] { return AyarOku(path); });
+        if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            // Let the blocked reader go before failing.
+            const int w = ::open(fifo.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
+            if (w >= 0)
+                ::close(w);
+            FAIL() << "reading hung";
+        }
+        EXPECT_FALSE(read.get().has_value());
+    }
+}
+#endif
 
 TEST(SettingsFile, AFailedWriteIsReported)
 {

@@ -273,8 +273,10 @@ TEST_F(UpdateWindow, FailuresShowTheErrorAndEndWithoutStartingAnything)
         const char *saying = "";
         qint64 maxBytes = SetupDownload::kMaxBytes;
     } cases[] = {
-        {"404 page", [](const QByteArray &) { return httpAnswer(404, "Not Found", "<html>Sayfa yok</html>"); }, 60000, false, "Not Found"},
-        {"500 page", [](const QByteArray &) { return httpAnswer(500, "Internal Server Error", "hata"); }, 60000, false},
+        {"404 page", [](const QByteArray &) { return httpAnswer(404, "Not Found", "<html>Sayfa yok</html>"); }, 60000, false,
+         "Sunucu hata bildirdi (HTTP 404: dosya bulunamadı)."},
+        {"500 page", [](const QByteArray &) { return httpAnswer(500, "Internal Server Error", "hata"); }, 60000, false,
+         "HTTP 500"},
         {"cut short",
          [](const QByteArray &) {
              return QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\nConnection: close\r\n\r\nMZ-yarim");
@@ -290,7 +292,7 @@ TEST_F(UpdateWindow, FailuresShowTheErrorAndEndWithoutStartingAnything)
          60000, false},
         {"unknown coding", [](const QByteArray &) { return httpAnswer(200, "OK", "xx", {{"Content-Encoding", "br"}}); }, 60000, false, "br"},
         {"no answer", [](const QByteArray &) { return QByteArray(); }, 300, false, "Zaman aşımı"},
-        {"connection refused", {}, 60000, true},
+        {"connection refused", {}, 60000, true, "bağlantı reddedildi"},
         {"says it is larger than the limit",
          [](const QByteArray &) { return httpAnswer(200, "OK", setupBytes(120 * 1024)); }, 60000, false, "çok büyük",
          100 * 1024},
@@ -320,12 +322,67 @@ TEST_F(UpdateWindow, FailuresShowTheErrorAndEndWithoutStartingAnything)
         EXPECT_TRUE(rec.messages[0].text.startsWith(kHataBasi)) << qPrintable(rec.messages[0].text);
         EXPECT_GT(rec.messages[0].text.size(), kHataBasi.size()) << "the error text is missing";
         EXPECT_TRUE(rec.messages[0].text.contains(QString::fromUtf8(c.saying))) << qPrintable(rec.messages[0].text);
+        // Said in Turkish: none of the network layer's own English.
+        for (const char *english : {"Error", "error", "server replied", "Connection", "Host ", "timed out"})
+            EXPECT_FALSE(rec.messages[0].text.contains(QLatin1String(english))) << qPrintable(rec.messages[0].text);
         EXPECT_EQ(rec.messages[0].type, Msg::Error);
         EXPECT_EQ(rec.exitCodes, QList<int>{0});
         EXPECT_TRUE(rec.started.isEmpty());
         EXPECT_FALSE(QFile::exists(target));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList()) << "a partial file was left behind";
     }
+}
+
+// Where the setup program cannot run, the user learns where it is and what to do; the next start
+// with the same server version does not fetch it again, another version does.
+TEST_F(UpdateWindow, WhereTheSetupCannotRunItIsKeptAndExplained)
+{
+    const QByteArray body = setupBytes(3000);
+    http.answer = [&](const QByteArray &) { return httpAnswer(200, "OK", body); };
+    auto start = [&](int surum) {
+        rec.messages.clear();
+        rec.exitCodes.clear();
+        Tdosyaindir::Kaynak k{http.url(QStringLiteral("exe/VelkorB2BSetup.exe")), target, 60000,
+                              SetupDownload::kMaxBytes, kPublisher};
+        k.kurulumCalisir = false;
+        auto w = std::make_unique<Tdosyaindir>(nullptr, surum, k);
+        w->FormActivate();
+        EXPECT_TRUE(ended());
+    };
+    struct Case
+    {
+        const char *what;
+        int version;
+        int fetches; // requests the update host sees
+    } cases[] = {
+        {"the first start fetches it", 12, 1},
+        {"the next start with the same version does not", 12, 0},
+        {"another version is fetched again", 13, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const qsizetype before = http.heads.size();
+        start(c.version);
+        EXPECT_EQ(http.heads.size() - before, c.fetches);
+        ASSERT_EQ(rec.messages.size(), 1);
+        EXPECT_EQ(rec.messages[0].type, Msg::Information);
+        EXPECT_EQ(rec.messages[0].text, Tdosyaindir::KurulumBekliyorMesaji(target));
+        EXPECT_TRUE(rec.messages[0].text.contains(QDir::toNativeSeparators(target)));
+        EXPECT_TRUE(rec.messages[0].text.contains(QStringLiteral("Windows")));
+        EXPECT_TRUE(rec.messages[0].text.contains(QStringLiteral("Velkor Otomotiv ile iletişime geçiniz")));
+        EXPECT_EQ(rec.exitCodes, QList<int>{0});
+        EXPECT_TRUE(rec.started.isEmpty());
+        QFile saved(target);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll(), body);
+    }
+    // A kept file that was changed since is not taken for the current one.
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("x");
+    }
+    EXPECT_FALSE(Tdosyaindir::KurulumHazir(target, 13));
 }
 
 TEST_F(UpdateWindow, WithoutALocalDataFolderNothingIsFetched)

@@ -97,8 +97,10 @@ TEST(ServerProgram, ServesOnFreePortsTakesAPushForItsPortAndEndsCleanlyOnTermina
     // The admin channel is named after the port chosen at start.
     const Ended pushed = runToEnd({QStringLiteral("push"), QStringLiteral("--port"),
                                    QString::number(server.dataSnapPort), QStringLiteral("kampanya")});
-    EXPECT_EQ(pushed.exitCode, 0) << pushed.err.toStdString();
-    EXPECT_EQ(pushed.out.trimmed(), QStringLiteral("pushed"));
+    // No client listens: the server takes the push, but nothing is said to be pushed.
+    EXPECT_EQ(pushed.exitCode, 2) << pushed.err.toStdString();
+    EXPECT_EQ(pushed.out.trimmed(),
+              QStringLiteral("not pushed: no client is listening on port %1").arg(server.dataSnapPort));
     ASSERT_TRUE(server.process.waitForReadyRead(10000));
     EXPECT_EQ(QString::fromLocal8Bit(server.process.readAllStandardOutput()).trimmed(),
               QStringLiteral("push: kampanya"));

@@ -28,6 +28,12 @@ namespace {
 
 using test::sepetSatiri;
 
+// The confirmation's lists come in the background: waits until none is on its way.
+void hazir(TONAYSIP &d)
+{
+    EXPECT_TRUE(test::spinUntil([&] { return !d.isLoading(); }, 15000));
+}
+
 const QString kGonderildi = QStringLiteral("Siparişiniz Gönderildi !");
 const QString kHata = QStringLiteral("Sipariş Göndermede Hata");
 
@@ -62,6 +68,7 @@ protected:
         screen->onayGoster = [this, act](TONAYSIP &d) {
             ++acilan;
             d.show();
+            hazir(d);
             act(d);
             return d.result();
         };
@@ -127,6 +134,7 @@ TEST_F(OrderTest, TheSaveSendsItsArgumentTableAndTheBasketIsReloaded)
             EXPECT_EQ(d.Label3->text(), screen->lbluyarbakiye->text());
             EXPECT_TRUE(d.Button3->isHidden() && d.Button4->isHidden());
             d.boxkargo->button(0)->click(); // one firm: chosen at once
+            hazir(d);
             d.aciklamagir->setPlainText(c.not_);
             d.Button1->click();
         });
@@ -165,6 +173,7 @@ TEST_F(OrderTest, ConfirmingChecksDeliveryCargoTypeAndFirmInOrder)
         for (const Step &s : steps) {
             services.messages.clear();
             s.choose();
+            hazir(d);
             d.Button1->click();
             ASSERT_EQ(mesajlar(), QStringList{s.warning});
             EXPECT_EQ(services.messages.first().type, Msg::Warning);
@@ -196,6 +205,7 @@ TEST_F(OrderTest, DeliveryPreselectionFollowsTheListAndFirmsTheirCount)
         for (int i = 0; i < c.deliveries; ++i)
             sunucu.teslimler.append({i + 1, QStringLiteral("T%1").arg(i + 1)});
         TONAYSIP d = onay();
+        hazir(d);
         EXPECT_EQ(d.teslimbox->count(), c.deliveries);
         EXPECT_EQ(d.teslimbox->itemIndex(), c.preselected) << c.deliveries;
         EXPECT_EQ(d.boxkargo->count(), 2);
@@ -203,8 +213,10 @@ TEST_F(OrderTest, DeliveryPreselectionFollowsTheListAndFirmsTheirCount)
     }
 
     TONAYSIP d = onay();
+    hazir(d);
     EXPECT_EQ(firmalar(d), QStringList{QStringLiteral(" ")});
     d.boxkargo->button(1)->click();
+    hazir(d);
     EXPECT_EQ(firmalar(d), (QStringList{QStringLiteral(" "), QStringLiteral("HIZLI"), QStringLiteral("YAVAŞ")}));
     EXPECT_EQ(d.kargocombo->currentIndex(), 0);
     EXPECT_TRUE(d.uyarikargo->text().isEmpty());
@@ -212,6 +224,8 @@ TEST_F(OrderTest, DeliveryPreselectionFollowsTheListAndFirmsTheirCount)
     EXPECT_EQ(d.uyarikargo->text(), QStringLiteral("Geç gelir."));
 
     d.boxkargo->button(0)->click();
+
+    hazir(d);
     EXPECT_EQ(firmalar(d), (QStringList{QStringLiteral(" "), QStringLiteral("TEK KARGO")}));
     EXPECT_EQ(d.kargocombo->currentIndex(), 1) << "a single firm is chosen";
     EXPECT_EQ(d.uyarikargo->text(), QStringLiteral("Pazar dağıtım yok."));
@@ -220,12 +234,15 @@ TEST_F(OrderTest, DeliveryPreselectionFollowsTheListAndFirmsTheirCount)
 TEST_F(OrderTest, FirmsOfATypeThatCannotBeLoadedAreNotKeptFromTheTypeBefore)
 {
     TONAYSIP d = onay();
+    hazir(d);
     d.boxkargo->button(1)->click();
+    hazir(d);
     d.kargocombo->setCurrentIndex(1);
 
     // The server raises for the next type.
     sunucu.firmaHatasi = QStringLiteral("Kargo tablosu kilitli");
     d.boxkargo->button(0)->click();
+    hazir(d);
     ASSERT_EQ(mesajlar().size(), 1);
     EXPECT_TRUE(mesajlar().first().contains(QStringLiteral("Kargo tablosu kilitli")));
     EXPECT_EQ(firmalar(d), QStringList{QStringLiteral(" ")});
@@ -233,10 +250,12 @@ TEST_F(OrderTest, FirmsOfATypeThatCannotBeLoadedAreNotKeptFromTheTypeBefore)
     // The link is down for the next one.
     sunucu.firmaHatasi.clear();
     d.boxkargo->button(1)->click();
+    hazir(d);
     d.kargocombo->setCurrentIndex(1);
     session.bagc.setSettings(kopukBaglanti());
     services.messages.clear();
     d.boxkargo->button(0)->click();
+    hazir(d);
     EXPECT_EQ(mesajlar(), QStringList{kLinkFailedText});
     EXPECT_EQ(firmalar(d), QStringList{QStringLiteral(" ")});
     EXPECT_TRUE(d.uyarikargo->text().isEmpty());
@@ -266,7 +285,9 @@ TEST_F(OrderTest, WhileTheSaveRunsTheWindowAnswersAndASecondPressSendsNothing)
     screen->onayGoster = [this](TONAYSIP &d) {
         ++acilan;
         d.show();
+        hazir(d);
         d.boxkargo->button(0)->click();
+        hazir(d);
         d.Button1->click();
         return d.result();
     };
@@ -306,6 +327,7 @@ TEST_F(OrderTest, AFailedSaveLeavesTheBasketAsItWas)
         const int yuklemeler = sunucu.yuklemeler;
         gonder([&](TONAYSIP &d) {
             d.boxkargo->button(0)->click();
+            hazir(d);
             c.arrange();
             d.Button1->click();
         });

@@ -56,9 +56,12 @@ TEST(OrderReference, TwoOfThreeTickedLinesBecomeTheOrderAndTheThirdStays)
     ASSERT_EQ(screen.table().rowCount(), 3);
 
     QStringList firms;
+    const auto hazir = [](TONAYSIP &d) { EXPECT_TRUE(test::spinUntil([&] { return !d.isLoading(); }, 15000)); };
     screen.onayGoster = [&](TONAYSIP &d) {
+        hazir(d); // the lists come in the background
         EXPECT_EQ(d.teslimbox->itemText(d.teslimbox->itemIndex()), QStringLiteral("Kargo ile Gönderim"));
         d.boxkargo->button(1)->click(); // "Gönderici Ödemeli": three firms
+        hazir(d);
         for (int i = 0; i < d.kargocombo->count(); ++i)
             firms << d.kargocombo->itemText(i);
         d.kargocombo->setCurrentText(QStringLiteral("MARMARA LOJİSTİK"));

@@ -226,3 +226,53 @@ TEST_F(BackgroundLoadTest, AScreenClosedDuringItsLoadDropsTheResult)
     EXPECT_EQ(deliveries, 0);
     EXPECT_TRUE(rec.messages.isEmpty());
 }
+
+TEST_F(BackgroundLoadTest, CancelEndsTheRunningLoadAtOnceAndDropsItsResultAndTheRememberedOne)
+{
+    QSemaphore held;
+    std::atomic<int> calls = 0;
+    server.serve(QStringLiteral("SepetSayisi"), [&](dbx::CallContext &ctx) {
+        ++calls;
+        held.tryAcquire(1, 10000); // the server takes its time
+        ctx.setReturn(7);
+    });
+    BackgroundLoad load;
+    Screen screen(load);
+    QList<LoadOutcome> outcomes;
+    int delivered = 0;
+    const auto request = [&] {
+        load.request<int>(
+            bagc, [](TServerMethods1Client &c, int &n) { n = c.SepetSayisi(TSonucBilgisi::Create()); },
+            [&](int &) { ++delivered; }, [&](const LoadOutcome &o) { outcomes << o; });
+    };
+    load.cancel(); // nothing runs: nothing happens
+    EXPECT_TRUE(screen.busy.isEmpty());
+
+    request();
+    ASSERT_TRUE(test::spinUntil([&] { return calls == 1; }));
+    request(); // remembered behind the running one
+    EXPECT_TRUE(load.hasPendingRequest());
+    load.cancel();
+    EXPECT_FALSE(load.isLoading());
+    EXPECT_FALSE(load.hasPendingRequest());
+    EXPECT_EQ(screen.busy, (QList<bool>{true, false}));
+    EXPECT_EQ(screen.finished, QList<bool>{false});
+    ASSERT_EQ(outcomes.size(), 1);
+    EXPECT_TRUE(outcomes[0].cancelled);
+    EXPECT_FALSE(outcomes[0].delivered);
+
+    // The server answers after all: nobody hears of it, and nothing more is asked.
+    held.release();
+    test::spinFor(300);
+    EXPECT_EQ(delivered, 0);
+    EXPECT_EQ(outcomes.size(), 1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(rec.messages.isEmpty());
+
+    // The next load runs as usual.
+    held.release();
+    request();
+    ASSERT_TRUE(test::spinUntil([&] { return outcomes.size() == 2; }));
+    EXPECT_EQ(delivered, 1);
+    EXPECT_FALSE(outcomes[1].cancelled);
+}

@@ -221,8 +221,14 @@ void Tgirisform::AyarOku()
 void Tgirisform::AyarKaydet()
 {
     QString error;
-    if (!velkor::AyarKaydet(m_ayarDosyasi, {adi->text(), sifre->text(), benihatirla->isChecked()}, &error))
-        qWarning().noquote() << "ayar.ini could not be written:" << m_ayarDosyasi << error;
+    if (velkor::AyarKaydet(m_ayarDosyasi, {adi->text(), sifre->text(), benihatirla->isChecked()}, &error))
+        return;
+    qWarning().noquote() << "ayar.ini could not be written:" << m_ayarDosyasi << error;
+    // Said once: "Beni hatırla" cannot work, and the user should know why.
+    if (m_ayarUyarildi)
+        return;
+    m_ayarUyarildi = true;
+    UyariMesaji(AyarYazilamadiMetni(m_ayarDosyasi));
 }
 
 bool Tgirisform::eventFilter(QObject *watched, QEvent *event)

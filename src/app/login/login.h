@@ -103,6 +103,7 @@ protected:
     void done(int result) override;
 
 private:
+    bool m_ayarUyarildi = false; // the user has been told that ayar.ini cannot be written
     bool adiKeyDown();
     bool sifreKeyDown();
     void bosAlanUyarisi(const QString &text, QLineEdit *field);

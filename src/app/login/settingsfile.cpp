@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QTextStream>
 
 namespace velkor {
 namespace {
@@ -24,8 +26,17 @@ bool profileBool(const std::optional<QString> &text, bool fallback)
 
 std::optional<IniText> readIni(const QString &path)
 {
+    // Only a regular file is read: a pipe or a device would block the start, a folder cannot be.
+    const QFileInfo info(path);
+    if (!info.exists())
+        return std::nullopt;
+    if (!info.isFile()) {
+        QTextStream(stderr) << "velkor-b2b: " << QDir::toNativeSeparators(path)
+                            << " is not a regular file; the remembered login is ignored\n";
+        return std::nullopt;
+    }
     QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize)
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize)
         return std::nullopt;
     return IniText::decode(file.readAll());
 }
@@ -81,6 +92,13 @@ bool AyarKaydet(const QString &path, const GirisAyarlari &ayarlar, QString *erro
         QFile::setPermissions(path, kOwnerOnly);
 #endif
     return true;
+}
+
+QString AyarYazilamadiMetni(const QString &path)
+{
+    return QStringLiteral("Giriş bilgileri kaydedilemedi (%1).\r\n"
+                          "Kullanıcı adınız ve şifreniz bir sonraki açılışta hatırlanmayacak.")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 } // namespace velkor

@@ -30,7 +30,9 @@ struct GirisAyarlari
 // VeriKlasoru() + "/ayar.ini".
 QString AyarDosyasi(const MachineFacts &facts = machineFacts());
 
-// The settings in `path`; nullopt when there is no such file or it cannot be read. Missing keys
+// The settings in `path`; nullopt when there is no such file or it cannot be read. Only a regular
+// file is read: anything else there (a pipe, a device, a folder) is ignored with a line on
+// standard error. Missing keys
 // give empty texts; "hatırla" counts as true when missing or not a whole number, else it is true
 // for any number but 0 (as the profile functions read a boolean).
 std::optional<GirisAyarlari> AyarOku(const QString &path);
@@ -38,5 +40,8 @@ std::optional<GirisAyarlari> AyarOku(const QString &path);
 // Writes the three keys into `path`, keeping whatever else the file holds; the file is replaced
 // in one step, so a failed write leaves the old one. False with a message when it cannot be written.
 bool AyarKaydet(const QString &path, const GirisAyarlari &ayarlar, QString *error = nullptr);
+
+// What the user is told when `path` cannot be written: the login will not be remembered.
+QString AyarYazilamadiMetni(const QString &path);
 
 } // namespace velkor

@@ -1,5 +1,6 @@
 #include "app/requestform/requestformwindow.h"
 
+#include "common/networkerrors.h"
 #include "common/services.h"
 
 #include <QApplication>
@@ -10,8 +11,10 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QWidget>
 
@@ -54,10 +57,21 @@ IstekFormuSayfasi::IstekFormuSayfasi(QObject *parent)
     });
 }
 
+void IstekFormuSayfasi::kendiSayfasiniGoster(const QString &html)
+{
+    m_kendiSayfasi = true;
+    setHtml(html);
+}
+
 bool IstekFormuSayfasi::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
     if (!isMainFrame || formunSitesinde(m_form, url))
         return true;
+    // The window's own page (a data address) once, when the window itself shows it.
+    if (m_kendiSayfasi && url.scheme() == u"data") {
+        m_kendiSayfasi = false;
+        return true;
+    }
     if (type == NavigationTypeLinkClicked && webAdresi(url))
         tarayicidaAc(url);
     return false;
@@ -85,6 +99,36 @@ Tformistekyeni::Tformistekyeni(QWidget *owner)
     sitem->setPage(sayfa);
     // The page's input reaches widgets inside the view: the person's clicks and keys are seen here.
     qApp->installEventFilter(this);
+    // The browser's own menu and error pages are English: neither is shown.
+    sitem->setContextMenuPolicy(Qt::NoContextMenu);
+    sitem->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    connect(sayfa, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && info.url() == m_adres)
+            m_hata.clear();
+        if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus || info.url() != m_adres)
+            return;
+        const int code = info.errorCode();
+        QString why;
+        if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+            why = httpStatusText(code);
+        } else {
+            switch (code) {
+            case -3: // the load was replaced by another: nothing failed
+                return;
+            case -102: why = netFailureText(NetFailure::Refused); break;
+            case -105:
+            case -137: why = netFailureText(NetFailure::HostNotFound); break;
+            case -7:
+            case -118: why = netFailureText(NetFailure::TimedOut); break;
+            case -100:
+            case -101:
+            case -324: why = netFailureText(NetFailure::Closed); break;
+            default: why = netFailureText(NetFailure::Other); break;
+            }
+        }
+        m_hata = why;
+        sayfa->kendiSayfasiniGoster(HataSayfasi(why, m_adres));
+    });
 
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("altBar"));
@@ -108,6 +152,19 @@ Tformistekyeni::Tformistekyeni(QWidget *owner)
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(kGenislik / 2, kYukseklik / 2));
     }
+}
+
+QString Tformistekyeni::HataSayfasi(const QString &why, const QUrl &adres)
+{
+    return QStringLiteral("<!DOCTYPE html><html lang=\"tr\"><head><meta charset=\"utf-8\">"
+                          "<title>İstek Formu</title></head>"
+                          "<body style=\"font-family: Tahoma, sans-serif; margin: 40px; color: #333;\">"
+                          "<h2 style=\"color: #B00000;\">İstek formu açılamadı</h2>"
+                          "<p>%1</p>"
+                          "<p>İnternet bağlantınızı kontrol ediniz. Sorun sürerse Velkor Otomotiv ile "
+                          "iletişime geçiniz.</p>"
+                          "<p><a href=\"%2\">Tekrar Dene</a></p></body></html>")
+        .arg(why.toHtmlEscaped(), adres.toString(QUrl::FullyEncoded).toHtmlEscaped());
 }
 
 void Tformistekyeni::Ac(const QUrl &adres)

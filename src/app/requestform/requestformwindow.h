@@ -42,6 +42,9 @@ public:
     // once is theirs, not a script's.
     void kullaniciEtkilesti() { m_sonEtkilesim.start(); }
 
+    // Shows the window's own page (the Turkish one for a form that cannot be had).
+    void kendiSayfasiniGoster(const QString &html);
+
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
 
 private:
@@ -50,6 +53,7 @@ private:
     void tarayicidaAc(const QUrl &url);
 
     QUrl m_form;
+    bool m_kendiSayfasi = false;
     QElapsedTimer m_sonAcilan;
     QElapsedTimer m_sonEtkilesim;
 };
@@ -67,6 +71,13 @@ public:
 
     void Button1Click();
 
+    // When the page cannot be had (its host is down or unknown, or it answers with an error
+    // status), the view shows a Turkish page of its own instead of the browser's English one, with
+    // a link to try again. Empty while the page is fine.
+    QString hataMetni() const { return m_hata; }
+    // The page shown then, for `why` (a text of common/networkerrors.h) and the form's address.
+    static QString HataSayfasi(const QString &why, const QUrl &adres);
+
     QWebEngineView *sitem = nullptr;
     IstekFormuSayfasi *sayfa = nullptr;
     QPushButton *Button1 = nullptr;
@@ -76,6 +87,7 @@ protected:
 
 private:
     QUrl m_adres;
+    QString m_hata;
 };
 
 } // namespace velkor

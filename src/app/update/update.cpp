@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QSaveFile>
 #include <QScreen>
 #include <QThread>
 #include <QVBoxLayout>
@@ -52,12 +53,18 @@ Tdosyaindir *Tdosyaindir::Yeni(QWidget *owner, int _y)
     k.adres = kurulumAdresi(serviceConfig().updateHost);
     k.hedef = kurulumDosyasi(YerelVeriKlasoru());
     k.imzaci = {serviceConfig().setupPublisher, serviceConfig().setupSignerSha256};
+#ifdef Q_OS_WIN
+    k.kurulumCalisir = true;
+#else
+    k.kurulumCalisir = false;
+#endif
     return new Tdosyaindir(owner, _y, k);
 }
 
 Tdosyaindir::Tdosyaindir(QWidget *owner, int _y, Kaynak kaynak)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_kaynak(std::move(kaynak))
+    , m_surum(_y)
 {
     setWindowTitle(QStringLiteral("Dosya İndir"));
     setFixedSize(kGenislik, kYukseklik);
@@ -128,6 +135,38 @@ QString Tdosyaindir::IlerlemeMetni(qint64 contentLength, qint64 bytesRead, const
            + QStringLiteral(" Mb");
 }
 
+QString Tdosyaindir::KurulumBekliyorMesaji(const QString &hedef)
+{
+    return QStringLiteral("Yeni sürümün kurulum programı bu bilgisayara kaydedildi:\r\n%1\r\n\r\n"
+                          "Kurulum programı yalnızca Windows'ta çalışır; bu bilgisayarda başlatılamaz.\r\n"
+                          "Dosyayı Windows yüklü bir bilgisayarda çalıştırınız ya da yeni sürüm için "
+                          "Velkor Otomotiv ile iletişime geçiniz.")
+        .arg(QDir::toNativeSeparators(hedef));
+}
+
+namespace {
+
+// The note beside a kept setup program: the server version it is for and its size.
+QString surumNotu(const QString &hedef)
+{
+    return hedef + QStringLiteral(".surum");
+}
+
+} // namespace
+
+bool Tdosyaindir::KurulumHazir(const QString &hedef, int surum)
+{
+    const QFileInfo kurulum(hedef);
+    if (hedef.isEmpty() || !kurulum.isFile())
+        return false;
+    QFile not_(surumNotu(hedef));
+    if (!QFileInfo(not_.fileName()).isFile() || !not_.open(QIODevice::ReadOnly) || not_.size() > 100)
+        return false;
+    const QList<QByteArray> satirlar = not_.readAll().split('\n');
+    return satirlar.size() >= 2 && satirlar[0].trimmed() == QByteArray::number(surum)
+           && satirlar[1].trimmed() == QByteArray::number(kurulum.size()) && kurulum.size() > 0;
+}
+
 bool Tdosyaindir::event(QEvent *e)
 {
     if (e->type() == QEvent::WindowActivate)
@@ -150,6 +189,13 @@ void Tdosyaindir::IndirVeKur()
     if (m_basladi.exchange(true))
         return;
 
+    // Where the setup program cannot run, the one fetched before for this server version serves.
+    if (!m_kaynak.kurulumCalisir && KurulumHazir(m_kaynak.hedef, m_surum)) {
+        QMetaObject::invokeMethod(this, [this] { KurulumuCalistir(); }, Qt::QueuedConnection);
+        return;
+    }
+    if (!m_kaynak.hedef.isEmpty())
+        QFile::remove(surumNotu(m_kaynak.hedef));
     const QString hata = eskiKurulumuSil(m_kaynak.hedef);
     if (!hata.isEmpty()) {
         QMetaObject::invokeMethod(this, [this, hata] { NetHTTPClient1RequestError(hata); }, Qt::QueuedConnection);
@@ -164,6 +210,14 @@ void Tdosyaindir::IndirVeKur()
         SetupDownload::run(m_kaynak.adres, m_kaynak.hedef, ilerleme, &m_iptal, m_kaynak.zamanAsimi, m_kaynak.enBuyuk);
     if (m_iptal)
         return;
+    if (sonuc.ok && !m_kaynak.kurulumCalisir) {
+        // Kept for the user, with the version it is for, so the next start does not fetch it again.
+        QSaveFile not_(surumNotu(m_kaynak.hedef));
+        if (not_.open(QIODevice::WriteOnly)) {
+            not_.write(QByteArray::number(m_surum) + '\n' + QByteArray::number(QFileInfo(m_kaynak.hedef).size()) + '\n');
+            not_.commit();
+        }
+    }
     if (sonuc.ok)
         QMetaObject::invokeMethod(this, [this] { KurulumuCalistir(); }, Qt::QueuedConnection);
     else
@@ -193,6 +247,11 @@ void Tdosyaindir::NetHTTPClient1RequestError(const QString &error)
 
 void Tdosyaindir::KurulumuCalistir()
 {
+    if (!m_kaynak.kurulumCalisir) {
+        BilgiMesaji(KurulumBekliyorMesaji(m_kaynak.hedef));
+        services().exitProcess(0);
+        return;
+    }
     // Only a setup program signed by the expected publisher is started.
     const QString ret = services().startSetup(m_kaynak.hedef, {QStringLiteral("/silent")}, m_kaynak.imzaci);
     if (!ret.isEmpty()) {

@@ -41,6 +41,10 @@ public:
         int zamanAsimi = 60000; // ms, connection and answer
         qint64 enBuyuk = qint64(512) << 20; // the largest setup program taken, on the wire or expanded
         SetupSigner imzaci; // who must have signed the setup program (services().startSetup)
+        // Whether this system can run the setup program (Windows). Where it cannot, the program
+        // is kept with a note of the server version it is for, the user is told where it is and
+        // what to do, and a later start with the same version does not fetch it again.
+        bool kurulumCalisir = true;
     };
 
     // The window for server version `_y`, fetching from the configured update host into the
@@ -51,6 +55,10 @@ public:
 
     // The message for server version `_y`, lines separated by "\r\n".
     static QString Mesaj(int _y);
+    // What a user on a system that cannot run the setup program is told: where it is and what to do.
+    static QString KurulumBekliyorMesaji(const QString &hedef);
+    // Whether `hedef` is the whole setup program of server version `surum`, fetched before.
+    static bool KurulumHazir(const QString &hedef, int surum);
     // The progress line for `bytesRead` of `contentLength` bytes in `locale`'s number format.
     static QString IlerlemeMetni(qint64 contentLength, qint64 bytesRead, const QLocale &locale = QLocale());
 
@@ -82,6 +90,7 @@ protected:
 
 private:
     Kaynak m_kaynak;
+    int m_surum = 0;
     std::atomic<bool> m_basladi{false};
     std::atomic<bool> m_iptal{false};
     QList<QPointer<QThread>> m_threads;

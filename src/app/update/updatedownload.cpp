@@ -1,5 +1,7 @@
 #include "app/update/updatedownload.h"
 
+#include "common/networkerrors.h"
+
 #include "app/update/updatedecoder.h"
 
 #include <QEventLoop>
@@ -136,19 +138,18 @@ SetupDownloadResult SetupDownload::run(const QUrl &url, const QString &target, c
 
     consume(); // whatever is still buffered
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // The server's own status first: an error page is reported by its number, not by the network
+    // layer's English text for it.
+    if (failure.isEmpty() && status >= 400)
+        failure = httpStatusText(status);
     if (failure.isEmpty() && reply->error() != QNetworkReply::NoError) {
         // Nobody else aborts this reply: a cancelled or timed-out one ran out of time.
         const bool timedOut = reply->error() == QNetworkReply::OperationCanceledError
                               || reply->error() == QNetworkReply::TimeoutError;
-        failure = timedOut ? QStringLiteral("Zaman aşımı: sunucu %1 saniye içinde yanıt vermedi (%2)")
-                                 .arg(timeoutMs / 1000.0)
-                                 .arg(url.toString())
-                           : reply->errorString();
+        failure = timedOut ? netFailureText(NetFailure::TimedOut, timeoutMs) : replyFailureText(*reply);
     }
-    if (failure.isEmpty() && !isSuccess(status)) {
-        const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        failure = QStringLiteral("Sunucu yanıtı HTTP %1 %2").arg(status).arg(reason).trimmed();
-    }
+    if (failure.isEmpty() && !isSuccess(status))
+        failure = httpStatusText(status);
     if (failure.isEmpty()) {
         bool known = false;
         const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);

@@ -343,7 +343,7 @@ TEST_F(UpdateWindow, WhereTheSetupCannotRunItIsKeptAndExplained)
         rec.messages.clear();
         rec.exitCodes.clear();
         Tdosyaindir::Kaynak k{http.url(QStringLiteral("exe/VelkorB2BSetup.exe")), target, 60000,
-                              SetupDownload::kMaxBytes, kPublisher};
+                              SetupDownload::kMaxBytes, {kPublisher, {kThumbprint}}};
         k.kurulumCalisir = false;
         auto w = std::make_unique<Tdosyaindir>(nullptr, surum, k);
         w->FormActivate();

@@ -13,12 +13,20 @@
 //
 //   search_replay [--products N] [--rounds N] [--text T]
 //
+// search_replay_bare is the same without the window: (c) left out, the memory taken after bare
+// calls that keep their table.
+//
 // Targets: (a) at most 1.5x (b), (c) at most 2x (b), (d) at most 3x (a). The exit code is 1 when
 // one is missed.
 
 #include "appserver/server.h"
 #include "bench/replay.h"
+#ifdef VELKOR_REPLAY_WITHOUT_WINDOW
+#include "bench/barecall.h"
+#include <QGuiApplication>
+#else
 #include "bench/windowsearch.h"
+#endif
 
 #include "dbx/datapacket.h"
 #include "dbx/envelopereader.h"
@@ -131,7 +139,11 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef VELKOR_REPLAY_WITHOUT_WINDOW
+    QGuiApplication app(argc, argv); // the reference server draws its pictures
+#else
     QApplication app(argc, argv);
+#endif
     QCommandLineParser parser;
     parser.addOption({QStringLiteral("products"), QStringLiteral("Catalogue size."), QStringLiteral("N"),
                       QStringLiteral("200000")});
@@ -204,12 +216,16 @@ int main(int argc, char **argv)
         wireRows = table.rowCount();
     }
 
+#ifndef VELKOR_REPLAY_WITHOUT_WINDOW
     TForm1 w;
     w.bagc.setSettings(replayed);
     w.session.record().Kopyala(dealer);
     w.resize(1366, 768);
     w.show();
     QApplication::processEvents();
+#else
+    LocalTable kept(QStringLiteral("stok")); // what a screen holds between searches
+#endif
     const double residentBefore = residentMb();
 
     std::vector<double> bare, wire, window, direct, resident;
@@ -222,6 +238,7 @@ int main(int argc, char **argv)
         }
         bare.push_back(bareCall(replayed, dealer, text, &bareRows));
         direct.push_back(bareCall(reference, dealer, text, &directRows));
+#ifndef VELKOR_REPLAY_WITHOUT_WINDOW
         const WindowRun run = windowSearch(w, text);
         window.push_back(run.ms);
         windowRows = run.rows;
@@ -231,21 +248,34 @@ int main(int argc, char **argv)
                     "resident %.1f MB\n",
                     i + 1, wire.back(), bare.back(), window.back(), run.paintMs, run.longestGapMs, direct.back(),
                     resident.back());
+#else
+        bareCall(replayed, dealer, text, &windowRows, &kept);
+        resident.push_back(residentMb());
+        std::printf("round %d: (b) wire+decode %.1f ms, (a) bare call %.1f ms, (d) bare call against the reference "
+                    "server %.1f ms; resident %.1f MB\n",
+                    i + 1, wire.back(), bare.back(), direct.back(), resident.back());
+#endif
         std::fflush(stdout);
     }
-    const double a = median(bare), b = median(wire), c = median(window), d = median(direct);
+    const double a = median(bare), b = median(wire), d = median(direct);
     std::printf("\nsearch \"%s\": rows (a) %d, (b) %d, (c) %d, (d) %d\n", qPrintable(text), bareRows, wireRows,
                 windowRows, directRows);
     std::printf("(a) bare call against the replay server: %.1f ms = %.2f x (b) %.1f ms (target <= 1.5)\n", a, a / b, b);
+    bool ok = a <= 1.5 * b;
+#ifndef VELKOR_REPLAY_WITHOUT_WINDOW
+    const double c = median(window);
     std::printf("(c) Enter -> grid painted against the replay server: %.1f ms = %.2f x (b) (target <= 2)\n", c, c / b);
+    ok = ok && c <= 2.0 * b;
+#endif
     std::printf("(d) bare call against the reference server: %.1f ms = %.2f x (a) (target <= 3)\n", d, d / a);
+    ok = ok && d <= 3.0 * a;
     std::printf("memory: resident %.1f MB before the first search", residentBefore);
     for (size_t i = 0; i < resident.size(); ++i)
         std::printf(", %.1f MB after search %zu", resident[i], i + 1);
     std::printf("; the table itself holds %.1f MB of heap (%.0f bytes per row)\n", double(tableBytes) / 1e6,
                 wireRows > 0 ? double(tableBytes) / wireRows : 0.0);
     const bool rowsAgree = bareRows == wireRows && windowRows == wireRows && directRows == wireRows;
-    const bool ok = rowsAgree && a <= 1.5 * b && c <= 2.0 * b && d <= 3.0 * a;
+    ok = ok && rowsAgree;
     std::printf("%s\n", !rowsAgree ? "ROW COUNTS DIFFER" : ok ? "targets met" : "TARGET MISSED");
     return ok ? 0 : 1;
 }

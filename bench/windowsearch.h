@@ -1,14 +1,11 @@
 #pragma once
 // Driving the product search in the real main window and timing it: Enter in the search box until
 // the grid has painted the result, with a 5 ms heartbeat timer on the UI thread that tells how long
-// the thread left it waiting and how much of that wait was the thread's own work. Also the bare
-// call object fetching the same result into a table, the yardstick beside it.
+// the thread left it waiting and how much of that wait was the thread's own work.
 
 #include "app/mainwindow/mainwindow.h"
+#include "bench/barecall.h"
 #include "catalogue/stocklist.h"
-#include "common/localtable.h"
-#include "server/connection.h"
-#include "server/servermethodsclient.h"
 #include "ui/gridview.h"
 
 #include <QApplication>
@@ -19,7 +16,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <optional>
 #include <ctime>
 #include <vector>
 
@@ -44,39 +40,6 @@ inline double threadCpuMs()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-inline double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-inline double bareCall(const ConnectionSettings &cs, const TSonucBilgisi &record, const QString &text, int *rows)
-{
-    QElapsedTimer clock;
-    clock.start();
-    DataSnapConnection link(cs);
-    link.open();
-    TServerMethods1Client client(link);
-    LocalTable stok(QStringLiteral("stok"));
-    client.StokAraGetirTolvek(text, KopyaOlustur(record), stok);
-    const double ms = clock.nsecsElapsed() / 1e6;
-    *rows = stok.rowCount();
-    return ms;
-}
-
-// The record of the demo dealer the searches run for; false when the server has none.
-inline bool demoDealer(const ConnectionSettings &cs, TSonucBilgisi &dealer)
-{
-    DataSnapConnection link(cs);
-    link.open();
-    TServerMethods1Client client(link);
-    const std::optional<TSonucBilgisi> found = client.BuyukGetir(QStringLiteral("DEMO-BAYI-1"));
-    if (!found || !found->Varmi())
-        return false;
-    dealer.Kopyala(*found);
-    return true;
 }
 
 inline WindowRun windowSearch(TForm1 &w, const QString &text)

@@ -44,6 +44,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -60,6 +61,24 @@ double residentMb()
         return 0;
     const QList<QByteArray> parts = f.readAll().split(' ');
     return parts.size() > 1 ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / 1e6 : 0;
+}
+
+// CPU time of the whole process (every thread: the client's, the servers' in this process).
+double processCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Runs `f` (which returns its wall time in ms) and adds the process's CPU time it took to `cpu`.
+template<class F>
+double timed(std::vector<double> &cpu, F &&f)
+{
+    const double before = processCpuMs();
+    const double wall = f();
+    cpu.push_back(processCpuMs() - before);
+    return wall;
 }
 
 size_t heapInUse()
@@ -229,15 +248,18 @@ int main(int argc, char **argv)
     const double residentBefore = residentMb();
 
     std::vector<double> bare, wire, window, direct, resident;
+    // On a machine shared with other work the wall times stretch with it; the CPU each took
+    // tells the work itself.
+    std::vector<double> bareCpu, wireCpu, directCpu;
     int bareRows = 0, windowRows = 0, directRows = 0;
     for (int i = 0; i < rounds; ++i) {
         {
             LocalTable table(QStringLiteral("stok"));
-            wire.push_back(wireDecode(replay.streamPort(), table));
+            wire.push_back(timed(wireCpu, [&] { return wireDecode(replay.streamPort(), table); }));
             wireRows = table.rowCount();
         }
-        bare.push_back(bareCall(replayed, dealer, text, &bareRows));
-        direct.push_back(bareCall(reference, dealer, text, &directRows));
+        bare.push_back(timed(bareCpu, [&] { return bareCall(replayed, dealer, text, &bareRows); }));
+        direct.push_back(timed(directCpu, [&] { return bareCall(reference, dealer, text, &directRows); }));
 #ifndef VELKOR_REPLAY_WITHOUT_WINDOW
         const WindowRun run = windowSearch(w, text);
         window.push_back(run.ms);
@@ -269,6 +291,9 @@ int main(int argc, char **argv)
 #endif
     std::printf("(d) bare call against the reference server: %.1f ms = %.2f x (a) (target <= 3)\n", d, d / a);
     ok = ok && d <= 3.0 * a;
+    std::printf("CPU time of the process (median): (a) %.1f ms, (b) %.1f ms, (d) %.1f ms: (a)/(b) %.2f, (d)/(a) %.2f\n",
+                median(bareCpu), median(wireCpu), median(directCpu), median(bareCpu) / median(wireCpu),
+                median(directCpu) / median(bareCpu));
     std::printf("memory: resident %.1f MB before the first search", residentBefore);
     for (size_t i = 0; i < resident.size(); ++i)
         std::printf(", %.1f MB after search %zu", resident[i], i + 1);

@@ -152,7 +152,12 @@ void DataSnapService::registerMethods()
 
     add("BuyukGetir", {S("idsi"), RObj()}, [&m](CallContext &c) { returnRecord(c, m.BuyukGetir(s(c, 0))); });
     add("StokAraGetirTolvek", {S("kod"), O("bilgi"), RVariant()},
-        [&m](CallContext &c) { returnTable(c, m.StokAraGetirTolvek(s(c, 0), session(c, 1))); });
+        [&m](CallContext &c) {
+            // The biggest answer there is: its rows go straight into the packet.
+            dbx::DataPacketWriter packet;
+            m.searchProducts(s(c, 0), session(c, 1), packet);
+            c.setReturn(dbx::encodeOleVariant(dbx::OleVariant::fromPacket(packet.take())));
+        });
     add("DepartmanlariVer", {RStr()}, [&m](CallContext &c) { c.setReturn(m.DepartmanlariVer()); });
     add("YenilerVer2", {I("carino"), RVariant()}, [&m](CallContext &c) { returnTable(c, m.YenilerVer2(i(c, 0))); });
     add("KampanyaliVer2", {I("cario"), I("satici"), RVariant()},

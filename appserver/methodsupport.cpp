@@ -141,7 +141,7 @@ QString productSelectList()
                           "p.yeni, p.kampanya, p.durum, p.resim");
 }
 
-QVariantList productRow(const QSqlQuery &q, const Discounts &customerDiscounts, bool campaignList)
+void writeProductRow(const QSqlQuery &q, const Discounts &customerDiscounts, bool campaignList, dbx::RowSink &out)
 {
     const double list = q.value(23).toDouble();
     const double kamp = q.value(24).toDouble();
@@ -155,18 +155,23 @@ QVariantList productRow(const QSqlQuery &q, const Discounts &customerDiscounts, 
         onCampaign ? QStringLiteral("%%1").arg(qRound((1.0 - kamp / list) * 100.0)) : discountText(d);
     const double indirim = list > 0 ? IkiHaneYuvarla((1.0 - net / list) * 100.0) : 0.0;
 
-    QVariantList r;
-    r.reserve(41);
-    for (int i = 0; i < 18; ++i) // STOK_STOKNO … PKOD
-        r << (i == 0 ? QVariant(q.value(0).toInt()) : QVariant(q.value(i).toString()));
-    r << q.value(18).toString()                                  // BARKOD_BARKODNO
-      << q.value(19).toDouble() << q.value(20).toDouble() << q.value(21).toDouble() << kdv //
-      << list << (onCampaign ? kamp : 0.0) << fiyat << d[0] << d[1] << d[2] << d[3] << indirimYazi << indirim
-      << net << withVat(net, kdv) << net << net << q.value(25).toInt() << (onCampaign ? 1 : 0)
-      << q.value(27).toInt() << q.value(28).toInt();
+    int c = 0;
+    out.appendInt(c++, q.value(0).toInt());      // STOK_STOKNO
+    for (int i = 1; i < 19; ++i)                  // BARKOD … PKOD, BARKOD_BARKODNO
+        out.appendText(c++, q.value(i).toString());
+    for (int i = 19; i < 22; ++i)                 // KALAN, ALINANSIPARIS, VERILENSIPARIS
+        out.appendDouble(c++, q.value(i).toDouble());
+    out.appendInt(c++, kdv);
+    for (double v : {list, onCampaign ? kamp : 0.0, fiyat, d[0], d[1], d[2], d[3]})
+        out.appendDouble(c++, v);
+    out.appendText(c++, indirimYazi);
+    for (double v : {indirim, net, withVat(net, kdv), net, net})
+        out.appendDouble(c++, v);
+    for (int v : {q.value(25).toInt(), onCampaign ? 1 : 0, q.value(27).toInt(), q.value(28).toInt()}) // Y K DURUM RESIM
+        out.appendInt(c++, v);
     if (campaignList)
-        r << list;
-    return r;
+        out.appendDouble(c++, list); // ESKIFIYAT
+    out.endRow();
 }
 
 QList<dbx::ColumnDesc> lineColumns()

@@ -55,9 +55,11 @@ QDateTime fromIso(const QString &iso);
 
 // Row-set columns and values of a product with one customer's prices.
 QList<dbx::ColumnDesc> productColumns(bool campaignList);
-// Selects every product column as p.<name>; use with productRow.
+// Selects every product column as p.<name>; use with writeProductRow.
 QString productSelectList();
-QVariantList productRow(const QSqlQuery &q, const Discounts &customerDiscounts, bool campaignList);
+// One product's row with one customer's prices, field by field into `out` (a row set, or a data
+// packet being written), ended with endRow().
+void writeProductRow(const QSqlQuery &q, const Discounts &customerDiscounts, bool campaignList, dbx::RowSink &out);
 
 // The columns of basket lines, order lines and open balances (one set, so every screen finds its
 // names); lineRow fills them from a query that selects the aliases listed in lineSelectList.

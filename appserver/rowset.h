@@ -36,4 +36,24 @@ struct RowSet
     void feed(dbx::RowSink &sink) const;
 };
 
+// Gathers the rows a writer gives field by field (the RowSink calls) into a RowSet.
+class RowSetSink : public dbx::RowSink
+{
+public:
+    explicit RowSetSink(RowSet &target) : m_target(target) {}
+    void reset(const QList<dbx::ColumnDesc> &columns) override
+    {
+        m_target.columns = columns;
+        m_target.rows.clear();
+    }
+    void reserve(qsizetype rows) override { m_target.rows.reserve(rows); }
+    void appendRow(const QVariant *values, qsizetype count) override
+    {
+        m_target.rows.append(QVariantList(values, values + count));
+    }
+
+private:
+    RowSet &m_target;
+};
+
 } // namespace velkor::appserver

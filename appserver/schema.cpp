@@ -42,6 +42,8 @@ QStringList schemaStatements()
             arama TEXT NOT NULL DEFAULT ''))",
         R"(CREATE INDEX IF NOT EXISTS products_yeni ON products(yeni))",
         R"(CREATE INDEX IF NOT EXISTS products_kampanya ON products(kampanya))",
+        // The order lists and the search answer in (marka, adi, then stokno as the rowid).
+        R"(CREATE INDEX IF NOT EXISTS products_order ON products(marka, adi))",
         // Basket lines; `sec` is the tick that puts a line into the next order.
         R"(CREATE TABLE IF NOT EXISTS basket (
             sirano INTEGER PRIMARY KEY AUTOINCREMENT, carino INTEGER NOT NULL, stokno INTEGER NOT NULL,

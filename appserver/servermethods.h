@@ -33,6 +33,8 @@ public:
 
     // Catalogue.
     RowSet StokAraGetirTolvek(const QString &kod, const TSonucBilgisi &bilgi);
+    // The same rows written straight into `out` (reset with the columns first), field by field.
+    void searchProducts(const QString &kod, const TSonucBilgisi &bilgi, dbx::RowSink &out);
     QString DepartmanlariVer();
     RowSet YenilerVer2(int carino);
     RowSet KampanyaliVer2(int cario, int satici);

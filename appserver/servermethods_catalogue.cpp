@@ -49,6 +49,14 @@ TSonucBilgisi ServerMethods::BuyukGetir(const QString &idsi)
 
 RowSet ServerMethods::StokAraGetirTolvek(const QString &kod, const TSonucBilgisi &bilgi)
 {
+    RowSet rs;
+    RowSetSink sink(rs);
+    searchProducts(kod, bilgi, sink);
+    return rs;
+}
+
+void ServerMethods::searchProducts(const QString &kod, const TSonucBilgisi &bilgi, dbx::RowSink &out)
+{
     const User user = requireUser(m_store, bilgi);
     requireActsFor(m_store, user, bilgi.CARINO);
     // A representative who has not chosen a customer sees list prices.
@@ -64,17 +72,16 @@ RowSet ServerMethods::StokAraGetirTolvek(const QString &kod, const TSonucBilgisi
         sql += QStringLiteral("instr(p.arama, ?) > 0");
         args << words[i];
     }
+    // In the order of the products_order index, so the rows come sorted as they are read.
     sql += QStringLiteral(" ORDER BY p.marka, p.adi, p.stokno");
     // The search's own cap; the new and campaign lists keep theirs.
     if (m_searchLimit > 0)
         sql += QStringLiteral(" LIMIT %1").arg(m_searchLimit);
 
-    RowSet rs;
-    rs.columns = productColumns(false);
     QSqlQuery q = m_store.exec(sql, args);
+    out.reset(productColumns(false));
     while (q.next())
-        rs.rows.append(productRow(q, discounts, false));
-    return rs;
+        writeProductRow(q, discounts, false, out);
 }
 
 QString ServerMethods::DepartmanlariVer()
@@ -90,12 +97,13 @@ RowSet ServerMethods::YenilerVer2(int carino)
 {
     const Customer customer = requireCustomer(m_store, carino);
     RowSet rs;
-    rs.columns = productColumns(false);
+    RowSetSink sink(rs);
+    sink.reset(productColumns(false));
     QSqlQuery q = m_store.exec(QStringLiteral("SELECT ") + productSelectList() +
                                QStringLiteral(" FROM products p WHERE p.yeni=1 ORDER BY p.marka, p.adi LIMIT %1")
                                    .arg(kSearchRowLimit));
     while (q.next())
-        rs.rows.append(productRow(q, customer.discounts, false));
+        writeProductRow(q, customer.discounts, false, sink);
     return rs;
 }
 
@@ -104,13 +112,14 @@ RowSet ServerMethods::KampanyaliVer2(int cario, int satici)
     Q_UNUSED(satici); // every user type sees the same campaign list
     const Customer customer = requireCustomer(m_store, cario);
     RowSet rs;
-    rs.columns = productColumns(true);
+    RowSetSink sink(rs);
+    sink.reset(productColumns(true));
     QSqlQuery q = m_store.exec(QStringLiteral("SELECT ") + productSelectList() +
                                QStringLiteral(" FROM products p WHERE p.kampanya=1 AND p.kampfiyat>0 "
                                               "ORDER BY p.marka, p.adi LIMIT %1")
                                    .arg(kSearchRowLimit));
     while (q.next())
-        rs.rows.append(productRow(q, customer.discounts, true));
+        writeProductRow(q, customer.discounts, true, sink);
     return rs;
 }
 

@@ -13,125 +13,17 @@
 // Targets: (a) at most 3x the bare call, (b) no gap over 16 ms. The exit code is 1 when a target
 // is missed, so the program can guard a build.
 
-#include "app/mainwindow/mainwindow.h"
 #include "appserver/server.h"
-#include "catalogue/stocklist.h"
-#include "common/localtable.h"
-#include "server/connection.h"
-#include "server/servermethodsclient.h"
-#include "ui/gridview.h"
+#include "bench/windowsearch.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QTimer>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
 #include <vector>
 
 using namespace velkor;
-
-namespace {
-
-struct WindowRun
-{
-    double ms = 0;
-    double longestGapMs = 0;
-    double longestGapEndsAtMs = 0; // when the longest gap ended, from Enter
-    double longestGapCpuMs = 0;    // the UI thread's own work within the longest gap
-    double mostCpuInAGapMs = 0;    // the most the UI thread worked between two beats
-    double paintMs = 0;            // the first paint of the result
-    int rows = 0;
-};
-
-// CPU time this thread has used: tells work on the UI thread from time the system gave others.
-double threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-double bareCall(const ConnectionSettings &cs, const TSonucBilgisi &record, const QString &text, int *rows)
-{
-    QElapsedTimer clock;
-    clock.start();
-    DataSnapConnection link(cs);
-    link.open();
-    TServerMethods1Client client(link);
-    LocalTable stok(QStringLiteral("stok"));
-    client.StokAraGetirTolvek(text, KopyaOlustur(record), stok);
-    const double ms = clock.nsecsElapsed() / 1e6;
-    *rows = stok.rowCount();
-    return ms;
-}
-
-WindowRun windowSearch(TForm1 &w, const QString &text)
-{
-    WindowRun run;
-    QEventLoop loop;
-    QElapsedTimer clock;
-    QElapsedTimer beat;
-
-    // The heartbeat: how long the UI thread left it waiting.
-    QTimer heartbeat;
-    heartbeat.setTimerType(Qt::PreciseTimer);
-    heartbeat.setInterval(5);
-    double cpuAtBeat = 0;
-    const auto mark = [&] {
-        const double gap = beat.nsecsElapsed() / 1e6;
-        const double cpu = threadCpuMs();
-        if (gap > run.longestGapMs) {
-            run.longestGapMs = gap;
-            run.longestGapEndsAtMs = clock.nsecsElapsed() / 1e6;
-            run.longestGapCpuMs = cpu - cpuAtBeat;
-        }
-        run.mostCpuInAGapMs = std::max(run.mostCpuInAGapMs, cpu - cpuAtBeat);
-        cpuAtBeat = cpu;
-        beat.restart();
-    };
-    QObject::connect(&heartbeat, &QTimer::timeout, &heartbeat, mark);
-
-    const QMetaObject::Connection done =
-        QObject::connect(w.sstoklistesi, &StockListScreen::searchFinished, &loop, [&](bool delivered) {
-            // The grid shows the result once it has painted it.
-            QElapsedTimer paint;
-            paint.start();
-            w.sstoklistesi->grid()->viewport()->repaint();
-            run.paintMs = paint.nsecsElapsed() / 1e6;
-            mark();
-            run.ms = clock.nsecsElapsed() / 1e6;
-            run.rows = delivered ? w.sstoklistesi->table().rowCount() : -1;
-            loop.quit();
-        });
-
-    w.araedit->setText(text);
-    QTimer::singleShot(0, &loop, [&] {
-        beat.start();
-        cpuAtBeat = threadCpuMs();
-        heartbeat.start();
-        clock.start();
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QApplication::sendEvent(w.araedit, &enter);
-    });
-    loop.exec();
-    heartbeat.stop();
-    QObject::disconnect(done);
-    return run;
-}
-
-} // namespace
+using namespace bench;
 
 int main(int argc, char **argv)
 {
@@ -166,16 +58,9 @@ int main(int argc, char **argv)
     cs.port = QString::number(server.dataSnapPort());
 
     TSonucBilgisi dealer = TSonucBilgisi::Create();
-    {
-        DataSnapConnection link(cs);
-        link.open();
-        TServerMethods1Client client(link);
-        const std::optional<TSonucBilgisi> found = client.BuyukGetir(QStringLiteral("DEMO-BAYI-1"));
-        if (!found || !found->Varmi()) {
-            std::fprintf(stderr, "search_window: the demo dealer is missing\n");
-            return 2;
-        }
-        dealer.Kopyala(*found);
+    if (!demoDealer(cs, dealer)) {
+        std::fprintf(stderr, "search_window: the demo dealer is missing\n");
+        return 2;
     }
 
     TForm1 w;

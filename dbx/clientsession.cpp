@@ -9,7 +9,9 @@
 #include <QTcpSocket>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace dbx {
 
@@ -134,6 +136,70 @@ const Node &dataBlock(const Node &m)
         throw ProtocolError(QStringLiteral("\"data\" holds no byte block: %1").arg(d.debugText().left(80)));
     return d;
 }
+
+// Bytes taken from the socket at a time.
+constexpr qsizetype kReadSlice = 256 * 1024;
+
+// A field that comes in pieces (its inline part, then more_blob chunks), put together so that no
+// byte that has arrived is copied more than once and no buffer grows by reallocation: with its
+// final size known from the first part, the pieces go straight into one buffer of that size;
+// otherwise they are kept as they came and joined once at the end.
+class StreamedField
+{
+public:
+    StreamedField(QByteArray first, qint64 announced, qsizetype limit) : m_limit(limit)
+    {
+        if (announced > first.size() && announced <= limit) {
+            m_whole.reserve(qsizetype(announced));
+            m_whole.append(first);
+            m_direct = true;
+        } else {
+            m_size = first.size();
+            m_pieces.push_back(std::move(first));
+        }
+    }
+
+    void append(const QByteArray &chunk)
+    {
+        if (chunk.isEmpty())
+            return;
+        if (size() + chunk.size() > m_limit)
+            throw ProtocolError(QStringLiteral("A field grew beyond %1 bytes").arg(m_limit));
+        if (m_direct) {
+            // More than announced still fits (the buffer grows then); only the announced size is
+            // reserved up front.
+            m_whole.append(chunk);
+            return;
+        }
+        m_size += chunk.size();
+        m_pieces.push_back(chunk); // shares the chunk's bytes
+    }
+
+    qsizetype size() const { return m_direct ? m_whole.size() : m_size; }
+
+    QByteArray take()
+    {
+        if (m_direct)
+            return std::move(m_whole);
+        if (m_pieces.size() == 1)
+            return std::move(m_pieces.front());
+        QByteArray whole(m_size, Qt::Uninitialized);
+        char *out = whole.data();
+        for (QByteArray &p : m_pieces) {
+            std::memcpy(out, p.constData(), size_t(p.size()));
+            out += p.size();
+            p = QByteArray();
+        }
+        return whole;
+    }
+
+private:
+    qsizetype m_limit;
+    bool m_direct = false;
+    QByteArray m_whole;
+    std::vector<QByteArray> m_pieces;
+    qsizetype m_size = 0;
+};
 
 } // namespace
 
@@ -312,7 +378,17 @@ void ClientSession::receiveMore()
             throw LinkError(QStringLiteral("Cannot read from %1: %2").arg(m_peer, m_socket->errorString()));
         }
     }
-    m_reader->feed(m_socket->readAll());
+    // Straight from the socket into the envelope reader, through one buffer kept for the session.
+    if (m_readBuffer.size() < kReadSlice)
+        m_readBuffer.resize(kReadSlice);
+    for (;;) {
+        const qint64 n = m_socket->read(m_readBuffer.data(), m_readBuffer.size());
+        if (n < 0)
+            throw LinkError(QStringLiteral("Cannot read from %1: %2").arg(m_peer, m_socket->errorString()));
+        if (n == 0)
+            break;
+        m_reader->feed(m_readBuffer.constData(), n);
+    }
 }
 
 Node ClientSession::readMessage()
@@ -376,21 +452,54 @@ Command ClientSession::prepare(const QString &text, const QString &commandType)
 }
 
 QByteArray ClientSession::fetchRest(qint64 commandHandle, qint64 row, int ordinal, bool isOutParam, qint64 rowHandle,
-                                    QByteArray bytes)
+                                    QByteArray first, qint64 announced)
 {
-    const qint64 blobHandle = ++m_blobCounter;
+    StreamedField field(std::move(first), announced, m_options.maxFieldBytes);
+    // Every chunk is asked for with the same request.
+    const QByteArray request =
+        writeMessage(methodCall("more_blob", {Node::integer(commandHandle), Node::integer(++m_blobCounter),
+                                              Node::integer(row), Node::integer(ordinal), Node::boolean(isOutParam),
+                                              Node::integer(rowHandle)}));
+    // With the field's size announced, the next few requests go out before their answers come,
+    // as many as the bytes still to come surely need (a server's chunk is at most kBlobChunk), so
+    // the server is never kept waiting for the client's turn. Otherwise one at a time.
+    const qsizetype window = std::max<qsizetype>(1, m_options.moreBlobWindow);
+    qsizetype onTheWay = 0;
+    auto surelyAnswered = [&] {
+        if (onTheWay == 0)
+            return true;
+        return announced >= 0 && onTheWay < window && announced - field.size() - onTheWay * kBlobChunk > 0;
+    };
+    // Answers to requests that turned out not to be needed (the field ended sooner than
+    // announced): a chunk or an error each, read and dropped so the next call gets its own.
+    auto dropSurplus = [&] {
+        for (; onTheWay > 0; --onTheWay)
+            readMessage();
+    };
+    ensureOpen();
+    drainStrayMessages();
     for (;;) {
-        const Node reply = call(methodCall("more_blob", {Node::integer(commandHandle), Node::integer(blobHandle),
-                                                         Node::integer(row), Node::integer(ordinal),
-                                                         Node::boolean(isOutParam), Node::integer(rowHandle)}));
+        while (surelyAnswered()) {
+            send(request);
+            ++onTheWay;
+        }
+        const Node reply = readMessage();
+        --onTheWay;
+        m_unansweredCloses = 0;
+        try {
+            throwIfError(reply);
+        } catch (const RemoteError &) {
+            dropSurplus();
+            throw;
+        }
         const Node *data = resultItem(resultArray(reply), "data");
         if (!data || !data->isBlock())
             throw ProtocolError(QStringLiteral("The more_blob reply holds no bytes"));
-        if (bytes.size() + data->blockBytes().size() > m_options.maxFieldBytes)
-            throw ProtocolError(QStringLiteral("A field grew beyond %1 bytes").arg(m_options.maxFieldBytes));
-        bytes += data->blockBytes();
-        if (data->isLastBlock())
-            return bytes;
+        field.append(data->blockBytes());
+        if (data->isLastBlock()) {
+            dropSurplus();
+            return field.take();
+        }
     }
 }
 
@@ -501,8 +610,10 @@ ExecuteResult ClientSession::execute(Command &command, const QList<QVariant> &in
                     ++readerIndex;
                     continue;
                 }
-                if (needsMoreBlob(f, p.type))
-                    f.payload = fetchRest(command.handle, 0, i, true, 0, f.payload);
+                if (needsMoreBlob(f, p.type)) {
+                    const qint64 announced = announcedLength(f.view(), p.type);
+                    f.payload = fetchRest(command.handle, 0, i, true, 0, std::move(f.payload), announced);
+                }
                 f.flag = isNumericType(p.type) && f.flag;
                 if (f.form == RawField::Form::Deferred)
                     f.form = RawField::Form::Value;
@@ -552,7 +663,9 @@ void ClientSession::decodeBlock(Reader &reader, RowSink &sink)
             }
             if (needsMoreBlob(f, col.type)) {
                 RawField whole = f.toRawField();
-                whole.payload = fetchRest(reader.commandHandle, reader.rowsRead, int(c), false, reader.rowHandle, whole.payload);
+                const qint64 announced = announcedLength(f, col.type);
+                whole.payload = fetchRest(reader.commandHandle, reader.rowsRead, int(c), false, reader.rowHandle,
+                                          std::move(whole.payload), announced);
                 whole.flag = false;
                 whole.form = RawField::Form::Value;
                 decodeInto(sink, int(c), col.type, col.subType, whole.view());

@@ -124,6 +124,12 @@ public:
         // (inlineLimitAt in rowcodec.h).
         qsizetype inlineLimit = -1;
         qsizetype maxFieldBytes = qsizetype(1) << 30; // one stream or string gathered through more_blob
+        // How many more_blob requests may be on their way at once for a field whose size its first
+        // part announces (announcedLength in rowcodec.h); never more than its remaining bytes surely
+        // need. 1 (the default): each request waits for the answer to the one before, as every
+        // client of the distributor's server has always asked; more only where a server is known to
+        // answer requests sent ahead in order (the reference server does).
+        int moreBlobWindow = 1;
         EnvelopeLimits limits;
     };
 
@@ -175,8 +181,10 @@ private:
     qint64 waitLeft(qint64 elapsedMs, int &limitMs) const;
     void sendNoReply(const Node &request);
     void drainStrayMessages();
+    // The rest of a streamed field after its inline part `first`; `announced` is the size the
+    // whole field will have when its first part tells it (announcedLength in rowcodec.h), else -1.
     QByteArray fetchRest(qint64 commandHandle, qint64 row, int ordinal, bool isOutParam, qint64 rowHandle,
-                         QByteArray first);
+                         QByteArray first, qint64 announced);
     struct Upload
     {
         int ordinal;
@@ -192,6 +200,7 @@ private:
     Options m_options;
     std::unique_ptr<QTcpSocket> m_socket;
     std::unique_ptr<EnvelopeReader> m_reader;
+    QByteArray m_readBuffer; // what the socket gives is read through this into m_reader
     QString m_peer;
     qint64 m_connectionHandle = -1;
     int m_protocolVersion = 0;

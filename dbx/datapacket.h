@@ -28,6 +28,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+#include <vector>
+
 
 namespace dbx {
 
@@ -112,6 +115,47 @@ struct DataPacketEncodeOptions
 {
     int codePage = kTurkishCodePage; // for AnsiString values and memo text
     int lcid = kTurkishLcid;         // written as the LCID dataset property
+};
+
+// Writes a packet as its rows come, without a QVariant per field: reset() with the columns (a text
+// column needs its width in ColumnDesc::size), then per row one append* per column in column order
+// (the RowSink calls, as a decoder makes them) and endRow(); take() gives the packet. Types and
+// checks as encodeDataPacket below; a value of another kind than its column's (an integer for a
+// double column, say) is converted the way encodeDataPacket converts it. Throws DataPacketError.
+class DataPacketWriter : public RowSink
+{
+public:
+    explicit DataPacketWriter(const DataPacketEncodeOptions &options = {});
+    ~DataPacketWriter() override;
+    DataPacketWriter(const DataPacketWriter &) = delete;
+    DataPacketWriter &operator=(const DataPacketWriter &) = delete;
+
+    void reset(const QList<ColumnDesc> &columns) override;
+    // The same with the text columns' widths in characters given apart (0: 1).
+    void start(const QList<ColumnDesc> &columns, const std::vector<qsizetype> &textWidths);
+    void reserve(qsizetype rows) override;
+    void appendRow(const QVariant *values, qsizetype count) override;
+    void appendNull(int column) override;
+    void appendInt(int column, qint64 v) override;
+    void appendDouble(int column, double v) override;
+    void appendBool(int column, bool v) override;
+    void appendText(int column, QStringView v) override;
+    void appendLatin1(int column, QLatin1String v) override;
+    void appendDate(int column, QDate v) override;
+    void appendValue(int column, const QVariant &v) override;
+    void endRow() override;
+
+    qint64 rowCount() const;
+    // The packet; the writer then waits for the next reset().
+    QByteArray take();
+
+private:
+    struct State;
+    State &state();
+    State &beginField(int column);
+
+    DataPacketEncodeOptions m_options;
+    std::unique_ptr<State> m_state;
 };
 
 // Builds a packet from DBX column descriptions and rows of QVariants (a null QVariant is a null

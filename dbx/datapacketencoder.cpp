@@ -95,7 +95,9 @@ void writeIntProperty(Out &o, const char *name, quint32 value, int size)
     writeProperty(o, name, PacketType::UInt, v, size);
 }
 
-ColumnPlan planFor(const ColumnDesc &col, const QList<QVariantList> &rows, int index, const DataPacketEncodeOptions &opt)
+// `textWidth`: the width in characters of a text column (its ColumnDesc::size, or what the values
+// need when that is 0).
+ColumnPlan planFor(const ColumnDesc &col, qsizetype textWidth)
 {
     auto intPlan = [](Enc e, bool s, int size) { return ColumnPlan{e, s ? PacketType::Int : PacketType::UInt, size}; };
     switch (col.type) {
@@ -125,14 +127,7 @@ ColumnPlan planFor(const ColumnDesc &col, const QList<QVariantList> &rows, int i
     case Type::AnsiString:
     case Type::WideString: {
         const bool wide = col.type == Type::WideString;
-        qsizetype width = col.size;
-        if (width <= 0) {
-            for (const QVariantList &row : rows) {
-                if (index < row.size())
-                    width = std::max<qsizetype>(width, row.at(index).toString().size());
-            }
-            width = std::max<qsizetype>(width, 1);
-        }
+        const qsizetype width = std::max<qsizetype>(textWidth, 1);
         if (wide) {
             // WIDTH counts bytes; the length prefix takes one byte while that stays below 255.
             const qsizetype bytes = width * 2;
@@ -160,7 +155,6 @@ ColumnPlan planFor(const ColumnDesc &col, const QList<QVariantList> &rows, int i
         return {Enc::Bytes, PacketType::Bytes | PacketType::Varying, 4, QStringLiteral("Binary")};
     }
     default:
-        Q_UNUSED(opt);
         fail(QStringLiteral("column \"%1\" has type %2, which a data packet does not carry").arg(col.name).arg(col.type));
     }
 }
@@ -278,32 +272,59 @@ void writeValue(Out &o, const ColumnPlan &p, const QVariant &v, const QString &c
 
 } // namespace
 
-QByteArray encodeDataPacket(const QList<ColumnDesc> &columns, const QList<QVariantList> &rows,
-                            const DataPacketEncodeOptions &options)
+// ---- the writer --------------------------------------------------------------------------
+
+struct DataPacketWriter::State
+{
+    Out o;
+    std::vector<ColumnPlan> plans;
+    QList<ColumnDesc> columns;
+    qsizetype flagBytes = 0;
+    qsizetype flagsAt = 0; // where the row being written keeps its null flags
+    int next = 0;          // the column whose value comes next
+    qint64 rows = 0;
+};
+
+DataPacketWriter::DataPacketWriter(const DataPacketEncodeOptions &options) : m_options(options) {}
+
+DataPacketWriter::~DataPacketWriter() = default;
+
+void DataPacketWriter::reset(const QList<ColumnDesc> &columns)
+{
+    std::vector<qsizetype> widths;
+    for (const ColumnDesc &c : columns) {
+        if ((c.type == Type::WideString || c.type == Type::AnsiString) && c.size <= 0)
+            fail(QStringLiteral("text column \"%1\" has no width").arg(c.name));
+        widths.push_back(c.size);
+    }
+    start(columns, widths);
+}
+
+void DataPacketWriter::start(const QList<ColumnDesc> &columns, const std::vector<qsizetype> &textWidths)
 {
     if (columns.size() > 0xFFFF)
         fail(QStringLiteral("too many columns"));
-    if (rows.size() > std::numeric_limits<qint32>::max())
-        fail(QStringLiteral("too many rows"));
-    std::vector<ColumnPlan> plans;
+    m_state = std::make_unique<State>();
+    State &st = *m_state;
+    st.columns = columns;
     for (int i = 0; i < columns.size(); ++i)
-        plans.push_back(planFor(columns.at(i), rows, i, options));
+        st.plans.push_back(planFor(columns.at(i), textWidths[size_t(i)]));
 
-    Out o;
+    Out &o = st.o;
     o.u32(kMagic);
     o.u16(kMajorVersion);
     o.u16(kMinorVersion);
     o.u32(kHeaderSize);
     o.u16(int(columns.size()));
-    o.u32(quint32(rows.size()));
+    o.u32(0); // the row count, filled in by take()
     o.u32(kHeaderProperties);
     o.u16(0); // data offset, filled in below
     Q_ASSERT(o.bytes.size() == kHeaderSize);
 
     for (int i = 0; i < columns.size(); ++i) {
         const ColumnDesc &col = columns.at(i);
-        const ColumnPlan &p = plans[size_t(i)];
-        const QByteArray name = encodeCodePage(col.name, options.codePage);
+        const ColumnPlan &p = st.plans[size_t(i)];
+        const QByteArray name = encodeCodePage(col.name, m_options.codePage);
         if (name.size() > 0xFF)
             fail(QStringLiteral("column name \"%1\" is too long").arg(col.name));
         o.u8(int(name.size()));
@@ -320,7 +341,7 @@ QByteArray encodeDataPacket(const QList<ColumnDesc> &columns, const QList<QVaria
             writeProperty(o, "SUBTYPE", PacketType::ZString | PacketType::Varying, p.subtype.toLatin1() + '\0', 2);
     }
     o.u16(1); // dataset properties
-    writeIntProperty(o, "LCID", quint32(options.lcid), 4);
+    writeIntProperty(o, "LCID", quint32(m_options.lcid), 4);
 
     // Where the records start, written (with its property bit) only when the metadata ends below
     // 64 KB; otherwise the word stays 0 and the bit clear. Readers walk the metadata instead.
@@ -329,29 +350,189 @@ QByteArray encodeDataPacket(const QList<ColumnDesc> &columns, const QList<QVaria
         qToLittleEndian(quint16(dataOffset), o.bytes.data() + kHeaderSize - 2);
     else
         qToLittleEndian(quint32(kHeaderProperties & ~kHeaderPropertyDataOffset), o.bytes.data() + kHeaderSize - 6);
+    st.flagBytes = (columns.size() + 3) / 4;
+}
 
-    const qsizetype flagBytes = (columns.size() + 3) / 4;
-    qint64 rowEstimate = 1 + flagBytes;
-    for (const ColumnPlan &p : plans)
-        rowEstimate += (p.packetType & PacketType::Varying) ? p.size + 16 : p.size;
-    o.bytes.reserve(qsizetype(std::min<qint64>(o.bytes.size() + rowEstimate * rows.size(), 1LL << 30)));
-    QByteArray flags;
-    for (const QVariantList &row : rows) {
-        if (row.size() != columns.size())
-            fail(QStringLiteral("a row has %1 values for %2 columns").arg(row.size()).arg(columns.size()));
-        o.u8(0); // unmodified
-        flags.fill('\0', flagBytes);
-        for (int i = 0; i < columns.size(); ++i) {
-            if (row.at(i).isNull())
-                flags[i >> 2] = char(flags.at(i >> 2) | (1 << ((i & 3) * 2)));
-        }
-        o.raw(flags);
-        for (int i = 0; i < columns.size(); ++i) {
-            if (!row.at(i).isNull())
-                writeValue(o, plans[size_t(i)], row.at(i), columns.at(i).name, options.codePage);
-        }
+DataPacketWriter::State &DataPacketWriter::state()
+{
+    if (!m_state)
+        fail(QStringLiteral("rows before the columns"));
+    return *m_state;
+}
+
+void DataPacketWriter::reserve(qsizetype rows)
+{
+    State &st = state();
+    qint64 perRow = 1 + st.flagBytes;
+    for (const ColumnPlan &p : st.plans)
+        perRow += (p.packetType & PacketType::Varying) ? p.size + 16 : p.size;
+    st.o.bytes.reserve(qsizetype(std::min<qint64>(st.o.bytes.size() + perRow * rows, 1LL << 30)));
+}
+
+DataPacketWriter::State &DataPacketWriter::beginField(int column)
+{
+    State &st = state();
+    if (column == 0 && st.next == 0) { // a new record: status, then the null flags
+        st.o.u8(0); // unmodified
+        st.flagsAt = st.o.bytes.size();
+        st.o.bytes.append(st.flagBytes, '\0');
     }
-    return o.bytes;
+    if (column != st.next || column >= int(st.plans.size()))
+        fail(QStringLiteral("a value for column %1 where column %2 comes next").arg(column).arg(st.next));
+    ++st.next;
+    return st;
+}
+
+void DataPacketWriter::appendNull(int column)
+{
+    State &st = beginField(column);
+    char &flags = st.o.bytes.data()[st.flagsAt + (column >> 2)];
+    flags = char(flags | (1 << ((column & 3) * 2)));
+}
+
+void DataPacketWriter::appendInt(int column, qint64 v)
+{
+    const ColumnPlan &p = beginField(column).plans[size_t(column)];
+    Out &o = m_state->o;
+    const QString &name = m_state->columns.at(column).name;
+    auto within = [&](qint64 lo, qint64 hi) {
+        if (v < lo || v > hi)
+            fail(QStringLiteral("value \"%1\" does not fit column \"%2\"").arg(v).arg(name));
+    };
+    switch (p.enc) {
+    case Enc::I8: within(-128, 127); o.le(qint8(v)); return;
+    case Enc::I16: within(-32768, 32767); o.le(qint16(v)); return;
+    case Enc::I32: within(std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()); o.le(qint32(v)); return;
+    case Enc::I64: o.le(v); return;
+    case Enc::U8: within(0, 0xFF); o.le(quint8(v)); return;
+    case Enc::U16: within(0, 0xFFFF); o.le(quint16(v)); return;
+    case Enc::U32: within(0, 0xFFFFFFFFLL); o.le(quint32(v)); return;
+    case Enc::F64: o.le(double(v)); return;
+    default: writeValue(o, p, QVariant(v), name, m_options.codePage); return;
+    }
+}
+
+void DataPacketWriter::appendDouble(int column, double v)
+{
+    const ColumnPlan &p = beginField(column).plans[size_t(column)];
+    if (p.enc == Enc::F64)
+        m_state->o.le(v);
+    else
+        writeValue(m_state->o, p, QVariant(v), m_state->columns.at(column).name, m_options.codePage);
+}
+
+void DataPacketWriter::appendBool(int column, bool v)
+{
+    const ColumnPlan &p = beginField(column).plans[size_t(column)];
+    if (p.enc == Enc::Bool)
+        m_state->o.le(quint16(v ? 1 : 0));
+    else
+        writeValue(m_state->o, p, QVariant(v), m_state->columns.at(column).name, m_options.codePage);
+}
+
+void DataPacketWriter::appendText(int column, QStringView v)
+{
+    const ColumnPlan &p = beginField(column).plans[size_t(column)];
+    if (p.enc != Enc::Wide && p.enc != Enc::WideMemo) {
+        writeValue(m_state->o, p, QVariant(v.toString()), m_state->columns.at(column).name, m_options.codePage);
+        return;
+    }
+    if (v.size() * 2 > prefixLimit(p.size))
+        fail(QStringLiteral("text of column \"%1\" is longer than its width").arg(m_state->columns.at(column).name));
+    Out &o = m_state->o;
+    o.length(p.size, v.size() * 2);
+    // UTF-16LE: on a little-endian machine the characters as they lie.
+    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+        o.bytes.append(reinterpret_cast<const char *>(v.utf16()), v.size() * 2);
+    } else {
+        for (QChar ch : v)
+            o.le(quint16(ch.unicode()));
+    }
+}
+
+void DataPacketWriter::appendLatin1(int column, QLatin1String v)
+{
+    appendText(column, QString(v));
+}
+
+void DataPacketWriter::appendDate(int column, QDate v)
+{
+    const ColumnPlan &p = beginField(column).plans[size_t(column)];
+    writeValue(m_state->o, p, QVariant(v), m_state->columns.at(column).name, m_options.codePage);
+}
+
+void DataPacketWriter::appendValue(int column, const QVariant &v)
+{
+    if (v.isNull()) {
+        appendNull(column);
+        return;
+    }
+    const ColumnPlan &p = beginField(column).plans[size_t(column)];
+    writeValue(m_state->o, p, v, m_state->columns.at(column).name, m_options.codePage);
+}
+
+void DataPacketWriter::appendRow(const QVariant *values, qsizetype count)
+{
+    State &st = state();
+    if (count != st.columns.size())
+        fail(QStringLiteral("a row has %1 values for %2 columns").arg(count).arg(st.columns.size()));
+    for (qsizetype i = 0; i < count; ++i)
+        appendValue(int(i), values[i]);
+    endRow();
+}
+
+void DataPacketWriter::endRow()
+{
+    State &st = state();
+    if (st.next != int(st.plans.size()))
+        fail(QStringLiteral("a row ends after %1 of %2 values").arg(st.next).arg(st.plans.size()));
+    if (st.plans.empty()) { // a record without fields still has its status byte
+        st.o.u8(0);
+    }
+    st.next = 0;
+    if (++st.rows > std::numeric_limits<qint32>::max())
+        fail(QStringLiteral("too many rows"));
+}
+
+qint64 DataPacketWriter::rowCount() const
+{
+    return m_state ? m_state->rows : 0;
+}
+
+QByteArray DataPacketWriter::take()
+{
+    State &st = state();
+    if (st.next != 0)
+        fail(QStringLiteral("the last row is not complete"));
+    qToLittleEndian(quint32(st.rows), st.o.bytes.data() + 14);
+    QByteArray out = std::move(st.o.bytes);
+    m_state.reset();
+    return out;
+}
+
+QByteArray encodeDataPacket(const QList<ColumnDesc> &columns, const QList<QVariantList> &rows,
+                            const DataPacketEncodeOptions &options)
+{
+    if (rows.size() > std::numeric_limits<qint32>::max())
+        fail(QStringLiteral("too many rows"));
+    // A text column without a width is as wide as its longest value.
+    std::vector<qsizetype> widths;
+    for (int i = 0; i < columns.size(); ++i) {
+        qsizetype width = columns.at(i).size;
+        if (width <= 0) {
+            for (const QVariantList &row : rows) {
+                if (i < row.size())
+                    width = std::max<qsizetype>(width, row.at(i).toString().size());
+            }
+        }
+        widths.push_back(width);
+    }
+    DataPacketWriter w(options);
+    w.start(columns, widths);
+    w.reserve(rows.size());
+    for (const QVariantList &row : rows)
+        w.appendRow(row.constData(), row.size());
+    return w.take();
 }
 
 } // namespace dbx

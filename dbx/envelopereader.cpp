@@ -32,6 +32,9 @@ QString byteText(char c)
     return QStringLiteral("0x%1").arg(u, 2, 16, QChar(u'0')).toUpper().replace(QLatin1String("0X"), QLatin1String("0x"));
 }
 
+// The receive buffer is kept between messages up to this size.
+constexpr qsizetype kKeptBufferBytes = 1 << 20;
+
 } // namespace
 
 // The parse of one message, kept between feeds: the containers still open, each with what it
@@ -534,7 +537,12 @@ std::optional<Node> EnvelopeReader::take()
         m_parser.reset();
         m_needed = 0;
         if (m_pos == m_buffer.size()) {
-            m_buffer.clear();
+            // The buffer is kept for the next message (a stream comes as a run of messages of about
+            // the same size), unless a large one made it large.
+            if (m_buffer.capacity() > kKeptBufferBytes)
+                m_buffer.clear();
+            else
+                m_buffer.resize(0);
             m_pos = 0;
         }
         return message;

@@ -89,7 +89,9 @@ OleVariant OleVariant::fromValue(const QVariant &value)
     }
 }
 
-OleVariant decodeOleVariant(const QByteArray &stream)
+namespace {
+
+OleVariant decode(const QByteArray &stream, bool borrowPacket)
 {
     const auto *p = reinterpret_cast<const uchar *>(stream.constData());
     const qsizetype n = stream.size();
@@ -145,7 +147,8 @@ OleVariant decodeOleVariant(const QByteArray &stream)
         used = 9;
         if (len > quint64(n - used))
             fail(QStringLiteral("packet of %1 bytes runs past the end").arg(len));
-        v.packet = stream.mid(used, qsizetype(len));
+        v.packet = borrowPacket ? QByteArray::fromRawData(stream.constData() + used, qsizetype(len))
+                                : stream.mid(used, qsizetype(len));
         used += qsizetype(len);
         break;
     }
@@ -155,6 +158,18 @@ OleVariant decodeOleVariant(const QByteArray &stream)
     if (used != n)
         fail(QStringLiteral("%1 bytes after the value").arg(n - used));
     return v;
+}
+
+} // namespace
+
+OleVariant decodeOleVariant(const QByteArray &stream)
+{
+    return decode(stream, false);
+}
+
+OleVariant decodeOleVariantInPlace(const QByteArray &stream)
+{
+    return decode(stream, true);
 }
 
 QByteArray encodeOleVariant(const OleVariant &v)

@@ -36,6 +36,9 @@ struct OleVariant
 
 // Throws DataPacketError on a malformed or unsupported stream (also for trailing bytes).
 OleVariant decodeOleVariant(const QByteArray &stream);
+// The same without copying a data packet out of the stream: OleVariant::packet then points into
+// `stream`'s bytes, which must stay unchanged while it is used (a big result is read in place).
+OleVariant decodeOleVariantInPlace(const QByteArray &stream);
 QByteArray encodeOleVariant(const OleVariant &v);
 
 } // namespace dbx

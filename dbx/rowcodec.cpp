@@ -609,6 +609,18 @@ bool needsMoreBlob(const FieldView &f, int type)
     return f.form == RawField::Form::Value && f.flag && !isNumericType(type);
 }
 
+qint64 announcedLength(const FieldView &f, int type)
+{
+    if (f.form == FieldView::Form::Deferred)
+        return f.totalLength;
+    if (f.form != FieldView::Form::Value || type != Type::Variant || f.payload.size() < 9 || f.payload.at(0) != 3)
+        return -1;
+    const quint64 packet = qFromLittleEndian<quint64>(f.payload.data() + 1);
+    if (packet > quint64(std::numeric_limits<qint64>::max() - 9))
+        return -1;
+    return qint64(packet) + 9;
+}
+
 qint64 decodeSigned(const FieldView &f)
 {
     const quint64 m = magnitudeOf(f);

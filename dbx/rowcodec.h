@@ -177,6 +177,11 @@ bool isNumericType(int type);
 // Whether the rest of this field of DBX type `type` still has to come through more_blob.
 bool needsMoreBlob(const FieldView &f, int type);
 inline bool needsMoreBlob(const RawField &f, int type) { return needsMoreBlob(f.view(), type); }
+// The size the whole of a streamed field will have, when its first part tells it: a `08` header
+// announces it, and the stream of a Variant that holds a data packet starts with the packet's
+// length (kind byte 3, then 8 bytes LE; see olevariant.h). -1 when nothing tells. Only a hint for
+// reserving room: what arrives decides.
+qint64 announcedLength(const FieldView &f, int type);
 
 qint64 decodeSigned(const FieldView &f);    // throws on more than 8 bytes or out of range
 inline qint64 decodeSigned(const RawField &f) { return decodeSigned(f.view()); }

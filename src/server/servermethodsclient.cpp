@@ -135,7 +135,8 @@ void TServerMethods1Client::loadDataPacket(const Call &call, LocalTable &table)
         return;
     }
     try {
-        const dbx::OleVariant v = dbx::decodeOleVariant(value.toByteArray());
+        const QByteArray stream = value.toByteArray();
+        const dbx::OleVariant v = dbx::decodeOleVariantInPlace(stream);
         switch (v.kind) {
         case dbx::OleVariant::Kind::DataPacket:
             dbx::decodeDataPacket(v.packet, table);

@@ -7,6 +7,7 @@
 #include "tests/support/rowcollector.h"
 
 #include <QElapsedTimer>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,105 @@ TEST(ClientSession, TheLastStreamChunkIsNegativeOrAnEmptyOneAfterAFullChunk)
         peer.join();
         EXPECT_TRUE(r.values[0].toByteArray() == stream);
         EXPECT_EQ(asked, c.replies.size());
+    }
+}
+
+TEST(ClientSession, StreamedFieldsArePutTogetherWhateverTheChunks)
+{
+    // A long field in a reply row: `50 hi lo` + its inline part, the rest in more_blob chunks of the
+    // sizes listed (cycled), the last one marked negative or followed by an empty one.
+    QString wide; // from the first character above FE on, two bytes each
+    for (int i = 0; i < 3000; ++i)
+        wide += QStringLiteral("Fren balatası ön %1 ").arg(i);
+    const QByteArray wideBytes = encodeWideText(wide);
+    // A Variant holding a data packet announces its whole size in its first nine bytes.
+    QByteArray packet(200000, Qt::Uninitialized);
+    for (qsizetype i = 0; i < packet.size(); ++i)
+        packet[i] = char((i * 31 + i / 977) & 0xFF);
+    QByteArray variant(9, '\0');
+    variant[0] = 3;
+    qToLittleEndian(quint64(packet.size()), variant.data() + 1);
+    variant += packet;
+    QByteArray lying = variant; // announces more than comes
+    qToLittleEndian(quint64(packet.size() + 5000), lying.data() + 1);
+    QByteArray modest = variant; // announces less than comes
+    qToLittleEndian(quint64(1000), modest.data() + 1);
+
+    const struct
+    {
+        const char *what;
+        int type;
+        QByteArray bytes;
+        qsizetype inlinePart;
+        std::vector<qsizetype> chunks;
+        bool emptyLast;
+        // Whether the client can tell how many chunks there are to ask for: not when the server's
+        // chunks are bigger than a server's usually are, or the announced size is wrong. Requests
+        // asked for in vain are answered and dropped, and the session goes on.
+        bool exactRequests = true;
+    } cases[] = {
+        {"two-byte characters cut between chunks", Type::WideString, wideBytes, 1001, {7, 1, 2, 333}, false},
+        {"a text in single bytes, one byte a chunk at the end", Type::WideString, encodeWideText(QString(40, 'x')), 30, {1}, true},
+        {"a data packet in many chunks, the last one empty", Type::Variant, variant, 30717, {kBlobChunk, 4099, 1}, true},
+        {"a data packet in full chunks, the last one marked", Type::Variant, variant, 30717, {kBlobChunk}, false},
+        {"a data packet in chunks bigger than usual", Type::Variant, variant, 10, {65535}, false, false},
+        {"a packet that announces more than comes", Type::Variant, lying, 100, {kBlobChunk}, true, false},
+        {"a packet that announces less than comes", Type::Variant, modest, 100, {kBlobChunk}, false},
+        {"a stream of unknown size in odd chunks", Type::BinaryBlob, packet, 3, {kBlobChunk, 17}, true},
+    };
+    // Each request waiting for its answer (the default), and a few sent ahead.
+    for (const int window : {1, 4})
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(window);
+        qsizetype sent = 0;
+        std::atomic<size_t> asked = 0;
+        size_t chunkIndex = 0;
+        FakePeer peer([&](PeerLink &link, const Node &req) {
+            const QString m = method(req);
+            if (m == "prepare") {
+                link.send(prepareReply(3, {desc(c.type, Direction::Return, "ReturnParameter")}));
+            } else if (m == "execute") {
+                chunkIndex = 0;
+                QByteArray row("\x50", 1);
+                row.append(char(c.inlinePart >> 8)).append(char(c.inlinePart & 0xFF)).append(c.bytes.left(c.inlinePart));
+                sent = c.inlinePart;
+                link.send(resultMessage({rowsItem(), dataItem(row)}));
+            } else if (m == "more_blob") {
+                ++asked;
+                QByteArray chunk;
+                bool last = true; // everything went: the empty last chunk
+                if (sent < c.bytes.size()) {
+                    chunk = c.bytes.mid(sent, c.chunks[chunkIndex++ % c.chunks.size()]);
+                    sent += chunk.size();
+                    last = sent >= c.bytes.size() && !c.emptyLast;
+                }
+                link.send(resultMessage({Node::object({{"data", Node::block(chunk, last, Node::CountForm::Slot)}})}));
+            }
+        });
+        ClientSession::Options options;
+        options.moreBlobWindow = window;
+        ClientSession s(options);
+        s.open("127.0.0.1", peer.port(), kProps);
+        Command cmd = s.prepare("TServerMethods1.F");
+        for (int round = 0; round < 2; ++round) { // the second call gets its own answers
+            asked = 0;
+            const ExecuteResult r = s.execute(cmd, {});
+            if (c.type == Type::WideString) {
+                EXPECT_EQ(r.values[0].toString(), decodeWideText(c.bytes));
+            } else {
+                EXPECT_TRUE(r.values[0].toByteArray() == c.bytes) << r.values[0].toByteArray().size() << " bytes";
+            }
+            // One request per chunk the server had, and not one more.
+            qsizetype chunks = 0;
+            for (qsizetype at = c.inlinePart; at < c.bytes.size(); at += c.chunks[size_t(chunks++) % c.chunks.size()]) {
+            }
+            if (c.exactRequests) {
+                EXPECT_EQ(qsizetype(asked), chunks + (c.emptyLast ? 1 : 0));
+            }
+        }
+        s.close();
+        peer.join();
     }
 }
 

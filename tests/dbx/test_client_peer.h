@@ -43,7 +43,8 @@ public:
             }
             if (m_socket.state() != QAbstractSocket::ConnectedState)
                 return std::nullopt;
-            if (!m_socket.waitForReadyRead(10000))
+            // Requests may already wait in the socket's buffer (read while a reply was written).
+            if (m_socket.bytesAvailable() == 0 && !m_socket.waitForReadyRead(10000))
                 return std::nullopt;
             m_reader.feed(m_socket.readAll());
         }

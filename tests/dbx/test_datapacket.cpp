@@ -10,6 +10,7 @@
 #include <QTime>
 #include <QtEndian>
 
+#include <functional>
 #include <limits>
 
 using namespace dbx;
@@ -302,6 +303,84 @@ TEST(DataPacket, EncoderOutputDecodesToTheSameTable)
     const int dataOffset = qFromLittleEndian<quint16>(packet.constData() + 22);
     EXPECT_EQ(quint8(packet.at(dataOffset)), 0); // status byte of row 1
     EXPECT_EQ(packet.mid(dataOffset + 1, 5), QByteArray(5, '\0'));
+}
+
+// The writer a server fills field by field writes the very bytes the row encoder writes, and
+// refuses fields out of order, a short row and a text column without a width.
+TEST(DataPacket, TypedWriterWritesWhatTheRowEncoderWrites)
+{
+    auto col = [](const char *name, int type, int size = 0) {
+        ColumnDesc c;
+        c.name = QLatin1String(name);
+        c.type = type;
+        c.size = size;
+        return c;
+    };
+    const QList<ColumnDesc> columns = {
+        col("STOKNO", Type::Int32), col("KUCUK", Type::Int16),         col("FIYAT", Type::Double),
+        col("TUTAR", Type::Currency), col("VAR", Type::Boolean),       col("KOD", Type::AnsiString, 20),
+        col("ADI", Type::WideString, 20), col("UZUN", Type::WideString, 200), col("TARIH", Type::Date),
+        col("ZAMAN", Type::TimeStamp), col("RESIM", Type::Blob),
+    };
+    const QList<QVariantList> rows = {
+        {qint64(42), qint64(-7), 19.99, 1234.5, true, QStringLiteral("ŞĞİ-1"), QStringLiteral("Geniş 😀"),
+         QString(130, QChar(0x131)), QDate(2023, 12, 31), QDateTime(QDate(2024, 2, 29), QTime(8, 30), Qt::UTC),
+         QByteArray("\x00\xFF", 2)},
+        {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+         QVariant(), QVariant()},
+        {qint64(0), qint64(0), qint64(3), 0.0, false, QString(), QString(), QString(), QDate(1, 1, 1),
+         QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC), QByteArray()},
+    };
+    DataPacketWriter w;
+    w.reset(columns);
+    for (const QVariantList &row : rows) {
+        for (int i = 0; i < row.size(); ++i) {
+            const QVariant &v = row[i];
+            switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
+            case QMetaType::UnknownType: w.appendNull(i); break;
+            case QMetaType::LongLong: w.appendInt(i, v.toLongLong()); break; // also into the double column
+            case QMetaType::Double: w.appendDouble(i, v.toDouble()); break;
+            case QMetaType::Bool: w.appendBool(i, v.toBool()); break;
+            case QMetaType::QString: w.appendText(i, v.toString()); break;
+            case QMetaType::QDate: w.appendDate(i, v.toDate()); break;
+            default: w.appendValue(i, v); break;
+            }
+        }
+        w.endRow();
+    }
+    EXPECT_EQ(w.rowCount(), rows.size());
+    const QByteArray written = w.take();
+    EXPECT_TRUE(written == encodeDataPacket(columns, rows));
+    RowCollector sink;
+    decodeDataPacket(written, sink);
+    ASSERT_EQ(sink.rows.size(), rows.size());
+    EXPECT_EQ(sink.rows[0][7], rows[0][7]);
+    EXPECT_EQ(sink.rows[2][2], QVariant(3.0));
+
+    const struct
+    {
+        const char *what;
+        std::function<void(DataPacketWriter &)> write;
+    } refused[] = {
+        {"a column skipped", [](DataPacketWriter &x) { x.appendInt(1, 1); }},
+        {"a row ended short", [](DataPacketWriter &x) { x.appendInt(0, 1); x.endRow(); }},
+        {"an integer beyond its column", [](DataPacketWriter &x) { x.appendInt(0, 1); x.appendInt(1, 40000); }},
+        {"a text beyond its width", [](DataPacketWriter &x) {
+             x.appendInt(0, 1);
+             x.appendInt(1, 1);
+             x.appendDouble(2, 1);
+             x.appendDouble(3, 1);
+             x.appendBool(4, true);
+             x.appendText(5, QString(300, QLatin1Char('x')));
+         }},
+        {"a text column without a width", [&](DataPacketWriter &x) { x.reset({col("ADI", Type::WideString)}); }},
+    };
+    for (const auto &r : refused) {
+        SCOPED_TRACE(r.what);
+        DataPacketWriter x;
+        x.reset(columns);
+        EXPECT_THROW(r.write(x), DataPacketError);
+    }
 }
 
 // A price as FMTBCD, a DATETIME and a UNICODE column, written out byte by byte: the encoder writes

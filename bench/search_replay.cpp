@@ -19,8 +19,8 @@
 // Targets: (a) at most 1.5x (b), (c) at most 2x (b), (d) at most 3x (a). The exit code is 1 when
 // one is missed.
 
-#include "appserver/server.h"
 #include "bench/replay.h"
+#include "bench/searchbench.h"
 #ifdef VELKOR_REPLAY_WITHOUT_WINDOW
 #include "bench/barecall.h"
 #include <QGuiApplication>
@@ -33,7 +33,6 @@
 #include "dbx/olevariant.h"
 #include "dbx/rowcodec.h"
 
-#include <QCommandLineParser>
 #include <QFile>
 #include <QTcpSocket>
 
@@ -163,37 +162,14 @@ int main(int argc, char **argv)
 #else
     QApplication app(argc, argv);
 #endif
-    QCommandLineParser parser;
-    parser.addOption({QStringLiteral("products"), QStringLiteral("Catalogue size."), QStringLiteral("N"),
-                      QStringLiteral("200000")});
-    parser.addOption({QStringLiteral("rounds"), QStringLiteral("Measurements of each."), QStringLiteral("N"),
-                      QStringLiteral("5")});
-    parser.addOption({QStringLiteral("text"), QStringLiteral("Search text (empty: everything)."),
-                      QStringLiteral("T"), QString()});
-    parser.process(app);
-    const int products = parser.value(QStringLiteral("products")).toInt();
-    const int rounds = std::max(1, parser.value(QStringLiteral("rounds")).toInt());
-    const QString text = parser.value(QStringLiteral("text"));
-
-    std::printf("building the reference server with %d products...\n", products);
-    std::fflush(stdout);
-    appserver::ServerOptions options;
-    options.demoProducts = products;
-    options.searchLimit = 0;
-    appserver::Server server(options);
-    QString error;
-    if (!server.start(&error)) {
-        std::fprintf(stderr, "search_replay: %s\n", qPrintable(error));
+    SearchBench bench;
+    if (!startSearchBench(app, "search_replay", 5, bench))
         return 2;
-    }
-    ConnectionSettings reference;
-    reference.hostName = QStringLiteral("127.0.0.1");
-    reference.port = QString::number(server.dataSnapPort());
-    TSonucBilgisi dealer = TSonucBilgisi::Create();
-    if (!demoDealer(reference, dealer)) {
-        std::fprintf(stderr, "search_replay: the demo dealer is missing\n");
-        return 2;
-    }
+    const int rounds = bench.rounds;
+    const QString &text = bench.text;
+    const appserver::Server &server = *bench.server;
+    const ConnectionSettings &reference = bench.settings;
+    const TSonucBilgisi &dealer = bench.dealer;
 
     // One search through the recorder.
     Recording recording;

@@ -13,10 +13,8 @@
 // Targets: (a) at most 3x the bare call, (b) no gap over 16 ms. The exit code is 1 when a target
 // is missed, so the program can guard a build.
 
-#include "appserver/server.h"
+#include "bench/searchbench.h"
 #include "bench/windowsearch.h"
-
-#include <QCommandLineParser>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,38 +28,13 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.addOption({QStringLiteral("products"), QStringLiteral("Catalogue size."), QStringLiteral("N"),
-                      QStringLiteral("200000")});
-    parser.addOption({QStringLiteral("rounds"), QStringLiteral("Measurements of each."), QStringLiteral("N"),
-                      QStringLiteral("3")});
-    parser.addOption({QStringLiteral("text"), QStringLiteral("Search text (empty: everything)."),
-                      QStringLiteral("T"), QString()});
-    parser.process(app);
-    const int products = parser.value(QStringLiteral("products")).toInt();
-    const int rounds = std::max(1, parser.value(QStringLiteral("rounds")).toInt());
-    const QString text = parser.value(QStringLiteral("text"));
-
-    std::printf("building the reference server with %d products...\n", products);
-    std::fflush(stdout);
-    appserver::ServerOptions options;
-    options.demoProducts = products;
-    options.searchLimit = 0;
-    appserver::Server server(options);
-    QString error;
-    if (!server.start(&error)) {
-        std::fprintf(stderr, "search_window: %s\n", qPrintable(error));
+    SearchBench bench;
+    if (!startSearchBench(app, "search_window", 3, bench))
         return 2;
-    }
-    ConnectionSettings cs;
-    cs.hostName = QStringLiteral("127.0.0.1");
-    cs.port = QString::number(server.dataSnapPort());
-
-    TSonucBilgisi dealer = TSonucBilgisi::Create();
-    if (!demoDealer(cs, dealer)) {
-        std::fprintf(stderr, "search_window: the demo dealer is missing\n");
-        return 2;
-    }
+    const int rounds = bench.rounds;
+    const QString &text = bench.text;
+    const ConnectionSettings &cs = bench.settings;
+    const TSonucBilgisi &dealer = bench.dealer;
 
     TForm1 w;
     w.bagc.setSettings(cs);

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QOperatingSystemVersion>
 #include <QProgressBar>
 #include <QSaveFile>
 #include <QScreen>
@@ -53,11 +54,8 @@ Tdosyaindir *Tdosyaindir::Yeni(QWidget *owner, int _y)
     k.adres = kurulumAdresi(serviceConfig().updateHost);
     k.hedef = kurulumDosyasi(YerelVeriKlasoru());
     k.imzaci = {serviceConfig().setupPublisher, serviceConfig().setupSignerSha256};
-#ifdef Q_OS_WIN
-    k.kurulumCalisir = true;
-#else
-    k.kurulumCalisir = false;
-#endif
+    // The setup program is a Windows program.
+    k.kurulumCalisir = QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows;
     return new Tdosyaindir(owner, _y, k);
 }
 

@@ -129,17 +129,7 @@ void Tayrinti_tahsilat::belgeyazClick()
     // receipt) shows its text in the load's error box.
     m_makbuz->request<RemoteStream>(
         *con, [n = sirano](TServerMethods1Client &client, RemoteStream &makbuz) { makbuz = client.SAnalPosPdfVer(n); },
-        [path](RemoteStream &alinan) {
-            // Read in 1024-byte chunks; used only when exactly the announced length arrived.
-            const std::optional<QByteArray> makbuz = alinan.bytes();
-            if (!makbuz) {
-                HataMesaji(eksikDosyaMetni(QStringLiteral("Makbuz"), alinan));
-                return;
-            }
-            if (!dosyaYaz(path, *makbuz))
-                return;
-            SistemdeAc(path);
-        });
+        [path](const RemoteStream &alinan) { kaydetVeAc(QStringLiteral("Makbuz"), alinan, path); });
 }
 
 bool Tayrinti_tahsilat::makbuzYukleniyor() const

@@ -46,17 +46,20 @@ void RaporAc(BackgroundLoad &load, const DataSnapConnection &bag, const RaporTal
         [t](TServerMethods1Client &c, RemoteStream &rapor) {
             rapor = c.RaporGetir(t.raporno, t.raporno, t.idno, t.carino, t.saticiadi, gun(t.tarih1), gun(t.tarih2));
         },
-        [path](RemoteStream &rapor) {
-            // Read in 1024-byte chunks; kept only when exactly the announced length arrived.
-            const std::optional<QByteArray> bytes = rapor.bytes();
-            if (!bytes) {
-                HataMesaji(eksikDosyaMetni(QStringLiteral("Rapor"), rapor));
-                return;
-            }
-            if (!dosyaYaz(path, *bytes))
-                return;
-            SistemdeAc(path);
-        });
+        [path](const RemoteStream &rapor) { kaydetVeAc(QStringLiteral("Rapor"), rapor, path); });
+}
+
+void kaydetVeAc(const QString &ne, const RemoteStream &alinan, const QString &path)
+{
+    // Read in 1024-byte chunks; kept only when exactly the announced length arrived.
+    const std::optional<QByteArray> bytes = alinan.bytes();
+    if (!bytes) {
+        HataMesaji(eksikDosyaMetni(ne, alinan));
+        return;
+    }
+    if (!dosyaYaz(path, *bytes))
+        return;
+    SistemdeAc(path);
 }
 
 QString eksikDosyaMetni(const QString &ne, const RemoteStream &alinan)

@@ -39,6 +39,10 @@ void RaporAc(BackgroundLoad &load, const DataSnapConnection &bag, const RaporTal
 // What the error box says of a file that did not arrive whole; `ne` names it ("Rapor", "Makbuz").
 QString eksikDosyaMetni(const QString &ne, const RemoteStream &alinan);
 
+// Writes the file that arrived in `alinan` to `path` and opens it; a file that did not arrive whole
+// (`ne` names it) or cannot be written is said in the error box instead.
+void kaydetVeAc(const QString &ne, const RemoteStream &alinan, const QString &path);
+
 // Writes `bytes` to `path` whole (its folder made first when missing); says so in the error box
 // and answers false when it cannot.
 bool dosyaYaz(const QString &path, const QByteArray &bytes);

@@ -3,8 +3,8 @@
 // benches, and what they share around it.
 
 #include "common/localtable.h"
-#include "server/connection.h"
-#include "server/servermethodsclient.h"
+#include "link/connection.h"
+#include "link/servermethodsclient.h"
 
 #include <QElapsedTimer>
 

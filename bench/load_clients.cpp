@@ -14,8 +14,8 @@
 // the p50/p99 latency of single calls and the server's resident memory at the start, once every client
 // runs and at the end; exits 1 on any lost or doubled line or any error, 2 when the load could not even start.
 
-#include "server/connection.h"
-#include "server/servermethodsclient.h"
+#include "link/connection.h"
+#include "link/servermethodsclient.h"
 
 #include "common/localtable.h"
 

@@ -3,14 +3,14 @@
 // crash; a record that was read writes out and reads back as the same record.
 #include "dbx/json.h"
 #include "dbx/marshal.h"
-#include "server/records/tacilisekran.h"
-#include "server/records/tacilisekranlariki.h"
-#include "server/records/tmobilcaribilgisi.h"
-#include "server/records/tmobilsepet.h"
-#include "server/records/tmobilstok.h"
-#include "server/records/tsiparisdipayrinti.h"
-#include "server/records/tsonucbilgisi.h"
-#include "server/records/ttussonuclari.h"
+#include "link/records/tacilisekran.h"
+#include "link/records/tacilisekranlariki.h"
+#include "link/records/tmobilcaribilgisi.h"
+#include "link/records/tmobilsepet.h"
+#include "link/records/tmobilstok.h"
+#include "link/records/tsiparisdipayrinti.h"
+#include "link/records/tsonucbilgisi.h"
+#include "link/records/ttussonuclari.h"
 
 #include <cstdint>
 #include <cstdlib>

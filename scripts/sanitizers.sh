@@ -23,7 +23,7 @@ fi
 case "$mode" in
   address)
     build=${VELKOR_ASAN_BUILD:-build/asan}
-    suites=(test_dbx test_common test_server test_appserver)
+    suites=(test_dbx test_common test_link test_appserver)
     extra=(dbxtool) # run by one protocol test
     option=-DVELKOR_SANITIZE=ON
     export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1
@@ -31,7 +31,7 @@ case "$mode" in
     ;;
   thread)
     build=${VELKOR_TSAN_BUILD:-build/tsan}
-    suites=(test_dbx test_server test_appserver)
+    suites=(test_dbx test_link test_appserver)
     extra=()
     option=-DVELKOR_TSAN=ON
     export TSAN_OPTIONS=ignore_noninstrumented_modules=1:second_deadlock_stack=1:history_size=4

@@ -1,8 +1,8 @@
 #include "account/accountwarning.h"
 
-#include "server/connection.h"
-#include "server/servermethodsclient.h"
-#include "server/session.h"
+#include "link/connection.h"
+#include "link/servermethodsclient.h"
+#include "link/session.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -4,9 +4,9 @@
 #include "account/excelsave.h"
 
 #include "common/localtable.h"
-#include "server/backgroundload.h"
-#include "server/connection.h"
-#include "server/servermethodsclient.h"
+#include "link/backgroundload.h"
+#include "link/connection.h"
+#include "link/servermethodsclient.h"
 #include "ui/gridview.h"
 
 #include <QEvent>

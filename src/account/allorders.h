@@ -6,7 +6,7 @@
 // The lines load in the background on a private clone of the connection, opened plainly: an
 // unreachable server or a failing call shows the error's own text in the error box.
 
-#include "server/records/tsonucbilgisi.h"
+#include "link/records/tsonucbilgisi.h"
 
 #include <QDialog>
 

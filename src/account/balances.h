@@ -12,8 +12,8 @@
 
 #include "account/balancerules.h"
 #include "common/linkcheck.h"
-#include "server/records/tsiparisdipayrinti.h"
-#include "server/records/tsonucbilgisi.h"
+#include "link/records/tsiparisdipayrinti.h"
+#include "link/records/tsonucbilgisi.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "account/balancestab.h"
 
 #include "account/balances.h"
-#include "server/session.h"
+#include "link/session.h"
 
 #include <QHideEvent>
 #include <QPushButton>

@@ -4,9 +4,9 @@
 #include "common/messages.h"
 #include "common/services.h"
 #include "common/urlcoding.h"
-#include "server/backgroundload.h"
-#include "server/servermethodsclient.h"
-#include "server/session.h"
+#include "link/backgroundload.h"
+#include "link/servermethodsclient.h"
+#include "link/session.h"
 
 #include <QShowEvent>
 #include <QTimer>

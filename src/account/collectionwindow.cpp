@@ -13,10 +13,10 @@
 #include "common/services.h"
 #include "common/systemopen.h"
 #include "common/tablehelpers.h"
-#include "server/backgroundload.h"
-#include "server/connection.h"
-#include "server/remotestream.h"
-#include "server/servermethodsclient.h"
+#include "link/backgroundload.h"
+#include "link/connection.h"
+#include "link/remotestream.h"
+#include "link/servermethodsclient.h"
 #include "ui/gridview.h"
 
 #include <QDir>

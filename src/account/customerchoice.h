@@ -23,8 +23,8 @@
 // menuActions() (for this one); an installed handler replaces the window's own.
 
 #include "common/linkcheck.h"
-#include "server/records/tsonucbilgisi.h"
-#include "server/session.h"
+#include "link/records/tsonucbilgisi.h"
+#include "link/session.h"
 
 #include <QDialog>
 

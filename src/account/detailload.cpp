@@ -3,8 +3,8 @@
 #include "common/async.h"
 #include "common/linkcheck.h"
 #include "common/messages.h"
-#include "server/backgroundload.h"
-#include "server/connection.h"
+#include "link/backgroundload.h"
+#include "link/connection.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 #include "account/documentparts.h"
 
 #include "common/numbers.h"
-#include "common/ordertotals.h"
-#include "server/records/tsiparisdipayrinti.h"
+#include "account/ordertotals.h"
+#include "link/records/tsiparisdipayrinti.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

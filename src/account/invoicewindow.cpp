@@ -12,8 +12,8 @@
 #include "common/messages.h"
 #include "common/numbers.h"
 #include "common/tablehelpers.h"
-#include "server/backgroundload.h"
-#include "server/servermethodsclient.h"
+#include "link/backgroundload.h"
+#include "link/servermethodsclient.h"
 #include "ui/gridview.h"
 
 #include <QFormLayout>

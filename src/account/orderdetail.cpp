@@ -10,10 +10,10 @@
 #include "common/localtable.h"
 #include "common/messages.h"
 #include "common/numbers.h"
-#include "common/ordertotals.h"
+#include "account/ordertotals.h"
 #include "common/tablehelpers.h"
-#include "server/backgroundload.h"
-#include "server/servermethodsclient.h"
+#include "link/backgroundload.h"
+#include "link/servermethodsclient.h"
 #include "ui/gridview.h"
 
 #include <QEvent>

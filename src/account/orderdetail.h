@@ -8,7 +8,7 @@
 // opens once both have been asked.
 
 #include "common/linkcheck.h"
-#include "server/records/tsiparisdipayrinti.h"
+#include "link/records/tsiparisdipayrinti.h"
 
 #include <QDialog>
 

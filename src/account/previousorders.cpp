@@ -6,9 +6,9 @@
 #include "account/previousorderscolumns.h"
 
 #include "common/localtable.h"
-#include "server/backgroundload.h"
-#include "server/servermethodsclient.h"
-#include "server/session.h"
+#include "link/backgroundload.h"
+#include "link/servermethodsclient.h"
+#include "link/session.h"
 #include "ui/gridview.h"
 
 #include <QAction>

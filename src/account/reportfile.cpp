@@ -3,9 +3,9 @@
 #include "common/messages.h"
 #include "common/services.h"
 #include "common/systemopen.h"
-#include "server/backgroundload.h"
-#include "server/remotestream.h"
-#include "server/servermethodsclient.h"
+#include "link/backgroundload.h"
+#include "link/remotestream.h"
+#include "link/servermethodsclient.h"
 
 #include "dbx/marshal.h"
 

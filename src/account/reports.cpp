@@ -2,9 +2,9 @@
 
 #include "common/localtable.h"
 #include "common/messages.h"
-#include "server/backgroundload.h"
-#include "server/connection.h"
-#include "server/servermethodsclient.h"
+#include "link/backgroundload.h"
+#include "link/connection.h"
+#include "link/servermethodsclient.h"
 #include "ui/gridview.h"
 #include "ui/groupedgrid.h"
 

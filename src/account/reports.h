@@ -7,7 +7,7 @@
 // opened shows the connection message and leaves the page as it was, so an older period's report
 // is never taken for the current one. The dates are sent as chosen, in either order.
 
-#include "server/records/tsonucbilgisi.h"
+#include "link/records/tsonucbilgisi.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -5,10 +5,10 @@
 #include "account/statementcolumns.h"
 
 #include "common/localtable.h"
-#include "common/statementbalance.h"
-#include "server/backgroundload.h"
-#include "server/servermethodsclient.h"
-#include "server/session.h"
+#include "account/statementbalance.h"
+#include "link/backgroundload.h"
+#include "link/servermethodsclient.h"
+#include "link/session.h"
 #include "ui/gridview.h"
 
 #include <QAction>

@@ -3,9 +3,9 @@
 #include "common/async.h"
 #include "common/messages.h"
 #include "common/numbers.h"
-#include "server/backgroundload.h"
-#include "server/servermethodsclient.h"
-#include "server/records/tsonucbilgisi.h"
+#include "link/backgroundload.h"
+#include "link/servermethodsclient.h"
+#include "link/records/tsonucbilgisi.h"
 #include "ui/busyindicator.h"
 #include "ui/radiogroup.h"
 

@@ -1,7 +1,7 @@
 #include "basket/ordersave.h"
 
-#include "server/servermethodsclient.h"
-#include "server/session.h"
+#include "link/servermethodsclient.h"
+#include "link/session.h"
 
 namespace velkor {
 

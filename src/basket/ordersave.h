@@ -4,7 +4,7 @@
 // on the UI thread; the call itself runs wherever its caller puts it (the basket: a worker).
 
 #include "basket/orderpayment.h"
-#include "server/records/tsonucbilgisi.h"
+#include "link/records/tsonucbilgisi.h"
 
 #include <QString>
 

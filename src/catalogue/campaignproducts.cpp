@@ -1,7 +1,7 @@
 #include "catalogue/campaignproducts.h"
 
 #include "catalogue/campaigncolumns.h"
-#include "server/servermethodsclient.h"
+#include "link/servermethodsclient.h"
 #include "ui/gridview.h"
 
 namespace velkor {

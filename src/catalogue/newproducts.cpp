@@ -1,7 +1,7 @@
 #include "catalogue/newproducts.h"
 
 #include "catalogue/newproductscolumns.h"
-#include "server/servermethodsclient.h"
+#include "link/servermethodsclient.h"
 
 namespace velkor {
 

@@ -1,9 +1,9 @@
 #include "catalogue/productlistscreen.h"
 
 #include "common/localtable.h"
-#include "server/backgroundload.h"
-#include "server/servermethodsclient.h"
-#include "server/session.h"
+#include "link/backgroundload.h"
+#include "link/servermethodsclient.h"
+#include "link/session.h"
 #include "ui/gridview.h"
 #include "ui/weightedlayout.h"
 

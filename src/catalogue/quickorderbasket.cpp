@@ -2,7 +2,7 @@
 
 #include "common/async.h"
 #include "common/localtable.h"
-#include "server/servermethodsclient.h"
+#include "link/servermethodsclient.h"
 
 #include <QHash>
 

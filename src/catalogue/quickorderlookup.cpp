@@ -2,7 +2,7 @@
 
 #include "catalogue/searchtext.h"
 #include "common/localtable.h"
-#include "server/servermethodsclient.h"
+#include "link/servermethodsclient.h"
 #include "ui/incrementalsearch.h"
 
 #include <QRegularExpression>

@@ -3,9 +3,9 @@
 #include "common/hexcoz.h"
 #include "common/localtable.h"
 #include "notices/announcementcolumns.h"
-#include "server/backgroundload.h"
-#include "server/records/tacilisekranlariki.h"
-#include "server/servermethodsclient.h"
+#include "link/backgroundload.h"
+#include "link/records/tacilisekranlariki.h"
+#include "link/servermethodsclient.h"
 #include "ui/gridview.h"
 
 #include <QHeaderView>

@@ -1,8 +1,8 @@
 #include "notices/balloons.h"
 
 #include "common/localtable.h"
-#include "server/backgroundload.h"
-#include "server/servermethodsclient.h"
+#include "link/backgroundload.h"
+#include "link/servermethodsclient.h"
 #include "ui/counttabwidget.h"
 
 #include <QLocale>

@@ -6,8 +6,8 @@
 // customer the session no longer acts for.
 
 #include "common/linkcheck.h"
-#include "server/backgroundload.h"
-#include "server/records/tsonucbilgisi.h"
+#include "link/backgroundload.h"
+#include "link/records/tsonucbilgisi.h"
 
 #include <QList>
 #include <QObject>

@@ -2,9 +2,9 @@
 
 #include "notices/gifresim.h"
 #include "notices/marquee.h"
-#include "server/backgroundload.h"
-#include "server/remotestream.h"
-#include "server/servermethodsclient.h"
+#include "link/backgroundload.h"
+#include "link/remotestream.h"
+#include "link/servermethodsclient.h"
 
 #include <QWidget>
 

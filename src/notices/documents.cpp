@@ -8,9 +8,9 @@
 #include "common/services.h"
 #include "common/systemopen.h"
 #include "notices/documentcolumns.h"
-#include "server/backgroundload.h"
-#include "server/remotestream.h"
-#include "server/servermethodsclient.h"
+#include "link/backgroundload.h"
+#include "link/remotestream.h"
+#include "link/servermethodsclient.h"
 #include "ui/gridview.h"
 
 #include <QApplication>

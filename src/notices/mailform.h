@@ -10,8 +10,8 @@
 // window stays open after a send, for the next one.
 
 #include "common/linkcheck.h"
-#include "server/connection.h"
-#include "server/records/tsonucbilgisi.h"
+#include "link/connection.h"
+#include "link/records/tsonucbilgisi.h"
 
 #include <QDialog>
 

@@ -2,9 +2,9 @@
 
 #include "common/async.h"
 #include "common/hexcoz.h"
-#include "server/backgroundload.h"
-#include "server/records/tacilisekran.h"
-#include "server/servermethodsclient.h"
+#include "link/backgroundload.h"
+#include "link/records/tacilisekran.h"
+#include "link/servermethodsclient.h"
 #include "ui/busyindicator.h"
 #include "ui/counttabwidget.h"
 #include "ui/zoomimage.h"

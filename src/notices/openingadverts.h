@@ -15,8 +15,8 @@
 
 #include "common/linkcheck.h"
 #include "notices/searchkey.h"
-#include "server/connection.h"
-#include "server/records/tsonucbilgisi.h"
+#include "link/connection.h"
+#include "link/records/tsonucbilgisi.h"
 
 #include <QDialog>
 #include <QImage>

@@ -2,9 +2,9 @@
 
 #include "ui/dialogbuttons.h"
 #include "common/messages.h"
-#include "server/backgroundload.h"
-#include "server/records/tmobilcaribilgisi.h"
-#include "server/servermethodsclient.h"
+#include "link/backgroundload.h"
+#include "link/records/tmobilcaribilgisi.h"
+#include "link/servermethodsclient.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

@@ -11,8 +11,8 @@
 // answer shows its own text. The window stays open after a send.
 
 #include "common/linkcheck.h"
-#include "server/connection.h"
-#include "server/records/tsonucbilgisi.h"
+#include "link/connection.h"
+#include "link/records/tsonucbilgisi.h"
 
 #include <QDialog>
 #include <QList>

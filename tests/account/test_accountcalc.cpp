@@ -3,8 +3,8 @@
 #include "account/orderdetail.h"
 #include "common/localtable.h"
 #include "common/numbers.h"
-#include "common/ordertotals.h"
-#include "common/statementbalance.h"
+#include "account/ordertotals.h"
+#include "account/statementbalance.h"
 
 #include <gtest/gtest.h>
 

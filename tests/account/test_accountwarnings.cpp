@@ -3,7 +3,7 @@
 #include "account/accountwarning.h"
 #include "account/cardpayment.h"
 #include "common/recordingservices.h"
-#include "server/session.h"
+#include "link/session.h"
 
 #include "dbx/servererror.h"
 #include "tests/support/eventloop.h"

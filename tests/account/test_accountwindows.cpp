@@ -10,8 +10,8 @@
 #include "common/localtable.h"
 #include "common/numbers.h"
 #include "common/recordingservices.h"
-#include "server/backgroundload.h"
-#include "server/session.h"
+#include "link/backgroundload.h"
+#include "link/session.h"
 #include "ui/gridview.h"
 
 #include "dbx/json.h"

@@ -10,8 +10,8 @@
 #include "common/localtable.h"
 #include "common/numbers.h"
 #include "common/recordingservices.h"
-#include "server/records/tsiparisdipayrinti.h"
-#include "server/session.h"
+#include "link/records/tsiparisdipayrinti.h"
+#include "link/session.h"
 #include "ui/gridview.h"
 #include "ui/quantityspinbox.h"
 

@@ -13,7 +13,7 @@
 #include "common/localtable.h"
 #include "common/numbers.h"
 #include "common/recordingservices.h"
-#include "server/connection.h"
+#include "link/connection.h"
 #include "ui/gridview.h"
 #include "ui/groupedgrid.h"
 #include "ui/quantityspinbox.h"

@@ -5,8 +5,8 @@
 #include "account/customerdetailgroup.h"
 #include "common/linkcheck.h"
 #include "common/recordingservices.h"
-#include "server/connection.h"
-#include "server/records/ttussonuclari.h"
+#include "link/connection.h"
+#include "link/records/ttussonuclari.h"
 
 #include "dbx/json.h"
 #include "dbx/marshal.h"

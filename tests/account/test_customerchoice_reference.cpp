@@ -7,7 +7,7 @@
 #include "appserver/demodata.h"
 #include "tests/support/referenceserver.h"
 #include "common/recordingservices.h"
-#include "server/connection.h"
+#include "link/connection.h"
 #include "ui/gridheader.h"
 #include "ui/theme.h"
 #include "ui/gridmodel.h"

@@ -13,7 +13,7 @@
 #include "common/messages.h"
 #include "common/numbers.h"
 #include "common/recordingservices.h"
-#include "server/backgroundload.h"
+#include "link/backgroundload.h"
 #include "ui/gridview.h"
 #include "ui/groupedgrid.h"
 

@@ -7,7 +7,7 @@
 #include "app/startup/startupdemo.h"
 #include "appserver/parentwatch.h"
 #include "ui/counttabwidget.h"
-#include "server/backgroundload.h"
+#include "link/backgroundload.h"
 #include "ui/theme.h"
 
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "app/update/update.h"
 #include "common/async.h"
 #include "common/recordingservices.h"
-#include "server/connection.h"
+#include "link/connection.h"
 #include "ui/busyindicator.h"
 
 #include "dbx/json.h"

@@ -5,7 +5,7 @@
 #include "app/startup/serviceconfig.h"
 #include "common/async.h"
 #include "common/recordingservices.h"
-#include "server/connection.h"
+#include "link/connection.h"
 
 #include "tests/support/referenceserver.h"
 

@@ -21,8 +21,8 @@
 #include "common/recordingservices.h"
 #include "notices/announcements.h"
 #include "notices/documents.h"
-#include "server/backgroundload.h"
-#include "server/session.h"
+#include "link/backgroundload.h"
+#include "link/session.h"
 #include "ui/counttabwidget.h"
 
 #include "tests/common/fakemachinefacts.h"

@@ -16,7 +16,7 @@
 #include "common/localtable.h"
 #include "common/machineinfo.h"
 #include "common/recordingservices.h"
-#include "server/callshapes.h"
+#include "link/callshapes.h"
 #include "ui/gridview.h"
 #include "basket/basket.h"
 #include "catalogue/stocklist.h"

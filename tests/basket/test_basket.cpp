@@ -6,8 +6,8 @@
 #include "basketserver.h"
 #include "common/numbers.h"
 #include "common/recordingservices.h"
-#include "server/backgroundload.h"
-#include "server/session.h"
+#include "link/backgroundload.h"
+#include "link/session.h"
 #include "ui/gridview.h"
 
 #include "tests/support/eventloop.h"

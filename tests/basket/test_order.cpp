@@ -9,7 +9,7 @@
 #include "common/numbers.h"
 #include "common/recordingservices.h"
 #include "orderserver.h"
-#include "server/session.h"
+#include "link/session.h"
 #include "ui/radiogroup.h"
 
 #include "tests/support/eventloop.h"

@@ -5,7 +5,7 @@
 #include "basket/basket.h"
 #include "basket/orderconfirmation.h"
 #include "common/recordingservices.h"
-#include "server/session.h"
+#include "link/session.h"
 #include "ui/radiogroup.h"
 
 #include "appserver/store.h"

@@ -3,8 +3,8 @@
 // drive it the way a person would.
 
 #include "catalogue/stocklist.h"
-#include "server/backgroundload.h"
-#include "server/session.h"
+#include "link/backgroundload.h"
+#include "link/session.h"
 #include "ui/busyindicator.h"
 
 #include "tests/support/eventloop.h"

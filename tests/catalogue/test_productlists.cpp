@@ -6,7 +6,7 @@
 #include "common/linkcheck.h"
 #include "common/localtable.h"
 #include "common/recordingservices.h"
-#include "server/session.h"
+#include "link/session.h"
 #include "ui/gridview.h"
 
 #include "dbx/datapacket.h"

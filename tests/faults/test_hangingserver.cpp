@@ -9,9 +9,9 @@
 #include "common/linkcheck.h"
 #include "common/networkerrors.h"
 #include "common/recordingservices.h"
-#include "server/backgroundload.h"
-#include "server/connection.h"
-#include "server/servermethodsclient.h"
+#include "link/backgroundload.h"
+#include "link/connection.h"
+#include "link/servermethodsclient.h"
 #include "ui/waitnotice.h"
 
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // client's call objects and the reference server. Whatever breaks, a load ends within the reply
 // timeout, says so once through the services seam, delivers nothing, and the next load works; the
 // basket on the server holds each line the client managed to add exactly once.
-#include "tests/server/tablechecks.h"
+#include "tests/link/tablechecks.h"
 #include "tests/support/eventloop.h"
 #include "tests/support/faultproxy.h"
 #include "tests/support/linkdown.h"
@@ -10,9 +10,9 @@
 
 #include "common/localtable.h"
 #include "common/recordingservices.h"
-#include "server/backgroundload.h"
-#include "server/connection.h"
-#include "server/servermethodsclient.h"
+#include "link/backgroundload.h"
+#include "link/connection.h"
+#include "link/servermethodsclient.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>

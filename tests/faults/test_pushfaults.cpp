@@ -1,6 +1,6 @@
 // The push channel when its server goes away: the channel ends (it does not hang the client or
 // its shutdown), and once the server is back a new registration listens and pushes arrive again.
-#include "tests/server/pushclient.h"
+#include "tests/link/pushclient.h"
 #include "tests/support/eventloop.h"
 #include "tests/support/faultproxy.h"
 #include "tests/support/referenceserver.h"

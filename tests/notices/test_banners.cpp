@@ -5,7 +5,7 @@
 #include "notices/banners.h"
 #include "notices/gifresim.h"
 #include "notices/marquee.h"
-#include "server/connection.h"
+#include "link/connection.h"
 
 #include "tests/support/eventloop.h"
 #include "tests/support/scriptedserver.h"

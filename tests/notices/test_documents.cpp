@@ -3,7 +3,7 @@
 #include "common/localtable.h"
 #include "common/recordingservices.h"
 #include "notices/documents.h"
-#include "server/connection.h"
+#include "link/connection.h"
 
 #include "dbx/servererror.h"
 #include "tests/support/eventloop.h"

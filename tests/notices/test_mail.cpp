@@ -8,7 +8,7 @@
 #include "common/recordingservices.h"
 #include "notices/mailform.h"
 #include "notices/passwordrequest.h"
-#include "server/connection.h"
+#include "link/connection.h"
 
 #include "tests/support/eventloop.h"
 #include "tests/support/linkdown.h"

@@ -8,7 +8,7 @@
 #include "tests/support/eventloop.h"
 #include "tests/support/linkdown.h"
 
-#include "server/backgroundload.h"
+#include "link/backgroundload.h"
 
 #include <functional>
 #include <memory>

@@ -13,8 +13,8 @@
 
 #include "appserver/demodata.h"
 #include "appserver/server.h"
-#include "server/connection.h"
-#include "server/servermethodsclient.h"
+#include "link/connection.h"
+#include "link/servermethodsclient.h"
 
 #include <QDate>
 #include <QString>

@@ -4,8 +4,8 @@
 // and counts what it is asked. Not the reference server (see referenceserver.h): nothing is
 // answered that the test did not give.
 
-#include "server/connection.h"
-#include "server/remotemethods.h"
+#include "link/connection.h"
+#include "link/remotemethods.h"
 
 #include "dbx/server.h"
 #include "dbx/servercallcontext.h"

@@ -8,8 +8,8 @@
 #include "common/linkcheck.h"
 #include "common/machineinfo.h"
 #include "common/messages.h"
-#include "server/connection.h"
-#include "server/servermethodsclient.h"
+#include "link/connection.h"
+#include "link/servermethodsclient.h"
 #include "ui/busyindicator.h"
 
 #include <QApplication>

@@ -9,8 +9,8 @@
 #include "app/login/externalip.h"
 #include "app/login/loginhooks.h"
 #include "common/machinefacts.h"
-#include "server/connectionsettings.h"
-#include "server/records/tsonucbilgisi.h"
+#include "link/connectionsettings.h"
+#include "link/records/tsonucbilgisi.h"
 
 #include <QDialog>
 #include <QString>

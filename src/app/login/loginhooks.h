@@ -4,7 +4,7 @@
 // choice of a representative. The login dialog takes them from varsayilanGirisKancalari() when it
 // is created, so the windows plug themselves in there and tests put recorders in their place.
 
-#include "server/session.h"
+#include "link/session.h"
 
 #include <QString>
 

@@ -6,8 +6,8 @@
 
 #include "app/mainwindow/startloads.h"
 #include "app/mainwindow/usertype.h"
-#include "server/callbackchannelmanager.h"
-#include "server/session.h"
+#include "link/callbackchannelmanager.h"
+#include "link/session.h"
 
 #include <QMainWindow>
 #include <QString>

@@ -9,9 +9,9 @@
 #include "notices/balloons.h"
 #include "notices/banners.h"
 #include "notices/openingadverts.h"
-#include "server/backgroundload.h"
-#include "server/remotestream.h"
-#include "server/servermethodsclient.h"
+#include "link/backgroundload.h"
+#include "link/remotestream.h"
+#include "link/servermethodsclient.h"
 #include "ui/counttabwidget.h"
 
 #include <QApplication>

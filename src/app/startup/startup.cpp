@@ -4,7 +4,7 @@
 #include "app/startup/serviceconfig.h"
 #include "common/machineinfo.h"
 #include "common/services.h"
-#include "server/session.h"
+#include "link/session.h"
 
 #include <QApplication>
 #include <QDebug>

@@ -1,0 +1,10 @@
+#include "link/records/tacilisekran.h"
+
+namespace velkor {
+
+QString TAcilisEkran::marshalType()
+{
+    return QStringLiteral("mobilstokunit.TAcilisEkran");
+}
+
+} // namespace velkor

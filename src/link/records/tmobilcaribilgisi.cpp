@@ -1,0 +1,10 @@
+#include "link/records/tmobilcaribilgisi.h"
+
+namespace velkor {
+
+QString TMobilCariBilgisi::marshalType()
+{
+    return QStringLiteral("mobilstokunit.TMobilCariBilgisi");
+}
+
+} // namespace velkor

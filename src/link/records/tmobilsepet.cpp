@@ -1,0 +1,10 @@
+#include "link/records/tmobilsepet.h"
+
+namespace velkor {
+
+QString TMobilSepet::marshalType()
+{
+    return QStringLiteral("mobilstokunit.TMobilSepet");
+}
+
+} // namespace velkor

@@ -1,0 +1,10 @@
+#include "link/records/tmobilstok.h"
+
+namespace velkor {
+
+QString TMobilStok::marshalType()
+{
+    return QStringLiteral("mobilstokunit.TMobilStok");
+}
+
+} // namespace velkor

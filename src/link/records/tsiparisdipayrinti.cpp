@@ -1,0 +1,10 @@
+#include "link/records/tsiparisdipayrinti.h"
+
+namespace velkor {
+
+QString TSiparisDipAyrinti::marshalType()
+{
+    return QStringLiteral("baglantiu.TSiparisDipAyrinti");
+}
+
+} // namespace velkor

@@ -1,0 +1,10 @@
+#include "link/records/tsonucbilgisi.h"
+
+namespace velkor {
+
+QString TSonucBilgisi::marshalType()
+{
+    return QStringLiteral("baglantiu.TSonucBilgisi");
+}
+
+} // namespace velkor

@@ -1,0 +1,10 @@
+#include "link/records/ttussonuclari.h"
+
+namespace velkor {
+
+QString TTusSonuclari::marshalType()
+{
+    return QStringLiteral("baglantiu.TTusSonuclari");
+}
+
+} // namespace velkor

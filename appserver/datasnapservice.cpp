@@ -19,19 +19,58 @@ using dbx::CallContext;
 using dbx::ParamDesc;
 namespace T = dbx::Type;
 
-ParamDesc I(const char *n) { return dbx::inParam(QString::fromLatin1(n), T::Int32); }
-ParamDesc D(const char *n) { return dbx::inParam(QString::fromLatin1(n), T::Double); }
-ParamDesc S(const char *n) { return dbx::inParam(QString::fromLatin1(n), T::WideString); }
-ParamDesc O(const char *n) { return dbx::inParam(QString::fromLatin1(n), T::JsonValue, dbx::SubType::User); }
-ParamDesc Out64(const char *n) { return dbx::outParam(QString::fromLatin1(n), T::Int64); }
-ParamDesc OutS(const char *n) { return dbx::outParam(QString::fromLatin1(n), T::WideString); }
-ParamDesc RInt() { return dbx::returnParam(T::Int32); }
-ParamDesc RBool() { return dbx::returnParam(T::Boolean); }
-ParamDesc RStr() { return dbx::returnParam(T::WideString); }
-ParamDesc RObj() { return dbx::returnParam(T::JsonValue, dbx::SubType::User); }
-ParamDesc RReader() { return dbx::returnParam(T::Table); }
-ParamDesc RVariant() { return dbx::returnParam(T::Variant); }
-ParamDesc RStream() { return dbx::returnParam(T::BinaryBlob); }
+ParamDesc I(const char *n)
+{
+    return dbx::inParam(QString::fromLatin1(n), T::Int32);
+}
+ParamDesc D(const char *n)
+{
+    return dbx::inParam(QString::fromLatin1(n), T::Double);
+}
+ParamDesc S(const char *n)
+{
+    return dbx::inParam(QString::fromLatin1(n), T::WideString);
+}
+ParamDesc O(const char *n)
+{
+    return dbx::inParam(QString::fromLatin1(n), T::JsonValue, dbx::SubType::User);
+}
+ParamDesc Out64(const char *n)
+{
+    return dbx::outParam(QString::fromLatin1(n), T::Int64);
+}
+ParamDesc OutS(const char *n)
+{
+    return dbx::outParam(QString::fromLatin1(n), T::WideString);
+}
+ParamDesc RInt()
+{
+    return dbx::returnParam(T::Int32);
+}
+ParamDesc RBool()
+{
+    return dbx::returnParam(T::Boolean);
+}
+ParamDesc RStr()
+{
+    return dbx::returnParam(T::WideString);
+}
+ParamDesc RObj()
+{
+    return dbx::returnParam(T::JsonValue, dbx::SubType::User);
+}
+ParamDesc RReader()
+{
+    return dbx::returnParam(T::Table);
+}
+ParamDesc RVariant()
+{
+    return dbx::returnParam(T::Variant);
+}
+ParamDesc RStream()
+{
+    return dbx::returnParam(T::BinaryBlob);
+}
 
 int i(CallContext &c, int n)
 {
@@ -40,8 +79,14 @@ int i(CallContext &c, int n)
         throw dbx::ServerError(QStringLiteral("Değer aralık dışında: %1").arg(v));
     return int(v);
 }
-double d(CallContext &c, int n) { return c.toDouble(n); }
-QString s(CallContext &c, int n) { return c.toString(n); }
+double d(CallContext &c, int n)
+{
+    return c.toDouble(n);
+}
+QString s(CallContext &c, int n)
+{
+    return c.toString(n);
+}
 // An object argument arrives as its JSON text (a string or bytes); null stands for no object.
 TSonucBilgisi session(CallContext &c, int n)
 {
@@ -69,7 +114,7 @@ void returnStream(CallContext &c, int lengthOrdinal, const QByteArray &bytes)
     c.setReturn(bytes);
 }
 
-template<class R>
+template <class R>
 void returnRecord(CallContext &c, const R &record)
 {
     c.setReturn(recordJsonText(record));
@@ -109,7 +154,8 @@ dbx::ServerOptions DataSnapService::connectionLimits(int perAddress)
 }
 
 DataSnapService::DataSnapService(ServerMethods &methods, int perAddress)
-    : m_methods(methods), m_server(connectionLimits(perAddress))
+    : m_methods(methods)
+    , m_server(connectionLimits(perAddress))
 {
     m_hub.install(m_server.methods());
     registerMethods();
@@ -126,7 +172,10 @@ bool DataSnapService::listen(const QHostAddress &address, quint16 port, QString 
     return m_server.start(address, port, error);
 }
 
-quint16 DataSnapService::port() const { return m_server.port(); }
+quint16 DataSnapService::port() const
+{
+    return m_server.port();
+}
 
 void DataSnapService::broadcast(const QString &message)
 {
@@ -151,13 +200,12 @@ void DataSnapService::registerMethods()
     };
 
     add("BuyukGetir", {S("idsi"), RObj()}, [&m](CallContext &c) { returnRecord(c, m.BuyukGetir(s(c, 0))); });
-    add("StokAraGetirTolvek", {S("kod"), O("bilgi"), RVariant()},
-        [&m](CallContext &c) {
-            // The biggest answer there is: its rows go straight into the packet.
-            dbx::DataPacketWriter packet;
-            m.searchProducts(s(c, 0), session(c, 1), packet);
-            c.setReturn(dbx::encodeOleVariant(dbx::OleVariant::fromPacket(packet.take())));
-        });
+    add("StokAraGetirTolvek", {S("kod"), O("bilgi"), RVariant()}, [&m](CallContext &c) {
+        // The biggest answer there is: its rows go straight into the packet.
+        dbx::DataPacketWriter packet;
+        m.searchProducts(s(c, 0), session(c, 1), packet);
+        c.setReturn(dbx::encodeOleVariant(dbx::OleVariant::fromPacket(packet.take())));
+    });
     add("DepartmanlariVer", {RStr()}, [&m](CallContext &c) { c.setReturn(m.DepartmanlariVer()); });
     add("YenilerVer2", {I("carino"), RVariant()}, [&m](CallContext &c) { returnTable(c, m.YenilerVer2(i(c, 0))); });
     add("KampanyaliVer2", {I("cario"), I("satici"), RVariant()},
@@ -169,22 +217,23 @@ void DataSnapService::registerMethods()
 
     add("SepetVer2", {I("carino"), RVariant()}, [&m](CallContext &c) { returnTable(c, m.SepetVer2(i(c, 0))); });
     add("SepetEkle2",
-        {O("bilgim"), I("carino"), I("stokno"), S("barkod"), S("stokadi"), D("miktar"), D("kdv"), D("fiyat"),
-         D("ind1"), I("verenid"), I("k"), D("ind2"), D("ind3"), D("ind4"), RInt()},
+        {O("bilgim"), I("carino"), I("stokno"), S("barkod"), S("stokadi"), D("miktar"), D("kdv"), D("fiyat"), D("ind1"),
+         I("verenid"), I("k"), D("ind2"), D("ind3"), D("ind4"), RInt()},
         [&m](CallContext &c) {
             c.setReturn(m.SepetEkle2(session(c, 0), i(c, 1), i(c, 2), s(c, 3), s(c, 4), d(c, 5), d(c, 6), d(c, 7),
                                      d(c, 8), i(c, 9), i(c, 10), d(c, 11), d(c, 12), d(c, 13)));
         });
     add("SepetGuncelle2",
-        {O("bilgim"), I("carino"), I("stokno"), S("barkod"), S("stokadi"), D("miktar"), D("kdv"), D("fiyat"),
-         D("ind1"), I("verenid"), I("_sepetsirano"), D("ind2"), D("ind3"), D("ind4"), RInt()},
+        {O("bilgim"), I("carino"), I("stokno"), S("barkod"), S("stokadi"), D("miktar"), D("kdv"), D("fiyat"), D("ind1"),
+         I("verenid"), I("_sepetsirano"), D("ind2"), D("ind3"), D("ind4"), RInt()},
         [&m](CallContext &c) {
-            c.setReturn(m.SepetGuncelle2(session(c, 0), i(c, 1), i(c, 2), s(c, 3), s(c, 4), d(c, 5), d(c, 6),
-                                         d(c, 7), d(c, 8), i(c, 9), i(c, 10), d(c, 11), d(c, 12), d(c, 13)));
+            c.setReturn(m.SepetGuncelle2(session(c, 0), i(c, 1), i(c, 2), s(c, 3), s(c, 4), d(c, 5), d(c, 6), d(c, 7),
+                                         d(c, 8), i(c, 9), i(c, 10), d(c, 11), d(c, 12), d(c, 13)));
         });
     add("SepetSatirSil", {O("bilgi"), I("satirno"), S("aciklamam"), RInt()},
         [&m](CallContext &c) { c.setReturn(m.SepetSatirSil(session(c, 0), i(c, 1), s(c, 2))); });
-    add("SepetHepsiniSil", {O("bilgi"), RInt()}, [&m](CallContext &c) { c.setReturn(m.SepetHepsiniSil(session(c, 0))); });
+    add("SepetHepsiniSil", {O("bilgi"), RInt()},
+        [&m](CallContext &c) { c.setReturn(m.SepetHepsiniSil(session(c, 0))); });
     add("SepetSecimGuncelle", {I("sirano"), I("secim")},
         [&m](CallContext &c) { m.SepetSecimGuncelle(i(c, 0), i(c, 1)); });
 
@@ -208,16 +257,18 @@ void DataSnapService::registerMethods()
         [&m](CallContext &c) { returnRecord(c, m.SiparisAytintisiDip(i(c, 0), i(c, 1))); });
     add("FaturaGetir", {I("carino"), I("idnosu"), RReader()},
         [&m](CallContext &c) { returnReader(c, m.FaturaGetir(i(c, 0), i(c, 1))); });
-    add("FaturaAltGetir", {I("idnosu"), RReader()}, [&m](CallContext &c) { returnReader(c, m.FaturaAltGetir(i(c, 0))); });
+    add("FaturaAltGetir", {I("idnosu"), RReader()},
+        [&m](CallContext &c) { returnReader(c, m.FaturaAltGetir(i(c, 0))); });
     add("Tahsilat", {I("idnosu"), RReader()}, [&m](CallContext &c) { returnReader(c, m.Tahsilat(i(c, 0))); });
-    add("SanalposSiranoVer", {I("idnosu"), RInt()}, [&m](CallContext &c) { c.setReturn(m.SanalposSiranoVer(i(c, 0))); });
+    add("SanalposSiranoVer", {I("idnosu"), RInt()},
+        [&m](CallContext &c) { c.setReturn(m.SanalposSiranoVer(i(c, 0))); });
     add("SAnalPosPdfVer", {I("sirano"), Out64("boy"), RStream()}, [&m](CallContext &c) {
         qint64 n = 0;
         returnStream(c, 1, m.SAnalPosPdfVer(i(c, 0), n));
     });
     add("BakiyelerVer2", {I("carino"), RReader()}, [&m](CallContext &c) { returnReader(c, m.BakiyelerVer2(i(c, 0))); });
-    const QList<ParamDesc> balanceParams = {O("k"), I("stokno"), I("sepetsirano"), I("siparissirano"), D("Adet"),
-                                            D("Bakiye"), S("barkod")};
+    const QList<ParamDesc> balanceParams = {O("k"),    I("stokno"), I("sepetsirano"), I("siparissirano"),
+                                            D("Adet"), D("Bakiye"), S("barkod")};
     add("BakiyeDuzenle", balanceParams + QList<ParamDesc>{RInt()}, [&m](CallContext &c) {
         c.setReturn(m.BakiyeDuzenle(session(c, 0), i(c, 1), i(c, 2), i(c, 3), d(c, 4), d(c, 5), s(c, 6)));
     });
@@ -225,8 +276,8 @@ void DataSnapService::registerMethods()
         c.setReturn(m.BakiyeDegistir(session(c, 0), i(c, 1), i(c, 2), i(c, 3), d(c, 4), d(c, 5), s(c, 6)));
     });
     add("BakiyeFiyatDegistir", balanceParams + QList<ParamDesc>{D("fiyat"), D("ind"), RInt()}, [&m](CallContext &c) {
-        c.setReturn(m.BakiyeFiyatDegistir(session(c, 0), i(c, 1), i(c, 2), i(c, 3), d(c, 4), d(c, 5), s(c, 6),
-                                          d(c, 7), d(c, 8)));
+        c.setReturn(m.BakiyeFiyatDegistir(session(c, 0), i(c, 1), i(c, 2), i(c, 3), d(c, 4), d(c, 5), s(c, 6), d(c, 7),
+                                          d(c, 8)));
     });
     add("TumSiparislerVer", {I("carino"), I("stokno"), RReader()},
         [&m](CallContext &c) { returnReader(c, m.TumSiparislerVer(i(c, 0), i(c, 1))); });
@@ -281,17 +332,18 @@ void DataSnapService::registerMethods()
 
     add("MobilCariBilgisiGetir", {I("sirano"), S("_idsi"), RObj()},
         [&m](CallContext &c) { returnRecord(c, m.MobilCariBilgisiGetir(i(c, 0), s(c, 1))); });
-    const QList<ParamDesc> mailParams = {S("idsi"), S("baslik"), S("firmaadi"), S("adres1"), S("adres2"), S("ilce"),
-                                         S("sehir"), S("telefon"), S("fax"), S("vd"), S("vn"), S("yetkili"),
-                                         S("kullaniciadi"), S("sifre"), S("mail"), S("kargoambar")};
+    const QList<ParamDesc> mailParams = {S("idsi"),         S("baslik"), S("firmaadi"), S("adres1"),
+                                         S("adres2"),       S("ilce"),   S("sehir"),    S("telefon"),
+                                         S("fax"),          S("vd"),     S("vn"),       S("yetkili"),
+                                         S("kullaniciadi"), S("sifre"),  S("mail"),     S("kargoambar")};
     add("MailGonserCari", mailParams + QList<ParamDesc>{RInt()}, [&m](CallContext &c) {
         c.setReturn(m.MailGonserCari(s(c, 0), s(c, 1), s(c, 2), s(c, 3), s(c, 4), s(c, 5), s(c, 6), s(c, 7), s(c, 8),
                                      s(c, 9), s(c, 10), s(c, 11), s(c, 12), s(c, 13), s(c, 14), s(c, 15)));
     });
     add("MailGonserCariNormal", mailParams + QList<ParamDesc>{S("konu"), RInt()}, [&m](CallContext &c) {
         c.setReturn(m.MailGonserCariNormal(s(c, 0), s(c, 1), s(c, 2), s(c, 3), s(c, 4), s(c, 5), s(c, 6), s(c, 7),
-                                           s(c, 8), s(c, 9), s(c, 10), s(c, 11), s(c, 12), s(c, 13), s(c, 14),
-                                           s(c, 15), s(c, 16)));
+                                           s(c, 8), s(c, 9), s(c, 10), s(c, 11), s(c, 12), s(c, 13), s(c, 14), s(c, 15),
+                                           s(c, 16)));
     });
 }
 

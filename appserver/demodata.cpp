@@ -28,44 +28,60 @@ struct PartGroup
 };
 
 const PartGroup kGroups[] = {
-    {"FREN BALATASI ÖN", "FREN SİSTEMİ", 850},     {"FREN BALATASI ARKA", "FREN SİSTEMİ", 720},
-    {"FREN DİSKİ ÖN", "FREN SİSTEMİ", 1450},       {"FREN KALİPERİ", "FREN SİSTEMİ", 2900},
-    {"YAĞ FİLTRESİ", "FİLTRE", 180},               {"HAVA FİLTRESİ", "FİLTRE", 260},
-    {"POLEN FİLTRESİ", "FİLTRE", 210},             {"YAKIT FİLTRESİ", "FİLTRE", 340},
-    {"AMORTİSÖR ÖN", "SÜSPANSİYON", 1850},         {"AMORTİSÖR ARKA", "SÜSPANSİYON", 1500},
-    {"ROT BAŞI", "ÖN DÜZEN", 420},                 {"ROTİL", "ÖN DÜZEN", 380},
-    {"SALINCAK KOLU", "ÖN DÜZEN", 1250},           {"DEBRİYAJ SETİ", "ŞANZIMAN", 5400},
-    {"TRİGER SETİ", "MOTOR", 3100},                {"V KAYIŞI", "MOTOR", 290},
-    {"SU POMPASI", "SOĞUTMA", 1650},               {"TERMOSTAT", "SOĞUTMA", 520},
-    {"RADYATÖR", "SOĞUTMA", 3800},                 {"BUJİ", "ATEŞLEME", 160},
-    {"ATEŞLEME BOBİNİ", "ATEŞLEME", 1350},         {"FAR AMPULÜ H7", "ELEKTRİK", 95},
-    {"SİLECEK SÜPÜRGESİ", "AKSESUAR", 240},        {"MOTOR TAKOZU", "MOTOR", 890},
-    {"AKS KAFASI", "ŞANZIMAN", 2300},              {"MARŞ MOTORU", "ELEKTRİK", 4700},
-    {"ALTERNATÖR", "ELEKTRİK", 6200},              {"EGZOZ SUSTURUCU", "EGZOZ", 1900},
+    {"FREN BALATASI ÖN", "FREN SİSTEMİ", 850},
+    {"FREN BALATASI ARKA", "FREN SİSTEMİ", 720},
+    {"FREN DİSKİ ÖN", "FREN SİSTEMİ", 1450},
+    {"FREN KALİPERİ", "FREN SİSTEMİ", 2900},
+    {"YAĞ FİLTRESİ", "FİLTRE", 180},
+    {"HAVA FİLTRESİ", "FİLTRE", 260},
+    {"POLEN FİLTRESİ", "FİLTRE", 210},
+    {"YAKIT FİLTRESİ", "FİLTRE", 340},
+    {"AMORTİSÖR ÖN", "SÜSPANSİYON", 1850},
+    {"AMORTİSÖR ARKA", "SÜSPANSİYON", 1500},
+    {"ROT BAŞI", "ÖN DÜZEN", 420},
+    {"ROTİL", "ÖN DÜZEN", 380},
+    {"SALINCAK KOLU", "ÖN DÜZEN", 1250},
+    {"DEBRİYAJ SETİ", "ŞANZIMAN", 5400},
+    {"TRİGER SETİ", "MOTOR", 3100},
+    {"V KAYIŞI", "MOTOR", 290},
+    {"SU POMPASI", "SOĞUTMA", 1650},
+    {"TERMOSTAT", "SOĞUTMA", 520},
+    {"RADYATÖR", "SOĞUTMA", 3800},
+    {"BUJİ", "ATEŞLEME", 160},
+    {"ATEŞLEME BOBİNİ", "ATEŞLEME", 1350},
+    {"FAR AMPULÜ H7", "ELEKTRİK", 95},
+    {"SİLECEK SÜPÜRGESİ", "AKSESUAR", 240},
+    {"MOTOR TAKOZU", "MOTOR", 890},
+    {"AKS KAFASI", "ŞANZIMAN", 2300},
+    {"MARŞ MOTORU", "ELEKTRİK", 4700},
+    {"ALTERNATÖR", "ELEKTRİK", 6200},
+    {"EGZOZ SUSTURUCU", "EGZOZ", 1900},
 };
 
 const char *const kBrands[] = {"TORQEN", "VARDA", "BORMAK", "NORDEL", "FRENKO", "ELTEK", "KESSLER", "MARTEN"};
 
 const char *const kVehicles[] = {
-    "DORA 1.4 2012-2018",  "DORA 1.6 TDI 2015-",   "MAVERA 1.3 MJET",   "MAVERA 1.6 2010-2016",
-    "SERİN 1.5 DCI",       "SERİN 1.2 16V",        "KARTAL 2.0 HDI",    "KARTAL 1.6 VTI",
-    "RİNNA 1.4 TSI",       "RİNNA 1.9 TDI",        "ATLAS 2.2 TDCI",    "ATLAS 2.4 KAMYONET",
-    "ZEFİR 1.0 TCE",       "ZEFİR 1.5 BLUEDCI",    "TUNA 1.6 CRDI",     "TUNA 1.4 MPI",
+    "DORA 1.4 2012-2018", "DORA 1.6 TDI 2015-", "MAVERA 1.3 MJET", "MAVERA 1.6 2010-2016",
+    "SERİN 1.5 DCI",      "SERİN 1.2 16V",      "KARTAL 2.0 HDI",  "KARTAL 1.6 VTI",
+    "RİNNA 1.4 TSI",      "RİNNA 1.9 TDI",      "ATLAS 2.2 TDCI",  "ATLAS 2.4 KAMYONET",
+    "ZEFİR 1.0 TCE",      "ZEFİR 1.5 BLUEDCI",  "TUNA 1.6 CRDI",   "TUNA 1.4 MPI",
 };
 
 const char *const kCities[][2] = {
-    {"İSTANBUL", "İKİTELLİ"}, {"ANKARA", "OSTİM"},      {"İZMİR", "BORNOVA"},     {"BURSA", "NİLÜFER"},
-    {"KONYA", "KARATAY"},     {"ADANA", "SEYHAN"},      {"KAYSERİ", "MELİKGAZİ"}, {"GAZİANTEP", "ŞEHİTKAMİL"},
+    {"İSTANBUL", "İKİTELLİ"}, {"ANKARA", "OSTİM"},         {"İZMİR", "BORNOVA"},     {"BURSA", "NİLÜFER"},
+    {"KONYA", "KARATAY"},     {"ADANA", "SEYHAN"},         {"KAYSERİ", "MELİKGAZİ"}, {"GAZİANTEP", "ŞEHİTKAMİL"},
     {"SAMSUN", "İLKADIM"},    {"ESKİŞEHİR", "ODUNPAZARI"}, {"TRABZON", "ORTAHİSAR"}, {"ANTALYA", "KEPEZ"},
 };
 
 const char *const kDealerNames[] = {
-    "ÖZTÜRK OTO YEDEK PARÇA", "YILDIZ OTOMOTİV",   "ŞAHİN OTO SANAYİ",     "KARADENİZ OTO PARÇA",
-    "ÇELİK FREN SİSTEMLERİ",  "DOĞAN OTO ELEKTRİK", "AKIN OTOMOTİV",        "GÜNEŞ YEDEK PARÇA",
-    "ERDEM OTO",              "TAŞKIN OTOMOTİV",   "POLAT OTO AKSESUAR",   "KOÇAK OTO SERVİS",
-    "AYDIN FİLTRE DÜNYASI",   "ARSLAN OTO MARKET", "KURT OTOMOTİV",        "ÖZCAN OTO YEDEK",
-    "BULUT OTO PARÇA",        "KAPLAN OTOMOTİV",   "ÇINAR OTO SANAYİ",     "TEKİN YEDEK PARÇA",
-    "ACAR OTO",               "UYSAL OTOMOTİV",    "SEZER OTO PARÇA",      "EKİN OTO YEDEK",
+    "ÖZTÜRK OTO YEDEK PARÇA", "YILDIZ OTOMOTİV",       "ŞAHİN OTO SANAYİ",
+    "KARADENİZ OTO PARÇA",    "ÇELİK FREN SİSTEMLERİ", "DOĞAN OTO ELEKTRİK",
+    "AKIN OTOMOTİV",          "GÜNEŞ YEDEK PARÇA",     "ERDEM OTO",
+    "TAŞKIN OTOMOTİV",        "POLAT OTO AKSESUAR",    "KOÇAK OTO SERVİS",
+    "AYDIN FİLTRE DÜNYASI",   "ARSLAN OTO MARKET",     "KURT OTOMOTİV",
+    "ÖZCAN OTO YEDEK",        "BULUT OTO PARÇA",       "KAPLAN OTOMOTİV",
+    "ÇINAR OTO SANAYİ",       "TEKİN YEDEK PARÇA",     "ACAR OTO",
+    "UYSAL OTOMOTİV",         "SEZER OTO PARÇA",       "EKİN OTO YEDEK",
 };
 
 const char *const kRepresentatives[][3] = {
@@ -80,7 +96,9 @@ constexpr int kFirstCarino = 1001;
 class Rng
 {
 public:
-    explicit Rng(quint32 seed) : m_gen(seed) {}
+    explicit Rng(quint32 seed)
+        : m_gen(seed)
+    {}
     int below(int n) { return int(m_gen.bounded(quint32(n))); }
     double between(double lo, double hi) { return lo + (hi - lo) * m_gen.generateDouble(); }
     bool chance(double p) { return m_gen.generateDouble() < p; }
@@ -98,7 +116,10 @@ QString ean13(quint64 body12)
     return digits + QString::number((10 - sum % 10) % 10);
 }
 
-QString iso(const QDateTime &dt) { return dt.toString(Qt::ISODate); }
+QString iso(const QDateTime &dt)
+{
+    return dt.toString(Qt::ISODate);
+}
 
 void run(QSqlQuery &q, const QVariantList &args)
 {
@@ -147,11 +168,13 @@ QByteArray xlsxStockList(Store &store)
 
 void insertProducts(Store &store, Rng &rng, int count)
 {
-    QSqlQuery q = prepared(store, QStringLiteral(
-        "INSERT INTO products(stokno, barkod, barkodno, finishkod, dpkod, adi, digeradi, marka, model, oem1, oem2, "
-        "oem3, oem4, oemno, ureticikodu, birim, anagrup, departman, ozelkod, pkod, kdv, listefiyat, kampfiyat, "
-        "yeni, kampanya, kalan, alinan, verilen, durum, resim, arama) "
-        "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    QSqlQuery q = prepared(
+        store,
+        QStringLiteral(
+            "INSERT INTO products(stokno, barkod, barkodno, finishkod, dpkod, adi, digeradi, marka, model, oem1, oem2, "
+            "oem3, oem4, oemno, ureticikodu, birim, anagrup, departman, ozelkod, pkod, kdv, listefiyat, kampfiyat, "
+            "yeni, kampanya, kalan, alinan, verilen, durum, resim, arama) "
+            "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
     const int groups = int(std::size(kGroups));
     for (int stokno = 1; stokno <= count; ++stokno) {
         const PartGroup &g = kGroups[rng.below(groups)];
@@ -160,16 +183,14 @@ void insertProducts(Store &store, Rng &rng, int count)
         const QString adi = QString::fromUtf8(g.name) + QLatin1Char(' ') + vehicle;
         const QString finish = brand.left(2) + QStringLiteral("-%1").arg(10000 + stokno * 7 % 90000);
         const QString dpkod = QStringLiteral("%1.%2").arg(brand.left(3)).arg(stokno, 6, 10, QLatin1Char('0'));
-        const QString oem1 = QStringLiteral("%1 %2 %3")
-                                 .arg(7700 + rng.below(99))
-                                 .arg(100 + rng.below(900))
-                                 .arg(100 + rng.below(900));
+        const QString oem1 =
+            QStringLiteral("%1 %2 %3").arg(7700 + rng.below(99)).arg(100 + rng.below(900)).arg(100 + rng.below(900));
         const QString oem2 = QStringLiteral("%1K0 %2 %3")
                                  .arg(1 + rng.below(9))
                                  .arg(600 + rng.below(300))
                                  .arg(QChar(u'A' + rng.below(26)));
-        const QString oem3 = rng.chance(0.5) ? QStringLiteral("0446%1-0D%2").arg(rng.below(10)).arg(100 + rng.below(900))
-                                             : QString();
+        const QString oem3 =
+            rng.chance(0.5) ? QStringLiteral("0446%1-0D%2").arg(rng.below(10)).arg(100 + rng.below(900)) : QString();
         const QString oem4 = rng.chance(0.3) ? QStringLiteral("5%1").arg(1000000 + rng.below(8999999)) : QString();
         const QString barkod = ean13(869000000000ULL + quint64(stokno));
         const double list = IkiHaneYuvarla(g.basePrice * rng.between(0.7, 1.6));
@@ -177,21 +198,53 @@ void insertProducts(Store &store, Rng &rng, int count)
         const double kamp = campaign ? IkiHaneYuvarla(list * rng.between(0.75, 0.9)) : 0.0;
         const bool yeni = rng.chance(0.06);
         const int durumPick = rng.below(100);
-        const int durum = durumPick < 62 ? 1 : durumPick < 72 ? 0 : durumPick < 80 ? 2 : durumPick < 88 ? 3
-                        : durumPick < 94 ? 4 : 5;
+        const int durum = durumPick < 62 ? 1
+            : durumPick < 72             ? 0
+            : durumPick < 80             ? 2
+            : durumPick < 88             ? 3
+            : durumPick < 94             ? 4
+                                         : 5;
         const double kalan = durum == 1 ? 1 + rng.below(240) : 0;
         const QString uretici = brand.left(1) + QString::number(100000 + rng.below(899999));
-        const QString digeradi = rng.chance(0.3) ? QStringLiteral("%1 (%2)").arg(QString::fromUtf8(g.name), brand)
-                                                 : QString();
+        const QString digeradi =
+            rng.chance(0.3) ? QStringLiteral("%1 (%2)").arg(QString::fromUtf8(g.name), brand) : QString();
         const QString ozelkod = rng.chance(0.2) ? QStringLiteral("OK-%1").arg(rng.below(50)) : QString();
-        const QString arama = foldForSearch(QStringList{adi, digeradi, brand, vehicle, finish, dpkod, barkod, oem1,
-                                                        oem2, oem3, oem4, uretici, QString::fromUtf8(g.anagrup),
-                                                        ozelkod}
-                                                .join(QLatin1Char(' ')));
-        run(q, {stokno, barkod, stokno, finish, dpkod, adi, digeradi, brand, vehicle, oem1, oem2, oem3, oem4,
-                oem1, uretici, QStringLiteral("ADET"), QString::fromUtf8(g.anagrup), brand, ozelkod,
-                QStringLiteral("P%1").arg(stokno % 97), 20, list, kamp, yeni ? 1 : 0, campaign ? 1 : 0, kalan,
-                double(rng.below(30)), double(rng.below(60)), durum, rng.chance(0.92) ? 1 : 0, arama});
+        const QString arama =
+            foldForSearch(QStringList{adi, digeradi, brand, vehicle, finish, dpkod, barkod, oem1, oem2, oem3, oem4,
+                                      uretici, QString::fromUtf8(g.anagrup), ozelkod}
+                              .join(QLatin1Char(' ')));
+        run(q,
+            {stokno,
+             barkod,
+             stokno,
+             finish,
+             dpkod,
+             adi,
+             digeradi,
+             brand,
+             vehicle,
+             oem1,
+             oem2,
+             oem3,
+             oem4,
+             oem1,
+             uretici,
+             QStringLiteral("ADET"),
+             QString::fromUtf8(g.anagrup),
+             brand,
+             ozelkod,
+             QStringLiteral("P%1").arg(stokno % 97),
+             20,
+             list,
+             kamp,
+             yeni ? 1 : 0,
+             campaign ? 1 : 0,
+             kalan,
+             double(rng.below(30)),
+             double(rng.below(60)),
+             durum,
+             rng.chance(0.92) ? 1 : 0,
+             arama});
     }
 }
 
@@ -202,24 +255,37 @@ struct OrderSeed
 
 void insertHistory(Store &store, Rng &rng, int productCount, const QDate &today)
 {
-    QSqlQuery order = prepared(store, QStringLiteral(
-        "INSERT INTO orders(idno, carino, tarih, teslim_id, kargo_type, kargo_firm, aciklama, verenid, durum, "
-        "bizim_mesaj, satici_notu) VALUES(?,?,?,?,?,?,?,?,?,?,?)"));
-    QSqlQuery line = prepared(store, QStringLiteral(
-        "INSERT INTO order_lines(idno, stokno, barkod, stokadi, miktar, teslim, birimfiyat, ilkfiyat, kdv, ind1, "
-        "ind2, ind3, ind4) VALUES(?,?,?,?,?,?,?,?,20,?,?,?,?)"));
-    QSqlQuery invoice = prepared(store, QStringLiteral(
-        "INSERT INTO invoices(idno, carino, evrakno, tarih, vade, saticiadi, siparis_idno) VALUES(?,?,?,?,?,?,?)"));
-    QSqlQuery invLine = prepared(store, QStringLiteral(
-        "INSERT INTO invoice_lines(idno, stokno, miktar, birimfiyat, ind1, ind2, kdv) VALUES(?,?,?,?,?,?,20)"));
-    QSqlQuery movement = prepared(store, QStringLiteral(
-        "INSERT INTO movements(carino, tarih, turadi, evrak, gibfaturano, borc, alacak, doc_id, aciklama, vade) "
-        "VALUES(?,?,?,?,?,?,?,?,?,?)"));
-    QSqlQuery collection = prepared(store, QStringLiteral(
-        "INSERT INTO collections(idno, carino, tarih, turu, cins, evrakno, vade, tutar, aciklama, ref, "
-        "sanalpos_sirano) VALUES(?,?,?,?,?,?,?,?,?,?,?)"));
-    QSqlQuery card = prepared(store, QStringLiteral(
-        "INSERT INTO card_payments(sirano, collection_idno, tarih, kart, tutar, taksit, onay) VALUES(?,?,?,?,?,?,?)"));
+    QSqlQuery order = prepared(
+        store,
+        QStringLiteral(
+            "INSERT INTO orders(idno, carino, tarih, teslim_id, kargo_type, kargo_firm, aciklama, verenid, durum, "
+            "bizim_mesaj, satici_notu) VALUES(?,?,?,?,?,?,?,?,?,?,?)"));
+    QSqlQuery line = prepared(
+        store,
+        QStringLiteral(
+            "INSERT INTO order_lines(idno, stokno, barkod, stokadi, miktar, teslim, birimfiyat, ilkfiyat, kdv, ind1, "
+            "ind2, ind3, ind4) VALUES(?,?,?,?,?,?,?,?,20,?,?,?,?)"));
+    QSqlQuery invoice = prepared(
+        store,
+        QStringLiteral(
+            "INSERT INTO invoices(idno, carino, evrakno, tarih, vade, saticiadi, siparis_idno) VALUES(?,?,?,?,?,?,?)"));
+    QSqlQuery invLine = prepared(
+        store,
+        QStringLiteral(
+            "INSERT INTO invoice_lines(idno, stokno, miktar, birimfiyat, ind1, ind2, kdv) VALUES(?,?,?,?,?,?,20)"));
+    QSqlQuery movement = prepared(
+        store,
+        QStringLiteral(
+            "INSERT INTO movements(carino, tarih, turadi, evrak, gibfaturano, borc, alacak, doc_id, aciklama, vade) "
+            "VALUES(?,?,?,?,?,?,?,?,?,?)"));
+    QSqlQuery collection = prepared(
+        store,
+        QStringLiteral("INSERT INTO collections(idno, carino, tarih, turu, cins, evrakno, vade, tutar, aciklama, ref, "
+                       "sanalpos_sirano) VALUES(?,?,?,?,?,?,?,?,?,?,?)"));
+    QSqlQuery card = prepared(
+        store,
+        QStringLiteral(
+            "INSERT INTO card_payments(sirano, collection_idno, tarih, kart, tutar, taksit, onay) VALUES(?,?,?,?,?,?,?)"));
     QSqlQuery product = prepared(store, QStringLiteral("SELECT barkod, adi, listefiyat FROM products WHERE stokno=?"));
 
     const QStringList notes = {QString(), QStringLiteral("Acil lütfen"), QStringLiteral("Öğleden önce teslim"),
@@ -232,8 +298,9 @@ void insertHistory(Store &store, Rng &rng, int productCount, const QDate &today)
         const double ind2 = d % 3 == 0 ? 5 : 0;
         const QString satici = QString::fromUtf8(kRepresentatives[d % 3][0]);
         const QDateTime opening(today.addDays(-180), QTime(9, 0));
-        run(movement, {carino, iso(opening), QStringLiteral("Devir"), QStringLiteral("DVR%1").arg(carino), QString(),
-                       IkiHaneYuvarla(rng.between(0, 5000)), 0.0, 0, QStringLiteral("Önceki dönem devri"), QString()});
+        run(movement,
+            {carino, iso(opening), QStringLiteral("Devir"), QStringLiteral("DVR%1").arg(carino), QString(),
+             IkiHaneYuvarla(rng.between(0, 5000)), 0.0, 0, QStringLiteral("Önceki dönem devri"), QString()});
         double invoiced = 0;
         const int orders = 5 + rng.below(4);
         for (int o = 0; o < orders; ++o) {
@@ -242,10 +309,11 @@ void insertHistory(Store &store, Rng &rng, int productCount, const QDate &today)
                                  QTime(9 + rng.below(8), rng.below(60), rng.below(60)));
             // Older orders have gone further along; the newest are still open.
             const int durum = o >= orders - 2 ? 1 + rng.below(3) : 4 + rng.below(3);
-            run(order, {idno, carino, iso(when), 1 + rng.below(3), 1 + rng.below(3), 1 + rng.below(3),
-                        notes[rng.below(int(notes.size()))], user, durum,
-                        durum >= 5 ? QStringLiteral("Siparişiniz hazırlanmıştır.") : QString(),
-                        rng.chance(0.3) ? QStringLiteral("Müşteri ile telefonda görüşüldü.") : QString()});
+            run(order,
+                {idno, carino, iso(when), 1 + rng.below(3), 1 + rng.below(3), 1 + rng.below(3),
+                 notes[rng.below(int(notes.size()))], user, durum,
+                 durum >= 5 ? QStringLiteral("Siparişiniz hazırlanmıştır.") : QString(),
+                 rng.chance(0.3) ? QStringLiteral("Müşteri ile telefonda görüşüldü.") : QString()});
             const int lines = 2 + rng.below(5);
             double invoiceTotal = 0;
             const bool invoiced_ = durum >= 4;
@@ -258,11 +326,12 @@ void insertHistory(Store &store, Rng &rng, int productCount, const QDate &today)
                 const double price = product.value(2).toDouble();
                 const double miktar = 1 + rng.below(12);
                 const double teslim = durum == 6 ? (rng.chance(0.8) ? miktar : std::floor(miktar / 2))
-                                     : durum == 4 ? std::floor(miktar / 2)
-                                     : durum == 5 ? miktar
-                                                  : 0;
-                run(line, {idno, stokno, product.value(0), product.value(1), miktar, teslim, price, price, ind1, ind2,
-                           0.0, 0.0});
+                    : durum == 4                 ? std::floor(miktar / 2)
+                    : durum == 5                 ? miktar
+                                                 : 0;
+                run(line,
+                    {idno, stokno, product.value(0), product.value(1), miktar, teslim, price, price, ind1, ind2, 0.0,
+                     0.0});
                 if (invoiced_ && teslim > 0) {
                     run(invLine, {invIdno, stokno, teslim, price, ind1, ind2});
                     invoiceTotal += lineAmounts(teslim, price, {ind1, ind2, 0, 0}, 20).kdvliTutar;
@@ -272,10 +341,10 @@ void insertHistory(Store &store, Rng &rng, int productCount, const QDate &today)
                 const QDateTime invDate = when.addDays(2);
                 const QString evrak = QStringLiteral("FAT%1").arg(invIdno);
                 run(invoice, {invIdno, carino, evrak, iso(invDate), 30, satici, idno});
-                run(movement, {carino, iso(invDate), QStringLiteral("Satış Faturası"), evrak,
-                               QStringLiteral("VLK2026%1").arg(invIdno, 9, 10, QLatin1Char('0')),
-                               IkiHaneYuvarla(invoiceTotal), 0.0, invIdno,
-                               QStringLiteral("Sipariş %1").arg(idno), iso(invDate.addDays(30))});
+                run(movement,
+                    {carino, iso(invDate), QStringLiteral("Satış Faturası"), evrak,
+                     QStringLiteral("VLK2026%1").arg(invIdno, 9, 10, QLatin1Char('0')), IkiHaneYuvarla(invoiceTotal),
+                     0.0, invIdno, QStringLiteral("Sipariş %1").arg(idno), iso(invDate.addDays(30))});
                 invoiced += IkiHaneYuvarla(invoiceTotal);
             }
         }
@@ -290,29 +359,33 @@ void insertHistory(Store &store, Rng &rng, int productCount, const QDate &today)
                 continue;
             const int kind = rng.below(3);
             const QString cins = kind == 0 ? QStringLiteral("Nakit")
-                               : kind == 1 ? QStringLiteral("Havale/EFT")
+                : kind == 1                ? QStringLiteral("Havale/EFT")
                                            : QStringLiteral("Kredi Kartı");
             int pos = 0;
             if (kind == 2) {
                 pos = ++cardNo;
-                run(card, {pos, idno, iso(when),
-                           QStringLiteral("4543 60** **** %1").arg(1000 + rng.below(9000)), amount, 1 + rng.below(3),
-                           QStringLiteral("%1").arg(100000 + rng.below(899999))});
+                run(card,
+                    {pos, idno, iso(when), QStringLiteral("4543 60** **** %1").arg(1000 + rng.below(9000)), amount,
+                     1 + rng.below(3), QStringLiteral("%1").arg(100000 + rng.below(899999))});
             }
             const QString evrak = QStringLiteral("THS%1").arg(++docNo);
-            run(collection, {idno, carino, iso(when), QStringLiteral("Tahsilat"), cins, evrak, iso(when), amount,
-                             QStringLiteral("%1 ile tahsilat").arg(cins), QStringLiteral("R%1").arg(idno), pos});
-            run(movement, {carino, iso(when), QStringLiteral("Tahsilat"), evrak, QString(), 0.0, amount, idno,
-                           QStringLiteral("Tahsilat - %1").arg(cins), QString()});
+            run(collection,
+                {idno, carino, iso(when), QStringLiteral("Tahsilat"), cins, evrak, iso(when), amount,
+                 QStringLiteral("%1 ile tahsilat").arg(cins), QStringLiteral("R%1").arg(idno), pos});
+            run(movement,
+                {carino, iso(when), QStringLiteral("Tahsilat"), evrak, QString(), 0.0, amount, idno,
+                 QStringLiteral("Tahsilat - %1").arg(cins), QString()});
         }
         if (d % 6 == 0) { // a refund paid out to the dealer
             const int idno = 700000 + ++collectionNo;
             const QDateTime when(today.addDays(-40), QTime(11, 15));
             const QString evrak = QStringLiteral("TDY%1").arg(++docNo);
-            run(collection, {idno, carino, iso(when), QStringLiteral("Tediye"), QStringLiteral("Havale/EFT"), evrak,
-                             iso(when), 250.0, QStringLiteral("İade ödemesi"), QStringLiteral("R%1").arg(idno), 0});
-            run(movement, {carino, iso(when), QStringLiteral("Tediye"), evrak, QString(), 250.0, 0.0, idno,
-                           QStringLiteral("İade ödemesi"), QString()});
+            run(collection,
+                {idno, carino, iso(when), QStringLiteral("Tediye"), QStringLiteral("Havale/EFT"), evrak, iso(when),
+                 250.0, QStringLiteral("İade ödemesi"), QStringLiteral("R%1").arg(idno), 0});
+            run(movement,
+                {carino, iso(when), QStringLiteral("Tediye"), evrak, QString(), 250.0, 0.0, idno,
+                 QStringLiteral("İade ödemesi"), QString()});
         }
     }
 }
@@ -322,13 +395,20 @@ void insertHistory(Store &store, Rng &rng, int productCount, const QDate &today)
 int demoUserSirano(DemoAccount account)
 {
     switch (account) {
-    case DemoAccount::Dealer: return 1;
-    case DemoAccount::DealerReduced: return 2;
-    case DemoAccount::Representative: return 101;
-    case DemoAccount::SeniorRepresentative: return 102;
-    case DemoAccount::StockClerk: return 103;
-    case DemoAccount::Inactive: return 104;
-    case DemoAccount::OldVersion: return 105;
+    case DemoAccount::Dealer:
+        return 1;
+    case DemoAccount::DealerReduced:
+        return 2;
+    case DemoAccount::Representative:
+        return 101;
+    case DemoAccount::SeniorRepresentative:
+        return 102;
+    case DemoAccount::StockClerk:
+        return 103;
+    case DemoAccount::Inactive:
+        return 104;
+    case DemoAccount::OldVersion:
+        return 105;
     }
     return 0;
 }
@@ -378,24 +458,36 @@ void populateDemo(Store &store, const DemoOptions &options)
             const QString name = QString::fromUtf8(kDealerNames[d]) + QStringLiteral(" LTD. ŞTİ.");
             const auto &city = kCities[d % int(std::size(kCities))];
             const QString carikod = QStringLiteral("120.01.%1").arg(d + 1, 3, 10, QLatin1Char('0'));
-            store.exec(QStringLiteral(
-                           "INSERT INTO customers(carino, carikod, cariadi, arama, satici_no, yetkili, ozelkod, anagrup, "
-                           "altgrup, adres1, adres2, ilce, il, tel1, tel2, fax1, gsm, email, vergidairesi, vergino, "
-                           "ind1, ind2, ind3, ind4, vade) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                       {carino, carikod, name, foldForSearch(name + QLatin1Char(' ') + carikod), d % 3 + 1,
-                        QStringLiteral("Yetkili %1").arg(d + 1), d % 5 == 0 ? QStringLiteral("VIP") : QString(),
-                        QStringLiteral("BAYİ"), d % 2 ? QStringLiteral("PERAKENDE") : QStringLiteral("TOPTAN"),
-                        QStringLiteral("Sanayi Sitesi %1. Blok No:%2").arg(1 + d % 9).arg(10 + d),
-                        QStringLiteral("%1 Sanayi Bölgesi").arg(QString::fromUtf8(city[1])),
-                        QString::fromUtf8(city[1]), QString::fromUtf8(city[0]),
-                        QStringLiteral("0212 555 %1 %2").arg(10 + d).arg(20 + d), QString(),
-                        QStringLiteral("0212 555 %1 99").arg(10 + d),
-                        QStringLiteral("0532 600 %1 %2").arg(10 + d).arg(30 + d),
-                        QStringLiteral("bayi%1@ornekbayi.com.tr").arg(d + 1),
-                        QStringLiteral("%1 V.D.").arg(QString::fromUtf8(city[1])),
-                        QString::number(1000000000LL + 7919LL * (d + 1)),
-                        QList<double>{10, 15, 20, 25}[d % 4], d % 3 == 0 ? 5.0 : 0.0, d % 5 == 0 ? 2.0 : 0.0, 0.0,
-                        QList<int>{30, 45, 60}[d % 3]});
+            store.exec(
+                QStringLiteral(
+                    "INSERT INTO customers(carino, carikod, cariadi, arama, satici_no, yetkili, ozelkod, anagrup, "
+                    "altgrup, adres1, adres2, ilce, il, tel1, tel2, fax1, gsm, email, vergidairesi, vergino, "
+                    "ind1, ind2, ind3, ind4, vade) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                {carino,
+                 carikod,
+                 name,
+                 foldForSearch(name + QLatin1Char(' ') + carikod),
+                 d % 3 + 1,
+                 QStringLiteral("Yetkili %1").arg(d + 1),
+                 d % 5 == 0 ? QStringLiteral("VIP") : QString(),
+                 QStringLiteral("BAYİ"),
+                 d % 2 ? QStringLiteral("PERAKENDE") : QStringLiteral("TOPTAN"),
+                 QStringLiteral("Sanayi Sitesi %1. Blok No:%2").arg(1 + d % 9).arg(10 + d),
+                 QStringLiteral("%1 Sanayi Bölgesi").arg(QString::fromUtf8(city[1])),
+                 QString::fromUtf8(city[1]),
+                 QString::fromUtf8(city[0]),
+                 QStringLiteral("0212 555 %1 %2").arg(10 + d).arg(20 + d),
+                 QString(),
+                 QStringLiteral("0212 555 %1 99").arg(10 + d),
+                 QStringLiteral("0532 600 %1 %2").arg(10 + d).arg(30 + d),
+                 QStringLiteral("bayi%1@ornekbayi.com.tr").arg(d + 1),
+                 QStringLiteral("%1 V.D.").arg(QString::fromUtf8(city[1])),
+                 QString::number(1000000000LL + 7919LL * (d + 1)),
+                 QList<double>{10, 15, 20, 25}[d % 4],
+                 d % 3 == 0 ? 5.0 : 0.0,
+                 d % 5 == 0 ? 2.0 : 0.0,
+                 0.0,
+                 QList<int>{30, 45, 60}[d % 3]});
             // One user per dealer; every fourth dealer sees the reduced view (type 4).
             store.exec(QStringLiteral("INSERT INTO users(sirano, adi, sifre, aktif, musteri_tipi, version, mail, "
                                       "carino) VALUES(?,?,?,1,?,11,?,?)"),
@@ -456,8 +548,8 @@ void populateDemo(Store &store, const DemoOptions &options)
         for (int d = 0; d < 6; ++d)
             for (int l = 0; l < 2 + d % 3; ++l) {
                 const int stokno = 1 + rng.below(productCount);
-                const QVariant row = store.scalar(QStringLiteral("SELECT listefiyat FROM products WHERE stokno=?"),
-                                                  {stokno});
+                const QVariant row =
+                    store.scalar(QStringLiteral("SELECT listefiyat FROM products WHERE stokno=?"), {stokno});
                 store.exec(QStringLiteral("INSERT INTO basket(carino, stokno, barkod, stokadi, miktar, kdv, "
                                           "birimfiyat, ind1, ind2, verenid, k, sec, tarih) "
                                           "SELECT ?, stokno, barkod, adi, ?, kdv, listefiyat, ?, ?, ?, 0, ?, ? "
@@ -471,8 +563,8 @@ void populateDemo(Store &store, const DemoOptions &options)
         const QList<std::tuple<QString, QString, QString, int>> adverts = {
             {QStringLiteral("Kampanyalı Ürünler"), QStringLiteral("Seçili ürünlerde büyük indirim"),
              QStringLiteral("#KAMPANYA#"), 5},
-            {QStringLiteral("Yeni Gelen Ürünler"), QStringLiteral("Bu ay kataloğa eklenenler"), QStringLiteral("#YENİ#"),
-             210},
+            {QStringLiteral("Yeni Gelen Ürünler"), QStringLiteral("Bu ay kataloğa eklenenler"),
+             QStringLiteral("#YENİ#"), 210},
             {QStringLiteral("Fren Balatalarında Fırsat"), QStringLiteral("Tüm markalarda ön ve arka balatalar"),
              QStringLiteral("FREN BALATASI"), 0},
             {QStringLiteral("Torqen Filtre Haftası"), QStringLiteral("Yağ, hava, polen ve yakıt filtreleri"),
@@ -498,13 +590,13 @@ void populateDemo(Store &store, const DemoOptions &options)
         QSqlQuery q = store.exec(
             QStringLiteral("SELECT finishkod, adi, marka, listefiyat FROM products ORDER BY stokno LIMIT 120"));
         while (q.next())
-            prices.addRow({q.value(0).toString(), q.value(1).toString().left(34), q.value(2).toString(),
-                           formatNumber(q.value(3).toDouble(), QString::fromLatin1(kMoneyPattern),
-                                        QLocale(QLocale::Turkish))});
+            prices.addRow(
+                {q.value(0).toString(), q.value(1).toString().left(34), q.value(2).toString(),
+                 formatNumber(q.value(3).toDouble(), QString::fromLatin1(kMoneyPattern), QLocale(QLocale::Turkish))});
         PdfDocument returns(QStringLiteral("İade ve Değişim Formu"));
-        for (const QString &l : {QStringLiteral("Firma Adı:"), QStringLiteral("Fatura No:"),
-                                 QStringLiteral("Parça Kodu ve Adedi:"), QStringLiteral("İade Nedeni:"),
-                                 QStringLiteral("İmza / Kaşe:")})
+        for (const QString &l :
+             {QStringLiteral("Firma Adı:"), QStringLiteral("Fatura No:"), QStringLiteral("Parça Kodu ve Adedi:"),
+              QStringLiteral("İade Nedeni:"), QStringLiteral("İmza / Kaşe:")})
             returns.addLine(l);
         const QList<std::tuple<QString, QString, QString, QByteArray>> documents = {
             {QStringLiteral("2026 Fiyat Listesi"), QStringLiteral("belgeler/fiyat_listesi_2026.pdf"),

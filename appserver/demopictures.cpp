@@ -12,10 +12,10 @@ namespace velkor::appserver {
 namespace {
 
 const QVector<QRgb> kBannerPalette = {
-    qRgb(255, 255, 255), qRgb(0, 0, 0),       qRgb(180, 20, 30),   qRgb(230, 60, 40),
-    qRgb(250, 200, 40),  qRgb(30, 60, 120),   qRgb(60, 110, 180),  qRgb(200, 210, 230),
-    qRgb(90, 90, 90),    qRgb(160, 160, 160), qRgb(240, 130, 30),  qRgb(20, 120, 60),
-    qRgb(250, 240, 220), qRgb(120, 30, 40),   qRgb(40, 40, 70),    qRgb(220, 220, 220),
+    qRgb(255, 255, 255), qRgb(0, 0, 0),       qRgb(180, 20, 30),  qRgb(230, 60, 40),
+    qRgb(250, 200, 40),  qRgb(30, 60, 120),   qRgb(60, 110, 180), qRgb(200, 210, 230),
+    qRgb(90, 90, 90),    qRgb(160, 160, 160), qRgb(240, 130, 30), qRgb(20, 120, 60),
+    qRgb(250, 240, 220), qRgb(120, 30, 40),   qRgb(40, 40, 70),   qRgb(220, 220, 220),
 };
 
 QByteArray encode(const QImage &img, const char *format, int quality = -1)

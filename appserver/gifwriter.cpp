@@ -112,8 +112,8 @@ QByteArray writeGif(const QList<GifFrame> &frames, const QVector<QRgb> &palette)
     put16(out, size.width());
     put16(out, size.height());
     out.append(char(0x80 | ((bits - 1) << 4) | (bits - 1))); // global table, colour resolution, size
-    out.append(char(0));                                      // background colour index
-    out.append(char(0));                                      // pixel aspect ratio
+    out.append(char(0));                                     // background colour index
+    out.append(char(0));                                     // pixel aspect ratio
     for (int i = 0; i < tableSize; ++i) {
         const QRgb c = i < palette.size() ? palette[i] : qRgb(0, 0, 0);
         out.append(char(qRed(c)));
@@ -121,7 +121,10 @@ QByteArray writeGif(const QList<GifFrame> &frames, const QVector<QRgb> &palette)
         out.append(char(qBlue(c)));
     }
     if (frames.size() > 1) { // loop for ever
-        out.append("\x21\xFF\x0B" "NETSCAPE2.0" "\x03\x01", 16);
+        out.append("\x21\xFF\x0B"
+                   "NETSCAPE2.0"
+                   "\x03\x01",
+                   16);
         put16(out, 0);
         out.append(char(0));
     }

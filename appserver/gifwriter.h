@@ -13,8 +13,8 @@ namespace velkor::appserver {
 
 struct GifFrame
 {
-    QImage image;       // any format; converted to the palette
-    int delayCs = 10;   // delay after this frame, hundredths of a second
+    QImage image;     // any format; converted to the palette
+    int delayCs = 10; // delay after this frame, hundredths of a second
 };
 
 // Throws std::invalid_argument for no frames, frames of different sizes, or a palette of 0 or

@@ -13,7 +13,7 @@ namespace velkor::appserver {
 struct HttpRequest
 {
     QString method;
-    QString path;  // without the leading "/" and the query
+    QString path; // without the leading "/" and the query
     QUrlQuery query;
     QHash<QByteArray, QByteArray> headers; // lower-case names
     QByteArray body;

@@ -192,8 +192,7 @@ int main(int argc, char **argv)
     for (const QString &value : parser.values(QStringLiteral("register-machine"))) {
         const std::optional<MachineRegistration> r = machineRegistration(value);
         if (!r) {
-            std::fprintf(stderr, "velkor-appserver: --register-machine needs ID=USER, not \"%s\"\n",
-                         qPrintable(value));
+            std::fprintf(stderr, "velkor-appserver: --register-machine needs ID=USER, not \"%s\"\n", qPrintable(value));
             return 2;
         }
         registrations << *r;

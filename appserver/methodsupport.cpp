@@ -30,7 +30,8 @@ namespace {
 User findUser(Store &store, int sirano, QString *password)
 {
     QSqlQuery q = store.exec(
-        QStringLiteral("SELECT sirano, adi, musteri_tipi, carino, satici_no, sifre FROM users WHERE sirano=? AND aktif=1"),
+        QStringLiteral(
+            "SELECT sirano, adi, musteri_tipi, carino, satici_no, sifre FROM users WHERE sirano=? AND aktif=1"),
         {sirano});
     if (!q.next())
         throw ServerError(QStringLiteral("Kullanıcı bulunamadı: %1").arg(sirano));
@@ -74,7 +75,8 @@ void requireActsFor(Store &store, const User &user, int carino)
     // A representative of type 1 acts on the customers his search shows: those he looks after.
     // No customer chosen yet (0) is no customer to act on.
     if (user.musteriTipi == 1 && carino != 0) {
-        const QVariant satici = store.scalar(QStringLiteral("SELECT satici_no FROM customers WHERE carino=?"), {carino});
+        const QVariant satici =
+            store.scalar(QStringLiteral("SELECT satici_no FROM customers WHERE carino=?"), {carino});
         if (satici.isValid() && satici.toInt() != user.saticiNo) // an unknown one is reported as such later
             throw refuse();
     }
@@ -116,16 +118,45 @@ QDateTime fromIso(const QString &iso)
 QList<dbx::ColumnDesc> productColumns(bool campaignList)
 {
     QList<dbx::ColumnDesc> c = {
-        col::i32("STOK_STOKNO"), col::text("BARKOD", 30), col::text("FINISHKOD", 30), col::text("DPKOD", 30),
-        col::text("ADI", 100), col::text("MARKA", 50), col::text("MODEL", 50), col::text("OEM1", 30),
-        col::text("OEM2", 30), col::text("OEM3", 30), col::text("OEM4", 30), col::text("OEMNO", 30),
-        col::text("URETICIKODU", 30), col::text("DIGERADI", 100), col::text("BIRIM", 10),
-        col::text("ANAGRUP", 50), col::text("OZELKOD", 30), col::text("PKOD", 30),
-        col::text("BARKOD_BARKODNO", 30), col::f64("KALAN"), col::f64("ALINANSIPARIS"),
-        col::f64("VERILENSIPARIS"), col::i32("KDV"), col::f64("LISTEFIYAT1"), col::f64("KAMPFIYAT"),
-        col::f64("FIYAT"), col::f64("IND1"), col::f64("IND2"), col::f64("IND3"), col::f64("IND4"),
-        col::text("INDIRIMYAZI", 30), col::f64("INDIRIM"), col::f64("NETFIYAT"), col::f64("KDVDAHIL"),
-        col::f64("TEKCEKIMFIYAT"), col::f64("NAKITFIYAT"), col::i32("Y"), col::i32("K"), col::i32("DURUM"),
+        col::i32("STOK_STOKNO"),
+        col::text("BARKOD", 30),
+        col::text("FINISHKOD", 30),
+        col::text("DPKOD", 30),
+        col::text("ADI", 100),
+        col::text("MARKA", 50),
+        col::text("MODEL", 50),
+        col::text("OEM1", 30),
+        col::text("OEM2", 30),
+        col::text("OEM3", 30),
+        col::text("OEM4", 30),
+        col::text("OEMNO", 30),
+        col::text("URETICIKODU", 30),
+        col::text("DIGERADI", 100),
+        col::text("BIRIM", 10),
+        col::text("ANAGRUP", 50),
+        col::text("OZELKOD", 30),
+        col::text("PKOD", 30),
+        col::text("BARKOD_BARKODNO", 30),
+        col::f64("KALAN"),
+        col::f64("ALINANSIPARIS"),
+        col::f64("VERILENSIPARIS"),
+        col::i32("KDV"),
+        col::f64("LISTEFIYAT1"),
+        col::f64("KAMPFIYAT"),
+        col::f64("FIYAT"),
+        col::f64("IND1"),
+        col::f64("IND2"),
+        col::f64("IND3"),
+        col::f64("IND4"),
+        col::text("INDIRIMYAZI", 30),
+        col::f64("INDIRIM"),
+        col::f64("NETFIYAT"),
+        col::f64("KDVDAHIL"),
+        col::f64("TEKCEKIMFIYAT"),
+        col::f64("NAKITFIYAT"),
+        col::i32("Y"),
+        col::i32("K"),
+        col::i32("DURUM"),
         col::i32("RESIM"),
     };
     if (campaignList)
@@ -156,10 +187,10 @@ void writeProductRow(const QSqlQuery &q, const Discounts &customerDiscounts, boo
     const double indirim = list > 0 ? IkiHaneYuvarla((1.0 - net / list) * 100.0) : 0.0;
 
     int c = 0;
-    out.appendInt(c++, q.value(0).toInt());      // STOK_STOKNO
-    for (int i = 1; i < 19; ++i)                  // BARKOD … PKOD, BARKOD_BARKODNO
+    out.appendInt(c++, q.value(0).toInt()); // STOK_STOKNO
+    for (int i = 1; i < 19; ++i)            // BARKOD … PKOD, BARKOD_BARKODNO
         out.appendText(c++, q.value(i).toString());
-    for (int i = 19; i < 22; ++i)                 // KALAN, ALINANSIPARIS, VERILENSIPARIS
+    for (int i = 19; i < 22; ++i) // KALAN, ALINANSIPARIS, VERILENSIPARIS
         out.appendDouble(c++, q.value(i).toDouble());
     out.appendInt(c++, kdv);
     for (double v : {list, onCampaign ? kamp : 0.0, fiyat, d[0], d[1], d[2], d[3]})
@@ -177,22 +208,67 @@ void writeProductRow(const QSqlQuery &q, const Discounts &customerDiscounts, boo
 QList<dbx::ColumnDesc> lineColumns()
 {
     return {
-        col::i32("SIRANO"), col::i32("SIPARISNO"), col::i32("CARINO"), col::dateTime("TARIH"),
-        col::dateTime("VERILISTARIHI"), col::i32("AKTAR"), col::i32("STOKNO"), col::text("BARKOD", 30),
-        col::text("FINISHKOD", 30), col::text("OEMNO", 30), col::text("STOKADI", 100), col::f64("MIKTAR"),
-        col::f64("BIRIMFIYAT"), col::f64("ILKFIYAT"), col::f64("TUTAR"), col::f64("INDIRIMORANI1"),
-        col::f64("INDIRIMORANI2"), col::f64("INDIRIMORANI3"), col::f64("INDIRIMORANI4"),
-        col::text("INDIRIMYAZI", 30), col::f64("INDIRIMTUTAR"), col::f64("NETBIRIMFIYAT"), col::i32("KDV"),
-        col::f64("VERGITUTARI"), col::f64("NETTUTAR"), col::f64("KDVLITUTAR"), col::text("KUR", 5),
-        col::f64("KURTL"), col::i32("VERENIDNO"), col::text("VEREN", 50), col::text("SAAT", 8),
-        col::i32("TESLIMID"), col::i32("KARGOID"), col::text("ACIKLAMA", 200), col::i32("IDNO"),
-        col::i32("VERENSIRANO"), col::text("CARIKOD", 25), col::text("CARIADI", 100), col::text("OEM1", 30),
-        col::text("OEM2", 30), col::text("OEM3", 30), col::text("OEM4", 30), col::i32("STOK_STOKNO"),
-        col::text("URETICIKODU", 30), col::text("DIGERADI", 100), col::text("DPKOD", 30),
-        col::text("MARKA", 50), col::text("MODEL", 50), col::text("ANAGRUP", 50), col::text("OZELKOD", 30),
-        col::text("PKOD", 30), col::f64("KALAN"), col::i32("SEC"), col::i32("DURUM"),
-        col::f64("TESLIMEDILEN"), col::f64("ELDEKI"), col::f64("ALINANSIPARIS"), col::f64("VERILENSIPARIS"),
-        col::i32("STOKHAR_NO"), col::text("TESLIM", 50), col::text("KARGO", 50),
+        col::i32("SIRANO"),
+        col::i32("SIPARISNO"),
+        col::i32("CARINO"),
+        col::dateTime("TARIH"),
+        col::dateTime("VERILISTARIHI"),
+        col::i32("AKTAR"),
+        col::i32("STOKNO"),
+        col::text("BARKOD", 30),
+        col::text("FINISHKOD", 30),
+        col::text("OEMNO", 30),
+        col::text("STOKADI", 100),
+        col::f64("MIKTAR"),
+        col::f64("BIRIMFIYAT"),
+        col::f64("ILKFIYAT"),
+        col::f64("TUTAR"),
+        col::f64("INDIRIMORANI1"),
+        col::f64("INDIRIMORANI2"),
+        col::f64("INDIRIMORANI3"),
+        col::f64("INDIRIMORANI4"),
+        col::text("INDIRIMYAZI", 30),
+        col::f64("INDIRIMTUTAR"),
+        col::f64("NETBIRIMFIYAT"),
+        col::i32("KDV"),
+        col::f64("VERGITUTARI"),
+        col::f64("NETTUTAR"),
+        col::f64("KDVLITUTAR"),
+        col::text("KUR", 5),
+        col::f64("KURTL"),
+        col::i32("VERENIDNO"),
+        col::text("VEREN", 50),
+        col::text("SAAT", 8),
+        col::i32("TESLIMID"),
+        col::i32("KARGOID"),
+        col::text("ACIKLAMA", 200),
+        col::i32("IDNO"),
+        col::i32("VERENSIRANO"),
+        col::text("CARIKOD", 25),
+        col::text("CARIADI", 100),
+        col::text("OEM1", 30),
+        col::text("OEM2", 30),
+        col::text("OEM3", 30),
+        col::text("OEM4", 30),
+        col::i32("STOK_STOKNO"),
+        col::text("URETICIKODU", 30),
+        col::text("DIGERADI", 100),
+        col::text("DPKOD", 30),
+        col::text("MARKA", 50),
+        col::text("MODEL", 50),
+        col::text("ANAGRUP", 50),
+        col::text("OZELKOD", 30),
+        col::text("PKOD", 30),
+        col::f64("KALAN"),
+        col::i32("SEC"),
+        col::i32("DURUM"),
+        col::f64("TESLIMEDILEN"),
+        col::f64("ELDEKI"),
+        col::f64("ALINANSIPARIS"),
+        col::f64("VERILENSIPARIS"),
+        col::i32("STOKHAR_NO"),
+        col::text("TESLIM", 50),
+        col::text("KARGO", 50),
     };
 }
 
@@ -228,31 +304,86 @@ QVariantList lineRow(const QSqlQuery &q, bool basketLine)
     // In the basket KALAN is the product's stock; on an order line it is the undelivered balance.
     const double kalan = basketLine ? v("stok_kalan").toDouble() : miktar - teslim;
 
-    return {lineNo, orderNo, v("carino").toInt(), tarih, tarih, 0, v("stokno").toInt(), v("barkod").toString(),
-            v("finishkod").toString(), v("oemno").toString(), v("stokadi").toString(), miktar,
-            v("birimfiyat").toDouble(), v("ilkfiyat").toDouble(), a.tutar, d[0], d[1], d[2], d[3],
-            discountText(d), a.indirimTutar, a.netBirimFiyat, int(kdv), a.vergiTutari, a.netTutar, a.kdvliTutar,
-            QStringLiteral("TL"), 1.0, v("verenid").toInt(), v("veren").toString(),
-            tarih.time().toString(QStringLiteral("HH:mm:ss")), v("teslim_id").toInt(), v("kargo_type").toInt(),
-            v("aciklama").toString(), orderNo, v("verenid").toInt(), v("carikod").toString(),
-            v("cariadi").toString(), v("oem1").toString(), v("oem2").toString(), v("oem3").toString(),
-            v("oem4").toString(), v("stokno").toInt(), v("ureticikodu").toString(), v("digeradi").toString(),
-            v("dpkod").toString(), v("marka").toString(), v("model").toString(), v("anagrup").toString(),
-            v("ozelkod").toString(), v("pkod").toString(), kalan, v("sec").toInt(), v("durum").toInt(), teslim,
-            v("stok_kalan").toDouble(), v("alinan").toDouble(), v("verilen").toDouble(), lineNo,
-            v("teslim_adi").toString(), v("kargo_adi").toString()};
+    return {lineNo,
+            orderNo,
+            v("carino").toInt(),
+            tarih,
+            tarih,
+            0,
+            v("stokno").toInt(),
+            v("barkod").toString(),
+            v("finishkod").toString(),
+            v("oemno").toString(),
+            v("stokadi").toString(),
+            miktar,
+            v("birimfiyat").toDouble(),
+            v("ilkfiyat").toDouble(),
+            a.tutar,
+            d[0],
+            d[1],
+            d[2],
+            d[3],
+            discountText(d),
+            a.indirimTutar,
+            a.netBirimFiyat,
+            int(kdv),
+            a.vergiTutari,
+            a.netTutar,
+            a.kdvliTutar,
+            QStringLiteral("TL"),
+            1.0,
+            v("verenid").toInt(),
+            v("veren").toString(),
+            tarih.time().toString(QStringLiteral("HH:mm:ss")),
+            v("teslim_id").toInt(),
+            v("kargo_type").toInt(),
+            v("aciklama").toString(),
+            orderNo,
+            v("verenid").toInt(),
+            v("carikod").toString(),
+            v("cariadi").toString(),
+            v("oem1").toString(),
+            v("oem2").toString(),
+            v("oem3").toString(),
+            v("oem4").toString(),
+            v("stokno").toInt(),
+            v("ureticikodu").toString(),
+            v("digeradi").toString(),
+            v("dpkod").toString(),
+            v("marka").toString(),
+            v("model").toString(),
+            v("anagrup").toString(),
+            v("ozelkod").toString(),
+            v("pkod").toString(),
+            kalan,
+            v("sec").toInt(),
+            v("durum").toInt(),
+            teslim,
+            v("stok_kalan").toDouble(),
+            v("alinan").toDouble(),
+            v("verilen").toDouble(),
+            lineNo,
+            v("teslim_adi").toString(),
+            v("kargo_adi").toString()};
 }
 
 QString orderStatusName(int code)
 {
     switch (code) {
-    case 1: return QStringLiteral("Alındı");
-    case 2: return QStringLiteral("Onaylandı");
-    case 3: return QStringLiteral("Görüldü");
-    case 4: return QStringLiteral("Parçalı Hazırlandı");
-    case 5: return QStringLiteral("Hazırlandı");
-    case 6: return QStringLiteral("Sevk Edildi");
-    default: return QStringLiteral("Bilinmiyor");
+    case 1:
+        return QStringLiteral("Alındı");
+    case 2:
+        return QStringLiteral("Onaylandı");
+    case 3:
+        return QStringLiteral("Görüldü");
+    case 4:
+        return QStringLiteral("Parçalı Hazırlandı");
+    case 5:
+        return QStringLiteral("Hazırlandı");
+    case 6:
+        return QStringLiteral("Sevk Edildi");
+    default:
+        return QStringLiteral("Bilinmiyor");
     }
 }
 

@@ -26,7 +26,9 @@ bool processExists(qint64 pid)
 #endif
 }
 
-ParentWatch::ParentWatch(qint64 pid, int intervalMs, QObject *parent) : QObject(parent), m_pid(pid)
+ParentWatch::ParentWatch(qint64 pid, int intervalMs, QObject *parent)
+    : QObject(parent)
+    , m_pid(pid)
 {
 #ifndef Q_OS_WIN
     m_wasParent = qint64(::getppid()) == pid;

@@ -12,7 +12,9 @@ namespace velkor::appserver {
 class PdfDocument
 {
 public:
-    explicit PdfDocument(const QString &title) : m_title(title) {}
+    explicit PdfDocument(const QString &title)
+        : m_title(title)
+    {}
     // Lines before the table (and, once a table has rows, after it).
     void addLine(const QString &line);
     void setColumns(const QStringList &columns) { m_columns = columns; }

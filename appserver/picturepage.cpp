@@ -12,8 +12,7 @@ HttpResponse pictureResponse(const QUrlQuery &query, const PictureLookup &pictur
     if (ok && id > 0) {
         try {
             jpeg = picture(id);
-        } catch (const ServerError &) {
-        }
+        } catch (const ServerError &) {}
     }
     HttpResponse r;
     if (jpeg.isEmpty()) {

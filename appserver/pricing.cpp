@@ -15,9 +15,15 @@ static double applyDiscounts(double amount, const Discounts &d)
     return amount;
 }
 
-double netPrice(double price, const Discounts &d) { return IkiHaneYuvarla(applyDiscounts(price, d)); }
+double netPrice(double price, const Discounts &d)
+{
+    return IkiHaneYuvarla(applyDiscounts(price, d));
+}
 
-double withVat(double net, double vatRate) { return IkiHaneYuvarla(net * (1.0 + vatRate / 100.0)); }
+double withVat(double net, double vatRate)
+{
+    return IkiHaneYuvarla(net * (1.0 + vatRate / 100.0));
+}
 
 QString discountText(const Discounts &d)
 {

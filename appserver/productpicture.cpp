@@ -60,8 +60,8 @@ QByteArray productPicture(Store &store, int stokno)
         throw ServerError(QStringLiteral("Stok bulunamadı: %1").arg(stokno));
     if (q.value(4).toInt() != 1)
         return {};
-    return drawProductPicture({stokno, q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                               q.value(3).toString()});
+    return drawProductPicture(
+        {stokno, q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
 }
 
 } // namespace velkor::appserver

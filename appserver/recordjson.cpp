@@ -29,28 +29,37 @@ dbx::JsonValue valueToJson(const QVariant &v, qint64 &nextId)
         return objectToJson(n.typeName, n.fields, nextId);
     }
     switch (v.typeId()) {
-    case QMetaType::Bool: return dbx::JsonValue(v.toBool());
+    case QMetaType::Bool:
+        return dbx::JsonValue(v.toBool());
     case QMetaType::Int:
-    case QMetaType::LongLong: return dbx::JsonValue(v.toLongLong());
-    case QMetaType::Double: return dbx::JsonValue(v.toDouble());
+    case QMetaType::LongLong:
+        return dbx::JsonValue(v.toLongLong());
+    case QMetaType::Double:
+        return dbx::JsonValue(v.toDouble());
     case QMetaType::QVariantList: {
         dbx::JsonValue a = dbx::JsonValue::array();
         for (const QVariant &e : v.toList())
             a.append(valueToJson(e, nextId));
         return a;
     }
-    default: return v.isNull() && v.typeId() != QMetaType::QString ? dbx::JsonValue() : dbx::JsonValue(v.toString());
+    default:
+        return v.isNull() && v.typeId() != QMetaType::QString ? dbx::JsonValue() : dbx::JsonValue(v.toString());
     }
 }
 
 QVariant jsonToVariant(const dbx::JsonValue &v)
 {
     switch (v.kind()) {
-    case dbx::JsonValue::Kind::Bool: return v.toBool();
-    case dbx::JsonValue::Kind::Int: return v.toInt();
-    case dbx::JsonValue::Kind::Double: return v.toDouble();
-    case dbx::JsonValue::Kind::String: return v.toString();
-    default: return {};
+    case dbx::JsonValue::Kind::Bool:
+        return v.toBool();
+    case dbx::JsonValue::Kind::Int:
+        return v.toInt();
+    case dbx::JsonValue::Kind::Double:
+        return v.toDouble();
+    case dbx::JsonValue::Kind::String:
+        return v.toString();
+    default:
+        return {};
     }
 }
 

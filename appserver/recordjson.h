@@ -13,7 +13,7 @@ namespace velkor::appserver {
 
 // One message's object: ids count from 1 in visiting order.
 dbx::JsonValue recordToJson(const QString &typeName, const Fields &fields);
-template<class R>
+template <class R>
 QByteArray recordJsonText(const R &record)
 {
     return dbx::writeJson(recordToJson(QString::fromLatin1(R::kTypeName), record.fields()));

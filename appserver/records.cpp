@@ -5,20 +5,40 @@ namespace velkor::appserver {
 Fields TSonucBilgisi::fields() const
 {
     return {
-        {"FBILGISAYARID", BILGISAYARID}, {"FSaticiMail", SaticiMail}, {"FSirano", Sirano},
-        {"FCariAdi", CariAdi}, {"FSIFRE", SIFRE}, {"FSaticiNo", SaticiNo}, {"FCARINO", CARINO},
-        {"FAKTIF", AKTIF}, {"FKullanicimail", Kullanicimail}, {"FADI", ADI},
-        {"FSaticiTelefon", SaticiTelefon}, {"Fcarikod", carikod}, {"FVarmi", Varmi},
-        {"FSaticiAdi", SaticiAdi}, {"FBilgiSayarAdi", BilgiSayarAdi}, {"FDisip", Disip}, {"FIcip", Icip},
-        {"FBilgisayarKullanici", BilgisayarKullanici}, {"FMusteriTipi", MusteriTipi}, {"FVersion", Version},
+        {"FBILGISAYARID", BILGISAYARID},
+        {"FSaticiMail", SaticiMail},
+        {"FSirano", Sirano},
+        {"FCariAdi", CariAdi},
+        {"FSIFRE", SIFRE},
+        {"FSaticiNo", SaticiNo},
+        {"FCARINO", CARINO},
+        {"FAKTIF", AKTIF},
+        {"FKullanicimail", Kullanicimail},
+        {"FADI", ADI},
+        {"FSaticiTelefon", SaticiTelefon},
+        {"Fcarikod", carikod},
+        {"FVarmi", Varmi},
+        {"FSaticiAdi", SaticiAdi},
+        {"FBilgiSayarAdi", BilgiSayarAdi},
+        {"FDisip", Disip},
+        {"FIcip", Icip},
+        {"FBilgisayarKullanici", BilgisayarKullanici},
+        {"FMusteriTipi", MusteriTipi},
+        {"FVersion", Version},
     };
 }
 
 TSonucBilgisi TSonucBilgisi::fromFields(const QVariantMap &f)
 {
     TSonucBilgisi r;
-    auto s = [&](const char *k, QString &out) { if (f.contains(k)) out = f.value(k).toString(); };
-    auto i = [&](const char *k, int &out) { if (f.contains(k)) out = f.value(k).toInt(); };
+    auto s = [&](const char *k, QString &out) {
+        if (f.contains(k))
+            out = f.value(k).toString();
+    };
+    auto i = [&](const char *k, int &out) {
+        if (f.contains(k))
+            out = f.value(k).toInt();
+    };
     s("FBILGISAYARID", r.BILGISAYARID);
     s("FSaticiMail", r.SaticiMail);
     i("FSirano", r.Sirano);
@@ -52,7 +72,7 @@ Fields TSiparisDipAyrinti::fields() const
 
 Fields TTusSonuclari::fields() const
 {
-    return {{"FAlindi", Alindi},         {"FOnaylandi", Onaylandi}, {"FParcaliHazirlandi", ParcaliHazirlandi},
+    return {{"FAlindi", Alindi},         {"FOnaylandi", Onaylandi},   {"FParcaliHazirlandi", ParcaliHazirlandi},
             {"FSevkEdildi", SevkEdildi}, {"FHazirlandi", Hazirlandi}, {"FGoruldu", Goruldu}};
 }
 
@@ -72,14 +92,36 @@ Fields TAcilisEkranlariki::fields() const
 Fields TMobilCariBilgisi::fields() const
 {
     return {
-        {"FBILGISAYARID", BILGISAYARID}, {"FSEHIR", SEHIR}, {"FFAX1", FAX1}, {"FSATICIMAIL", SATICIMAIL},
-        {"FSATICIADI", SATICIADI}, {"FCARIADI", CARIADI}, {"FEMAIL", EMAIL}, {"FVERGIDAIRESI", VERGIDAIRESI},
-        {"FYETKILI", YETKILI}, {"FAltGrup", AltGrup}, {"FTEL2", TEL2}, {"FSIFRE", SIFRE}, {"FGSM", GSM},
-        {"FTEL1", TEL1}, {"FADRES2", ADRES2}, {"FTLBORC", TLBORC}, {"FTLALACAK", TLALACAK},
-        {"FADRES1", ADRES1}, {"FULKE", ULKE}, {"FAnaGrup", AnaGrup}, {"FCARINO", CARINO},
-        {"FTLBAKIYE", TLBAKIYE}, {"FVERGINO", VERGINO}, {"FMAIL", MAIL}, {"FOzelKod", OzelKod},
-        {"FKULLANICIADI", KULLANICIADI}, {"FSATICITELEFON", SATICITELEFON}, {"FCARIKOD", CARIKOD},
-        {"FFAX2", FAX2}, {"FILCE", ILCE},
+        {"FBILGISAYARID", BILGISAYARID},
+        {"FSEHIR", SEHIR},
+        {"FFAX1", FAX1},
+        {"FSATICIMAIL", SATICIMAIL},
+        {"FSATICIADI", SATICIADI},
+        {"FCARIADI", CARIADI},
+        {"FEMAIL", EMAIL},
+        {"FVERGIDAIRESI", VERGIDAIRESI},
+        {"FYETKILI", YETKILI},
+        {"FAltGrup", AltGrup},
+        {"FTEL2", TEL2},
+        {"FSIFRE", SIFRE},
+        {"FGSM", GSM},
+        {"FTEL1", TEL1},
+        {"FADRES2", ADRES2},
+        {"FTLBORC", TLBORC},
+        {"FTLALACAK", TLALACAK},
+        {"FADRES1", ADRES1},
+        {"FULKE", ULKE},
+        {"FAnaGrup", AnaGrup},
+        {"FCARINO", CARINO},
+        {"FTLBAKIYE", TLBAKIYE},
+        {"FVERGINO", VERGINO},
+        {"FMAIL", MAIL},
+        {"FOzelKod", OzelKod},
+        {"FKULLANICIADI", KULLANICIADI},
+        {"FSATICITELEFON", SATICITELEFON},
+        {"FCARIKOD", CARIKOD},
+        {"FFAX2", FAX2},
+        {"FILCE", ILCE},
     };
 }
 

@@ -77,8 +77,8 @@ struct TAcilisEkranlariki
 struct TMobilCariBilgisi
 {
     static constexpr const char *kTypeName = "mobilstokunit.TMobilCariBilgisi";
-    QString BILGISAYARID, SEHIR, FAX1, SATICIMAIL, SATICIADI, CARIADI, EMAIL, VERGIDAIRESI, YETKILI,
-        AltGrup, TEL2, SIFRE, GSM, TEL1, ADRES2;
+    QString BILGISAYARID, SEHIR, FAX1, SATICIMAIL, SATICIADI, CARIADI, EMAIL, VERGIDAIRESI, YETKILI, AltGrup, TEL2,
+        SIFRE, GSM, TEL1, ADRES2;
     double TLBORC = 0, TLALACAK = 0;
     QString ADRES1, ULKE, AnaGrup;
     int CARINO = 0;

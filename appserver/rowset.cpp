@@ -18,12 +18,30 @@ static dbx::ColumnDesc make(const QString &name, int type, int size, int subType
     c.subType = subType;
     return c;
 }
-dbx::ColumnDesc i32(const QString &name) { return make(name, dbx::Type::Int32, 4); }
-dbx::ColumnDesc i64(const QString &name) { return make(name, dbx::Type::Int64, 8); }
-dbx::ColumnDesc f64(const QString &name) { return make(name, dbx::Type::Double, 8); }
-dbx::ColumnDesc text(const QString &name, int size) { return make(name, dbx::Type::WideString, size); }
-dbx::ColumnDesc date(const QString &name) { return make(name, dbx::Type::Date, 4); }
-dbx::ColumnDesc dateTime(const QString &name) { return make(name, dbx::Type::DateTime, 8); }
+dbx::ColumnDesc i32(const QString &name)
+{
+    return make(name, dbx::Type::Int32, 4);
+}
+dbx::ColumnDesc i64(const QString &name)
+{
+    return make(name, dbx::Type::Int64, 8);
+}
+dbx::ColumnDesc f64(const QString &name)
+{
+    return make(name, dbx::Type::Double, 8);
+}
+dbx::ColumnDesc text(const QString &name, int size)
+{
+    return make(name, dbx::Type::WideString, size);
+}
+dbx::ColumnDesc date(const QString &name)
+{
+    return make(name, dbx::Type::Date, 4);
+}
+dbx::ColumnDesc dateTime(const QString &name)
+{
+    return make(name, dbx::Type::DateTime, 8);
+}
 } // namespace col
 
 int RowSet::indexOf(const QString &name) const

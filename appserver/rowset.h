@@ -40,7 +40,9 @@ struct RowSet
 class RowSetSink : public dbx::RowSink
 {
 public:
-    explicit RowSetSink(RowSet &target) : m_target(target) {}
+    explicit RowSetSink(RowSet &target)
+        : m_target(target)
+    {}
     void reset(const QList<dbx::ColumnDesc> &columns) override
     {
         m_target.columns = columns;

@@ -32,7 +32,10 @@ QString adminSocketPath(const QString &name)
 #endif
 }
 
-Server::Server(ServerOptions options, QObject *parent) : QObject(parent), m_options(std::move(options)) {}
+Server::Server(ServerOptions options, QObject *parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+{}
 
 Server::~Server()
 {
@@ -76,7 +79,8 @@ bool Server::start(QString *error)
         return fail(QStringLiteral("Web portu açılamadı: %1").arg(m_web->errorString()));
 
     if (m_options.dataSnapEnabled) {
-        const DataSnapFactory make = m_options.dataSnap ? m_options.dataSnap : DataSnapService::factory(m_options.maxPerAddress);
+        const DataSnapFactory make =
+            m_options.dataSnap ? m_options.dataSnap : DataSnapService::factory(m_options.maxPerAddress);
         m_dataSnap = make(*m_methods);
         QString why;
         if (!m_dataSnap || !m_dataSnap->listen(m_options.address, m_options.dataSnapPort, &why))
@@ -101,15 +105,39 @@ bool Server::start(QString *error)
     return true;
 }
 
-quint16 Server::dataSnapPort() const { return m_dataSnap ? m_dataSnap->port() : 0; }
-quint16 Server::httpPort() const { return m_web ? m_web->port() : 0; }
-QString Server::databasePath() const { return m_store ? m_store->path() : QString(); }
-QString Server::adminName() const { return m_admin ? m_adminName : QString(); }
-QString Server::adminSocket() const { return m_admin ? m_admin->fullServerName() : QString(); }
-Store &Server::store() { return *m_store; }
-ServerMethods &Server::methods() { return *m_methods; }
+quint16 Server::dataSnapPort() const
+{
+    return m_dataSnap ? m_dataSnap->port() : 0;
+}
+quint16 Server::httpPort() const
+{
+    return m_web ? m_web->port() : 0;
+}
+QString Server::databasePath() const
+{
+    return m_store ? m_store->path() : QString();
+}
+QString Server::adminName() const
+{
+    return m_admin ? m_adminName : QString();
+}
+QString Server::adminSocket() const
+{
+    return m_admin ? m_admin->fullServerName() : QString();
+}
+Store &Server::store()
+{
+    return *m_store;
+}
+ServerMethods &Server::methods()
+{
+    return *m_methods;
+}
 
-int Server::pushListeners() const { return m_dataSnap ? m_dataSnap->channelCount() : 0; }
+int Server::pushListeners() const
+{
+    return m_dataSnap ? m_dataSnap->channelCount() : 0;
+}
 
 void Server::push(const QString &message)
 {
@@ -147,7 +175,7 @@ bool requestPush(const QString &adminName, const QString &message, QString *erro
     if (!socket.waitForConnected(3000)) {
         if (error) {
             const bool nobody = socket.error() == QLocalSocket::ServerNotFoundError ||
-                                socket.error() == QLocalSocket::ConnectionRefusedError;
+                socket.error() == QLocalSocket::ConnectionRefusedError;
             *error = nobody ? QStringLiteral("no server listens on the admin channel \"%1\"").arg(adminName)
                             : socket.errorString();
         }

@@ -37,21 +37,21 @@ using DataSnapFactory = std::function<std::unique_ptr<DataSnapFrontEnd>(ServerMe
 
 struct ServerOptions
 {
-    QString databasePath;          // empty: a fresh database in a temporary folder
-    bool demo = true;              // fill an empty database with demo data
-    int demoProducts = 2000;       // catalogue size of the demo data (up to 200,000)
-    int searchLimit = 1000;        // the most rows a product search answers with; 0: no cap
-    int maxPerAddress = 0;         // DataSnap connections one address may hold; 0: the default (100)
+    QString databasePath;    // empty: a fresh database in a temporary folder
+    bool demo = true;        // fill an empty database with demo data
+    int demoProducts = 2000; // catalogue size of the demo data (up to 200,000)
+    int searchLimit = 1000;  // the most rows a product search answers with; 0: no cap
+    int maxPerAddress = 0;   // DataSnap connections one address may hold; 0: the default (100)
     QHostAddress address = QHostAddress::LocalHost;
-    quint16 dataSnapPort = 0;      // 0: any free port
-    quint16 httpPort = 0;          // 0: any free port
-    QString adminName;             // local socket name of the admin channel; empty: see the next
-    bool adminForPort = false;     // no adminName: the channel under adminChannelName(the DataSnap
-                                   // port actually opened), so a free port chosen at start works too
-    QByteArray setupProgram;       // served as exe/VelkorB2BSetup.exe; empty: a placeholder
-    WebLimits webLimits;           // the web side's connection and store limits
-    bool dataSnapEnabled = true;   // false: methods and web side only
-    DataSnapFactory dataSnap;      // empty: the standard DataSnap service
+    quint16 dataSnapPort = 0;    // 0: any free port
+    quint16 httpPort = 0;        // 0: any free port
+    QString adminName;           // local socket name of the admin channel; empty: see the next
+    bool adminForPort = false;   // no adminName: the channel under adminChannelName(the DataSnap
+                                 // port actually opened), so a free port chosen at start works too
+    QByteArray setupProgram;     // served as exe/VelkorB2BSetup.exe; empty: a placeholder
+    WebLimits webLimits;         // the web side's connection and store limits
+    bool dataSnapEnabled = true; // false: methods and web side only
+    DataSnapFactory dataSnap;    // empty: the standard DataSnap service
 };
 
 // The admin channel's socket name for a DataSnap port (what `velkor-appserver push --port N` uses):

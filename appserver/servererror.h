@@ -11,9 +11,9 @@ class ServerError : public std::runtime_error
 {
 public:
     explicit ServerError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
+        : std::runtime_error(message.toStdString())
+        , m_message(message)
+    {}
     QString message() const { return m_message; }
 
 private:

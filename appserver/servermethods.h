@@ -20,7 +20,9 @@ class Store;
 class ServerMethods
 {
 public:
-    explicit ServerMethods(Store &store) : m_store(store) {}
+    explicit ServerMethods(Store &store)
+        : m_store(store)
+    {}
 
     // The most rows a product search answers with (0: no cap). The distributor's server stops
     // at 1,000; a larger or no cap lets a client be measured against big results.
@@ -42,12 +44,12 @@ public:
 
     // Basket.
     RowSet SepetVer2(int carino);
-    int SepetEkle2(const TSonucBilgisi &bilgim, int carino, int stokno, const QString &barkod,
-                   const QString &stokadi, double miktar, double kdv, double fiyat, double ind1, int verenid,
-                   int k, double ind2, double ind3, double ind4);
+    int SepetEkle2(const TSonucBilgisi &bilgim, int carino, int stokno, const QString &barkod, const QString &stokadi,
+                   double miktar, double kdv, double fiyat, double ind1, int verenid, int k, double ind2, double ind3,
+                   double ind4);
     int SepetGuncelle2(const TSonucBilgisi &bilgim, int carino, int stokno, const QString &barkod,
-                       const QString &stokadi, double miktar, double kdv, double fiyat, double ind1,
-                       int verenid, int _sepetsirano, double ind2, double ind3, double ind4);
+                       const QString &stokadi, double miktar, double kdv, double fiyat, double ind1, int verenid,
+                       int _sepetsirano, double ind2, double ind3, double ind4);
     int SepetSatirSil(const TSonucBilgisi &bilgi, int satirno, const QString &aciklamam);
     int SepetHepsiniSil(const TSonucBilgisi &bilgi);
     void SepetSecimGuncelle(int sirano, int secim);
@@ -56,9 +58,8 @@ public:
     RowSet TeslimVer();
     RowSet KargoVer();
     RowSet KargolarVer(int gn);
-    bool SiparisKaydetTolvek(const TSonucBilgisi &BB, int _carino, int _teslim, int _kargo,
-                             const QString &_aciklama, int _verenid, int _kargoyeni, double ekindirim,
-                             const QString &ebilgi);
+    bool SiparisKaydetTolvek(const TSonucBilgisi &BB, int _carino, int _teslim, int _kargo, const QString &_aciklama,
+                             int _verenid, int _kargoyeni, double ekindirim, const QString &ebilgi);
 
     // Account and history.
     RowSet CariEkstreVer(int carino);
@@ -75,8 +76,8 @@ public:
                       double Bakiye, const QString &barkod);
     int BakiyeDegistir(const TSonucBilgisi &k, int stokno, int sepetsirano, int siparissirano, double Adet,
                        double Bakiye, const QString &barkod);
-    int BakiyeFiyatDegistir(const TSonucBilgisi &k, int stokno, int sepetsirano, int siparissirano,
-                            double Adet, double Bakiye, const QString &barkod, double fiyat, double ind);
+    int BakiyeFiyatDegistir(const TSonucBilgisi &k, int stokno, int sepetsirano, int siparissirano, double Adet,
+                            double Bakiye, const QString &barkod, double fiyat, double ind);
     RowSet TumSiparislerVer(int carino, int stokno);
     RowSet RaporAlinanSiparisler(const TSonucBilgisi &bilgi, double tarih1, double tarih2);
     RowSet RaporEnCokSatilanStoklar(const TSonucBilgisi &bilgi, double tarih1, double tarih2);
@@ -113,12 +114,11 @@ public:
                        const QString &fax, const QString &vd, const QString &vn, const QString &yetkili,
                        const QString &kullaniciadi, const QString &sifre, const QString &mail,
                        const QString &kargoambar);
-    int MailGonserCariNormal(const QString &idsi, const QString &baslik, const QString &firmaadi,
-                             const QString &adres1, const QString &adres2, const QString &ilce,
-                             const QString &sehir, const QString &telefon, const QString &fax, const QString &vd,
-                             const QString &vn, const QString &yetkili, const QString &kullaniciadi,
-                             const QString &sifre, const QString &mail, const QString &kargoambar,
-                             const QString &konu);
+    int MailGonserCariNormal(const QString &idsi, const QString &baslik, const QString &firmaadi, const QString &adres1,
+                             const QString &adres2, const QString &ilce, const QString &sehir, const QString &telefon,
+                             const QString &fax, const QString &vd, const QString &vn, const QString &yetkili,
+                             const QString &kullaniciadi, const QString &sifre, const QString &mail,
+                             const QString &kargoambar, const QString &konu);
 
 private:
     Store &m_store;

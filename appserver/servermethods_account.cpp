@@ -30,10 +30,10 @@ QHash<int, Totals> orderTotals(Store &store, const QString &where, const QVarian
                                  where,
                              args);
     while (q.next()) {
-        const LineAmounts a = lineAmounts(q.value(1).toDouble(), q.value(2).toDouble(),
-                                          {q.value(3).toDouble(), q.value(4).toDouble(), q.value(5).toDouble(),
-                                           q.value(6).toDouble()},
-                                          q.value(7).toDouble());
+        const LineAmounts a =
+            lineAmounts(q.value(1).toDouble(), q.value(2).toDouble(),
+                        {q.value(3).toDouble(), q.value(4).toDouble(), q.value(5).toDouble(), q.value(6).toDouble()},
+                        q.value(7).toDouble());
         Totals &x = t[q.value(0).toInt()];
         x.tutar = IkiHaneYuvarla(x.tutar + a.tutar);
         x.net = IkiHaneYuvarla(x.net + a.netTutar);
@@ -53,8 +53,14 @@ QPair<QString, QVariantList> customerScope(const User &u)
     return {QStringLiteral("c.carino=?"), {u.carino}};
 }
 
-QString dayStart(double day) { return fromDayNumber(std::floor(day)).toString(Qt::ISODate); }
-QString dayAfter(double day) { return fromDayNumber(std::floor(day) + 1).toString(Qt::ISODate); }
+QString dayStart(double day)
+{
+    return fromDayNumber(std::floor(day)).toString(Qt::ISODate);
+}
+QString dayAfter(double day)
+{
+    return fromDayNumber(std::floor(day) + 1).toString(Qt::ISODate);
+}
 
 // The orders a report covers: the user's customers (customerScope) whose order date lies in the
 // days tarih1..tarih2. An SQL condition on aliases c and o, and its bindings.
@@ -68,7 +74,10 @@ QPair<QString, QVariantList> reportScope(const User &u, double tarih1, double ta
     return scope;
 }
 
-QString money(double v) { return formatNumber(v, QString::fromLatin1(kMoneyPattern), QLocale(QLocale::Turkish)); }
+QString money(double v)
+{
+    return formatNumber(v, QString::fromLatin1(kMoneyPattern), QLocale(QLocale::Turkish));
+}
 
 double customerBalance(Store &store, int carino)
 {
@@ -114,8 +123,7 @@ struct BalanceLine
     double miktar = 0, teslim = 0;
 };
 
-BalanceLine requireBalanceLine(Store &store, const User &user, const TSonucBilgisi &k, int stokno,
-                               int siparissirano)
+BalanceLine requireBalanceLine(Store &store, const User &user, const TSonucBilgisi &k, int stokno, int siparissirano)
 {
     QSqlQuery q = store.exec(QStringLiteral("SELECT o.carino, l.stokno, l.miktar, l.teslim FROM order_lines l "
                                             "JOIN orders o ON o.idno=l.idno WHERE l.stokhar_no=? AND l.kapali=0"),
@@ -137,10 +145,11 @@ RowSet ServerMethods::CariEkstreVer(int carino)
 {
     requireCustomer(m_store, carino);
     RowSet rs;
-    rs.columns = {col::i32("CARINO"), col::dateTime("TARIH"), col::text("TURADI", 50), col::text("EVRAK", 30),
-                  col::text("GIBFATURANO", 30), col::f64("BORC"), col::f64("ALACAK"), col::text("KUR", 5),
-                  col::f64("BAKIYE"), col::text("D", 1), col::i32("IDNO"), col::text("ACIKLAMA", 200),
-                  col::dateTime("VADE")};
+    rs.columns = {
+        col::i32("CARINO"),           col::dateTime("TARIH"), col::text("TURADI", 50), col::text("EVRAK", 30),
+        col::text("GIBFATURANO", 30), col::f64("BORC"),       col::f64("ALACAK"),      col::text("KUR", 5),
+        col::f64("BAKIYE"),           col::text("D", 1),      col::i32("IDNO"),        col::text("ACIKLAMA", 200),
+        col::dateTime("VADE")};
     QSqlQuery q = m_store.exec(QStringLiteral("SELECT carino, tarih, turadi, evrak, gibfaturano, borc, alacak, kur, "
                                               "doc_id, aciklama, vade FROM movements WHERE carino=? "
                                               "ORDER BY tarih, id"),
@@ -148,7 +157,9 @@ RowSet ServerMethods::CariEkstreVer(int carino)
     double balance = 0;
     while (q.next()) {
         balance += q.value(5).toDouble() - q.value(6).toDouble();
-        const QString side = balance > 0 ? QStringLiteral("B") : balance < 0 ? QStringLiteral("A") : QStringLiteral(" ");
+        const QString side = balance > 0 ? QStringLiteral("B")
+            : balance < 0                ? QStringLiteral("A")
+                                         : QStringLiteral(" ");
         const QString vade = q.value(10).toString();
         rs.rows.append({q.value(0).toInt(), fromIso(q.value(1).toString()), q.value(2).toString(),
                         q.value(3).toString(), q.value(4).toString(), q.value(5).toDouble(), q.value(6).toDouble(),
@@ -163,12 +174,24 @@ RowSet ServerMethods::OncekiSiparisler(int carino)
     requireCustomer(m_store, carino);
     const QHash<int, Totals> totals = orderTotals(m_store, QStringLiteral("o.carino=?"), {carino});
     RowSet rs;
-    rs.columns = {col::i32("CARINO"),     col::i32("IDNO"),          col::dateTime("TARIH"),
-                  col::text("KUR", 5),    col::f64("KURTL"),         col::i32("VERENIDNO"),
-                  col::text("KARGO", 50), col::text("TESLIM", 50),   col::text("VEREN", 50),
-                  col::text("CARIKOD", 25), col::text("CARIADI", 100), col::f64("VERGI"),
-                  col::f64("NETTUTAR"),   col::f64("TUTAR"),         col::text("DURUM", 50),
-                  col::text("KARGOADI", 50), col::text("VERENINNOTU", 500), col::text("ALANNOTU", 500)};
+    rs.columns = {col::i32("CARINO"),
+                  col::i32("IDNO"),
+                  col::dateTime("TARIH"),
+                  col::text("KUR", 5),
+                  col::f64("KURTL"),
+                  col::i32("VERENIDNO"),
+                  col::text("KARGO", 50),
+                  col::text("TESLIM", 50),
+                  col::text("VEREN", 50),
+                  col::text("CARIKOD", 25),
+                  col::text("CARIADI", 100),
+                  col::f64("VERGI"),
+                  col::f64("NETTUTAR"),
+                  col::f64("TUTAR"),
+                  col::text("DURUM", 50),
+                  col::text("KARGOADI", 50),
+                  col::text("VERENINNOTU", 500),
+                  col::text("ALANNOTU", 500)};
     QSqlQuery q = m_store.exec(
         QStringLiteral("SELECT o.carino, o.idno, o.tarih, o.verenid, ct.adi, dt.adi, u.adi, c.carikod, c.cariadi, "
                        "o.durum, cf.adi, o.aciklama, o.bizim_mesaj FROM orders o "
@@ -234,33 +257,74 @@ RowSet ServerMethods::FaturaGetir(int carino, int idnosu)
     const int vade = head.value(4).toInt();
     const QString satici = head.value(5).toString();
     const int siparis = head.value(6).toInt();
-    const QVariant siparisTarihi = siparis ? QVariant(fromIso(m_store.scalar(QStringLiteral(
-                                                 "SELECT tarih FROM orders WHERE idno=?"), {siparis}).toString()))
-                                           : QVariant();
+    const QVariant siparisTarihi = siparis
+        ? QVariant(
+              fromIso(m_store.scalar(QStringLiteral("SELECT tarih FROM orders WHERE idno=?"), {siparis}).toString()))
+        : QVariant();
 
     RowSet rs;
-    rs.columns = {col::text("OEMNO", 30), col::text("STOKADI", 100), col::text("FINISHKOD", 30),
-                  col::text("MARKA", 50), col::text("MODEL", 50), col::text("ANAGRUP", 50), col::text("BIRIM", 10),
-                  col::f64("STOKHAR_MIKTAR"), col::f64("STOKHAR_TLBIRIMFIYATI"), col::f64("STOKHAR_TLTUTAR"),
-                  col::f64("STOKHAR_INDIRIM1"), col::f64("STOKHAR_INDIRIM2"), col::i32("KDV"),
-                  col::f64("STOKHAR_TOPLAMINDIRIM"), col::f64("STOKHAR_TOPLAMMASRAF"),
-                  col::f64("STOKHAR_NETTLBIRIMFIYATI"), col::f64("STOKHAR_NETTLTUTAR"), col::text("OZELKOD", 30),
-                  col::text("BARKOD", 30), col::dateTime("STOKHAR_HAREKETTARIHI"),
-                  col::text("STOKHAR_HAREKETTIPI2", 50), col::text("EVRAKNO", 30), col::f64("STOKHAR_TLVERGI"),
-                  col::text("IRSALIYEEVRAKNO", 30), col::dateTime("STOKHAR_IRSTARIHI"),
-                  col::text("SATIRACIKLMASI", 100), col::text("STOKHAR_SAAT", 8), col::i32("STOKHAR_VADE"),
-                  col::text("SIPARISEVRAKNO", 30), col::dateTime("SIPARISTARIHI"), col::text("IRSALIYETIP2", 30),
-                  col::f64("STOKHAR_INDIRIM3"), col::f64("STOKHAR_INDIRIM4"), col::f64("STOKHAR_INDIRIM5"),
-                  col::f64("STOKHAR_INDIRIM6"), col::f64("STOKHAR_INDIRIM7"), col::f64("STOKHAR_INDIRIM8"),
-                  col::f64("STOKHAR_DOVIZBIRIMFIYATI"), col::f64("STOKHAR_DOVIZVERGI"),
-                  col::f64("STOKHAR_DOVIZTUTAR"), col::text("STOKHAR_PARTI", 20), col::text("STOKHAR_BEDEN", 10),
-                  col::text("STOKHAR_RENK", 20), col::f64("STOKHAR_MASRAF1"), col::f64("STOKHAR_MASRAF2"),
-                  col::f64("STOKHAR_DOVIZTOPLAMINDIRIM"), col::f64("STOKHAR_DOVIZTOPLAMMASRAF"),
-                  col::f64("STOKHAR_NETDOVIZBIRIMFIYATI"), col::f64("STOKHAR_NETDOVIZTUTAR"),
-                  col::f64("STOKHAR_KURTL"), col::text("SIPARISTIPI", 20), col::i32("IRSALIYETIPINO"),
-                  col::text("STOKCARIKOD", 25), col::i32("SUBE_NO"), col::i32("STOKHAR_CARINO"),
-                  col::text("KUR_KURSIMGE", 5), col::text("SATICIADI", 50), col::text("URETICIKODU", 30),
-                  col::text("DPKOD", 30), col::text("ENADI", 100), col::text("PKOD", 30), col::text("BELGENO", 30),
+    rs.columns = {col::text("OEMNO", 30),
+                  col::text("STOKADI", 100),
+                  col::text("FINISHKOD", 30),
+                  col::text("MARKA", 50),
+                  col::text("MODEL", 50),
+                  col::text("ANAGRUP", 50),
+                  col::text("BIRIM", 10),
+                  col::f64("STOKHAR_MIKTAR"),
+                  col::f64("STOKHAR_TLBIRIMFIYATI"),
+                  col::f64("STOKHAR_TLTUTAR"),
+                  col::f64("STOKHAR_INDIRIM1"),
+                  col::f64("STOKHAR_INDIRIM2"),
+                  col::i32("KDV"),
+                  col::f64("STOKHAR_TOPLAMINDIRIM"),
+                  col::f64("STOKHAR_TOPLAMMASRAF"),
+                  col::f64("STOKHAR_NETTLBIRIMFIYATI"),
+                  col::f64("STOKHAR_NETTLTUTAR"),
+                  col::text("OZELKOD", 30),
+                  col::text("BARKOD", 30),
+                  col::dateTime("STOKHAR_HAREKETTARIHI"),
+                  col::text("STOKHAR_HAREKETTIPI2", 50),
+                  col::text("EVRAKNO", 30),
+                  col::f64("STOKHAR_TLVERGI"),
+                  col::text("IRSALIYEEVRAKNO", 30),
+                  col::dateTime("STOKHAR_IRSTARIHI"),
+                  col::text("SATIRACIKLMASI", 100),
+                  col::text("STOKHAR_SAAT", 8),
+                  col::i32("STOKHAR_VADE"),
+                  col::text("SIPARISEVRAKNO", 30),
+                  col::dateTime("SIPARISTARIHI"),
+                  col::text("IRSALIYETIP2", 30),
+                  col::f64("STOKHAR_INDIRIM3"),
+                  col::f64("STOKHAR_INDIRIM4"),
+                  col::f64("STOKHAR_INDIRIM5"),
+                  col::f64("STOKHAR_INDIRIM6"),
+                  col::f64("STOKHAR_INDIRIM7"),
+                  col::f64("STOKHAR_INDIRIM8"),
+                  col::f64("STOKHAR_DOVIZBIRIMFIYATI"),
+                  col::f64("STOKHAR_DOVIZVERGI"),
+                  col::f64("STOKHAR_DOVIZTUTAR"),
+                  col::text("STOKHAR_PARTI", 20),
+                  col::text("STOKHAR_BEDEN", 10),
+                  col::text("STOKHAR_RENK", 20),
+                  col::f64("STOKHAR_MASRAF1"),
+                  col::f64("STOKHAR_MASRAF2"),
+                  col::f64("STOKHAR_DOVIZTOPLAMINDIRIM"),
+                  col::f64("STOKHAR_DOVIZTOPLAMMASRAF"),
+                  col::f64("STOKHAR_NETDOVIZBIRIMFIYATI"),
+                  col::f64("STOKHAR_NETDOVIZTUTAR"),
+                  col::f64("STOKHAR_KURTL"),
+                  col::text("SIPARISTIPI", 20),
+                  col::i32("IRSALIYETIPINO"),
+                  col::text("STOKCARIKOD", 25),
+                  col::i32("SUBE_NO"),
+                  col::i32("STOKHAR_CARINO"),
+                  col::text("KUR_KURSIMGE", 5),
+                  col::text("SATICIADI", 50),
+                  col::text("URETICIKODU", 30),
+                  col::text("DPKOD", 30),
+                  col::text("ENADI", 100),
+                  col::text("PKOD", 30),
+                  col::text("BELGENO", 30),
                   col::i32("IDNO")};
     QSqlQuery q = m_store.exec(
         QStringLiteral("SELECT p.oemno, p.adi, p.finishkod, p.marka, p.model, p.anagrup, p.birim, l.miktar, "
@@ -271,17 +335,69 @@ RowSet ServerMethods::FaturaGetir(int carino, int idnosu)
     while (q.next()) {
         const double miktar = q.value(7).toDouble(), fiyat = q.value(8).toDouble(), kdv = q.value(11).toDouble();
         const LineAmounts a = lineAmounts(miktar, fiyat, {q.value(9).toDouble(), q.value(10).toDouble(), 0, 0}, kdv);
-        rs.rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                        q.value(4).toString(), q.value(5).toString(), q.value(6).toString(), miktar, fiyat, a.tutar,
-                        q.value(9).toDouble(), q.value(10).toDouble(), int(kdv), a.indirimTutar, 0.0,
-                        a.netBirimFiyat, a.netTutar, q.value(12).toString(), q.value(13).toString(), tarih, tipi,
-                        evrakno, a.vergiTutari, irsaliye, tarih, QString(), tarih.time().toString("HH:mm:ss"), vade,
+        rs.rows.append({q.value(0).toString(),
+                        q.value(1).toString(),
+                        q.value(2).toString(),
+                        q.value(3).toString(),
+                        q.value(4).toString(),
+                        q.value(5).toString(),
+                        q.value(6).toString(),
+                        miktar,
+                        fiyat,
+                        a.tutar,
+                        q.value(9).toDouble(),
+                        q.value(10).toDouble(),
+                        int(kdv),
+                        a.indirimTutar,
+                        0.0,
+                        a.netBirimFiyat,
+                        a.netTutar,
+                        q.value(12).toString(),
+                        q.value(13).toString(),
+                        tarih,
+                        tipi,
+                        evrakno,
+                        a.vergiTutari,
+                        irsaliye,
+                        tarih,
+                        QString(),
+                        tarih.time().toString("HH:mm:ss"),
+                        vade,
                         siparis ? QStringLiteral("SIP%1").arg(siparis, 6, 10, QLatin1Char('0')) : QString(),
-                        siparisTarihi, QStringLiteral("Satış İrsaliyesi"), 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
-                        0.0, QString(), QString(), QString(), 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0,
-                        QStringLiteral("Normal"), 1, QString(), 0, carino, QStringLiteral("TL"), satici,
-                        q.value(14).toString(), q.value(15).toString(), q.value(1).toString(), q.value(16).toString(),
-                        evrakno, idnosu});
+                        siparisTarihi,
+                        QStringLiteral("Satış İrsaliyesi"),
+                        0.0,
+                        0.0,
+                        0.0,
+                        0.0,
+                        0.0,
+                        0.0,
+                        0.0,
+                        0.0,
+                        0.0,
+                        QString(),
+                        QString(),
+                        QString(),
+                        0.0,
+                        0.0,
+                        0.0,
+                        0.0,
+                        0.0,
+                        0.0,
+                        1.0,
+                        QStringLiteral("Normal"),
+                        1,
+                        QString(),
+                        0,
+                        carino,
+                        QStringLiteral("TL"),
+                        satici,
+                        q.value(14).toString(),
+                        q.value(15).toString(),
+                        q.value(1).toString(),
+                        q.value(16).toString(),
+                        evrakno,
+                        idnosu});
     }
     return rs;
 }
@@ -317,12 +433,12 @@ RowSet ServerMethods::Tahsilat(int idnosu)
     if (!q.next())
         throw ServerError(QStringLiteral("Tahsilat bulunamadı: %1").arg(idnosu));
     RowSet rs;
-    rs.columns = {col::dateTime(QStringLiteral("Tarih")), col::text(QStringLiteral("Türü"), 30),
-                  col::text(QStringLiteral("Cins"), 30), col::text(QStringLiteral("EvrakNo"), 30),
-                  col::dateTime(QStringLiteral("Vade")), col::f64(QStringLiteral("Tutar")),
-                  col::text(QStringLiteral("Kur"), 5), col::f64(QStringLiteral("KurTL")),
+    rs.columns = {col::dateTime(QStringLiteral("Tarih")),     col::text(QStringLiteral("Türü"), 30),
+                  col::text(QStringLiteral("Cins"), 30),      col::text(QStringLiteral("EvrakNo"), 30),
+                  col::dateTime(QStringLiteral("Vade")),      col::f64(QStringLiteral("Tutar")),
+                  col::text(QStringLiteral("Kur"), 5),        col::f64(QStringLiteral("KurTL")),
                   col::text(QStringLiteral("Açıklama"), 200), col::f64(QStringLiteral("Döviz Tutar")),
-                  col::text(QStringLiteral("Ref"), 30), col::text(QStringLiteral("Saat"), 8)};
+                  col::text(QStringLiteral("Ref"), 30),       col::text(QStringLiteral("Saat"), 8)};
     const QDateTime tarih = fromIso(q.value(0).toString());
     rs.rows.append({tarih, q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
                     fromIso(q.value(4).toString()), q.value(5).toDouble(), QStringLiteral("TL"), 1.0,
@@ -332,8 +448,7 @@ RowSet ServerMethods::Tahsilat(int idnosu)
 
 int ServerMethods::SanalposSiranoVer(int idnosu)
 {
-    const QVariant v =
-        m_store.scalar(QStringLiteral("SELECT sanalpos_sirano FROM collections WHERE idno=?"), {idnosu});
+    const QVariant v = m_store.scalar(QStringLiteral("SELECT sanalpos_sirano FROM collections WHERE idno=?"), {idnosu});
     if (!v.isValid())
         throw ServerError(QStringLiteral("Tahsilat bulunamadı: %1").arg(idnosu));
     return v.toInt();
@@ -367,16 +482,17 @@ RowSet ServerMethods::BakiyelerVer2(int carino)
     requireCustomer(m_store, carino);
     RowSet rs;
     rs.columns = lineColumns();
-    QSqlQuery q = m_store.exec(orderLineSelect() + QStringLiteral("WHERE o.carino=? AND l.kapali=0 AND "
-                                                                  "l.miktar > l.teslim ORDER BY o.tarih, l.stokhar_no"),
+    QSqlQuery q = m_store.exec(orderLineSelect() +
+                                   QStringLiteral("WHERE o.carino=? AND l.kapali=0 AND "
+                                                  "l.miktar > l.teslim ORDER BY o.tarih, l.stokhar_no"),
                                {carino});
     while (q.next())
         rs.rows.append(lineRow(q, false));
     return rs;
 }
 
-int ServerMethods::BakiyeDuzenle(const TSonucBilgisi &k, int stokno, int sepetsirano, int siparissirano,
-                                 double Adet, double Bakiye, const QString &barkod)
+int ServerMethods::BakiyeDuzenle(const TSonucBilgisi &k, int stokno, int sepetsirano, int siparissirano, double Adet,
+                                 double Bakiye, const QString &barkod)
 {
     Q_UNUSED(sepetsirano);
     Q_UNUSED(Adet);
@@ -392,8 +508,8 @@ int ServerMethods::BakiyeDuzenle(const TSonucBilgisi &k, int stokno, int sepetsi
     return 1;
 }
 
-int ServerMethods::BakiyeDegistir(const TSonucBilgisi &k, int stokno, int sepetsirano, int siparissirano,
-                                  double Adet, double Bakiye, const QString &barkod)
+int ServerMethods::BakiyeDegistir(const TSonucBilgisi &k, int stokno, int sepetsirano, int siparissirano, double Adet,
+                                  double Bakiye, const QString &barkod)
 {
     Q_UNUSED(sepetsirano);
     Q_UNUSED(Adet);
@@ -456,10 +572,10 @@ RowSet ServerMethods::RaporAlinanSiparisler(const TSonucBilgisi &bilgi, double t
     const QHash<int, Totals> totals = orderTotals(m_store, where, args);
 
     RowSet rs;
-    rs.columns = {col::text("SATICIADI", 50), col::f64("IDNO"),         col::i32("CARINO"),
-                  col::date("TARIH"),         col::text("KUR", 5),      col::f64("KURTL"),
-                  col::i32("VERENIDNO"),      col::text("KARGO", 50),   col::text("TESLIM", 50),
-                  col::text("VEREN", 50),     col::text("CARIKOD", 25), col::text("CARIADI", 100),
+    rs.columns = {col::text("SATICIADI", 50), col::f64("IDNO"),          col::i32("CARINO"),
+                  col::date("TARIH"),         col::text("KUR", 5),       col::f64("KURTL"),
+                  col::i32("VERENIDNO"),      col::text("KARGO", 50),    col::text("TESLIM", 50),
+                  col::text("VEREN", 50),     col::text("CARIKOD", 25),  col::text("CARIADI", 100),
                   col::text("DURUM", 100),    col::text("KARGOADI", 50), col::f64("VERGI"),
                   col::f64("NETTUTAR"),       col::f64("TUTAR")};
     QSqlQuery q = m_store.exec(
@@ -504,14 +620,14 @@ RowSet ServerMethods::RaporEnCokSatilanStoklar(const TSonucBilgisi &bilgi, doubl
         const int stokno = q.value(0).toInt();
         if (!sold.contains(stokno)) {
             order << stokno;
-            sold[stokno] = Sold{q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                                q.value(4).toString()};
+            sold[stokno] =
+                Sold{q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString()};
         }
         Sold &s = sold[stokno];
-        const LineAmounts a = lineAmounts(q.value(5).toDouble(), q.value(6).toDouble(),
-                                          {q.value(7).toDouble(), q.value(8).toDouble(), q.value(9).toDouble(),
-                                           q.value(10).toDouble()},
-                                          q.value(11).toDouble());
+        const LineAmounts a =
+            lineAmounts(q.value(5).toDouble(), q.value(6).toDouble(),
+                        {q.value(7).toDouble(), q.value(8).toDouble(), q.value(9).toDouble(), q.value(10).toDouble()},
+                        q.value(11).toDouble());
         s.miktar += q.value(5).toDouble();
         s.net = IkiHaneYuvarla(s.net + a.netTutar);
         s.vergi = IkiHaneYuvarla(s.vergi + a.vergiTutari);
@@ -520,8 +636,8 @@ RowSet ServerMethods::RaporEnCokSatilanStoklar(const TSonucBilgisi &bilgi, doubl
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return sold[a].miktar > sold[b].miktar; });
 
     RowSet rs;
-    rs.columns = {col::text("BARKOD", 50), col::text("KOD", 50),  col::text("ADI", 100),  col::text("DEPARTMAN", 50),
-                  col::f64("MIKTAR"),      col::f64("NETTUTAR"), col::f64("TLVERGI"), col::f64("TUTAR")};
+    rs.columns = {col::text("BARKOD", 50), col::text("KOD", 50), col::text("ADI", 100), col::text("DEPARTMAN", 50),
+                  col::f64("MIKTAR"),      col::f64("NETTUTAR"), col::f64("TLVERGI"),   col::f64("TUTAR")};
     for (int stokno : order) {
         const Sold &s = sold[stokno];
         rs.rows.append({s.barkod, s.kod, s.adi, s.departman, s.miktar, s.net, s.vergi, s.tutar});
@@ -541,9 +657,9 @@ QString ServerMethods::CariVadeGunGecmismiBul(int carino)
 {
     requireCustomer(m_store, carino);
     // Credits pay the oldest debits first; a debit still open past its due date is overdue.
-    double credit = m_store.scalar(QStringLiteral("SELECT coalesce(sum(alacak),0) FROM movements WHERE carino=?"),
-                                   {carino})
-                        .toDouble();
+    double credit =
+        m_store.scalar(QStringLiteral("SELECT coalesce(sum(alacak),0) FROM movements WHERE carino=?"), {carino})
+            .toDouble();
     QSqlQuery q = m_store.exec(QStringLiteral("SELECT borc, vade, tarih FROM movements WHERE carino=? AND borc>0 "
                                               "ORDER BY tarih, id"),
                                {carino});

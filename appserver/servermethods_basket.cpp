@@ -82,8 +82,8 @@ RowSet ServerMethods::SepetVer2(int carino)
 }
 
 int ServerMethods::SepetEkle2(const TSonucBilgisi &bilgim, int carino, int stokno, const QString &barkod,
-                              const QString &stokadi, double miktar, double kdv, double fiyat, double ind1,
-                              int verenid, int k, double ind2, double ind3, double ind4)
+                              const QString &stokadi, double miktar, double kdv, double fiyat, double ind1, int verenid,
+                              int k, double ind2, double ind3, double ind4)
 {
     Q_UNUSED(barkod);
     Q_UNUSED(stokadi);
@@ -107,8 +107,8 @@ int ServerMethods::SepetEkle2(const TSonucBilgisi &bilgim, int carino, int stokn
         m_store.exec(QStringLiteral("INSERT INTO basket(carino, stokno, barkod, stokadi, miktar, kdv, birimfiyat, "
                                     "ind1, ind2, ind3, ind4, verenid, k, sec, tarih) "
                                     "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,1,?)"),
-                     {carino, stokno, product.barkod, product.adi, miktar, double(product.kdv), price, d[0], d[1],
-                      d[2], d[3], verenid != 0 ? verenid : user.sirano, k, isoNow()});
+                     {carino, stokno, product.barkod, product.adi, miktar, double(product.kdv), price, d[0], d[1], d[2],
+                      d[3], verenid != 0 ? verenid : user.sirano, k, isoNow()});
     });
     return 1;
 }
@@ -166,8 +166,7 @@ int ServerMethods::SepetHepsiniSil(const TSonucBilgisi &bilgi)
     requireCustomer(m_store, bilgi.CARINO);
     int removed = 0;
     m_store.write([&] {
-        removed = m_store.exec(QStringLiteral("DELETE FROM basket WHERE carino=?"), {bilgi.CARINO})
-                      .numRowsAffected();
+        removed = m_store.exec(QStringLiteral("DELETE FROM basket WHERE carino=?"), {bilgi.CARINO}).numRowsAffected();
     });
     return removed;
 }
@@ -177,8 +176,8 @@ void ServerMethods::SepetSecimGuncelle(int sirano, int secim)
     if (secim != 0 && secim != 1)
         throw ServerError(QStringLiteral("Geçersiz seçim: %1").arg(secim));
     m_store.write([&] {
-        if (m_store.exec(QStringLiteral("UPDATE basket SET sec=? WHERE sirano=?"), {secim, sirano})
-                .numRowsAffected() != 1)
+        if (m_store.exec(QStringLiteral("UPDATE basket SET sec=? WHERE sirano=?"), {secim, sirano}).numRowsAffected() !=
+            1)
             throw ServerError(QStringLiteral("Sepet satırı bulunamadı: %1").arg(sirano));
     });
 }
@@ -207,9 +206,8 @@ RowSet ServerMethods::KargolarVer(int gn)
 {
     RowSet rs;
     rs.columns = {col::text("ADI", 50), col::i32("SIRANO"), col::text("UYARI", 200)};
-    QSqlQuery q =
-        m_store.exec(QStringLiteral("SELECT adi, sirano, uyari FROM cargo_firms WHERE cargo_type=? ORDER BY sirano"),
-                     {gn});
+    QSqlQuery q = m_store.exec(
+        QStringLiteral("SELECT adi, sirano, uyari FROM cargo_firms WHERE cargo_type=? ORDER BY sirano"), {gn});
     while (q.next())
         rs.rows.append({q.value(0).toString(), q.value(1).toInt(), q.value(2).toString()});
     return rs;
@@ -224,8 +222,8 @@ bool ServerMethods::SiparisKaydetTolvek(const TSonucBilgisi &BB, int _carino, in
     requireCustomer(m_store, _carino);
     if (!m_store.scalar(QStringLiteral("SELECT 1 FROM delivery_types WHERE id=?"), {_teslim}).isValid())
         throw ServerError(QStringLiteral("Teslim türü bulunamadı: %1").arg(_teslim));
-    if (!m_store.scalar(QStringLiteral("SELECT 1 FROM cargo_firms WHERE sirano=? AND cargo_type=?"),
-                        {_kargoyeni, _kargo})
+    if (!m_store
+             .scalar(QStringLiteral("SELECT 1 FROM cargo_firms WHERE sirano=? AND cargo_type=?"), {_kargoyeni, _kargo})
              .isValid())
         throw ServerError(QStringLiteral("Kargo firması bulunamadı: %1").arg(_kargoyeni));
     if (!(ekindirim >= 0 && ekindirim <= 100))

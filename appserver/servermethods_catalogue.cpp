@@ -19,13 +19,12 @@ TSonucBilgisi ServerMethods::BuyukGetir(const QString &idsi)
     r.BILGISAYARID = idsi;
     r.Version = 11; // an unknown machine still runs the current client, so it reaches the request form
     QSqlQuery q = m_store.exec(
-        QStringLiteral(
-            "SELECT u.sirano, u.adi, u.sifre, u.aktif, u.musteri_tipi, u.version, u.mail, u.carino, "
-            "u.satici_no, c.cariadi, c.carikod, r.adi, r.telefon, r.mail "
-            "FROM machines m JOIN users u ON u.sirano=m.user_sirano "
-            "LEFT JOIN customers c ON c.carino=u.carino "
-            "LEFT JOIN representatives r ON r.satici_no = CASE WHEN u.satici_no<>0 THEN u.satici_no "
-            "ELSE c.satici_no END WHERE m.machine_id=?"),
+        QStringLiteral("SELECT u.sirano, u.adi, u.sifre, u.aktif, u.musteri_tipi, u.version, u.mail, u.carino, "
+                       "u.satici_no, c.cariadi, c.carikod, r.adi, r.telefon, r.mail "
+                       "FROM machines m JOIN users u ON u.sirano=m.user_sirano "
+                       "LEFT JOIN customers c ON c.carino=u.carino "
+                       "LEFT JOIN representatives r ON r.satici_no = CASE WHEN u.satici_no<>0 THEN u.satici_no "
+                       "ELSE c.satici_no END WHERE m.machine_id=?"),
         {idsi});
     if (!q.next())
         return r;
@@ -60,9 +59,8 @@ void ServerMethods::searchProducts(const QString &kod, const TSonucBilgisi &bilg
     const User user = requireUser(m_store, bilgi);
     requireActsFor(m_store, user, bilgi.CARINO);
     // A representative who has not chosen a customer sees list prices.
-    const Discounts discounts = user.representative() && bilgi.CARINO == 0
-                                    ? Discounts{}
-                                    : requireCustomer(m_store, bilgi.CARINO).discounts;
+    const Discounts discounts =
+        user.representative() && bilgi.CARINO == 0 ? Discounts{} : requireCustomer(m_store, bilgi.CARINO).discounts;
 
     QString sql = QStringLiteral("SELECT ") + productSelectList() + QStringLiteral(" FROM products p");
     QVariantList args;
@@ -99,9 +97,9 @@ RowSet ServerMethods::YenilerVer2(int carino)
     RowSet rs;
     RowSetSink sink(rs);
     sink.reset(productColumns(false));
-    QSqlQuery q = m_store.exec(QStringLiteral("SELECT ") + productSelectList() +
-                               QStringLiteral(" FROM products p WHERE p.yeni=1 ORDER BY p.marka, p.adi LIMIT %1")
-                                   .arg(kSearchRowLimit));
+    QSqlQuery q = m_store.exec(
+        QStringLiteral("SELECT ") + productSelectList() +
+        QStringLiteral(" FROM products p WHERE p.yeni=1 ORDER BY p.marka, p.adi LIMIT %1").arg(kSearchRowLimit));
     while (q.next())
         writeProductRow(q, customer.discounts, false, sink);
     return rs;

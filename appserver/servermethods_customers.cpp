@@ -38,52 +38,79 @@ QString customerSelect()
                "(SELECT count(*) FROM basket b WHERE b.carino=c.carino), c.yetkili, c.ind1, c.ind2, c.ind3, c.ind4, "
                "c.vade, c.vergidairesi, c.vergino, c.adres1, c.adres2, c.anagrup, c.altgrup, c.fax1, c.fax2, "
                "c.email, ") +
-           statusCount(1) + "," + statusCount(2) + "," + statusCount(3) + "," + statusCount(5) + "," +
-           statusCount(4) +
-           QStringLiteral(" FROM customers c LEFT JOIN representatives r ON r.satici_no=c.satici_no WHERE ");
+        statusCount(1) + "," + statusCount(2) + "," + statusCount(3) + "," + statusCount(5) + "," + statusCount(4) +
+        QStringLiteral(" FROM customers c LEFT JOIN representatives r ON r.satici_no=c.satici_no WHERE ");
 }
 
 RowSet customerRows(Store &store, const QString &where, const QVariantList &args)
 {
     RowSet rs;
-    rs.columns = {col::i32("CARINO"),    col::text("CARIKOD", 25), col::text("CARIADI", 100),
-                  col::text("SATICISI", 50), col::f64("TLBAKIYE"), col::text("DURUM", 20),
-                  col::text("OZELKOD", 30), col::text("KOD1", 20),  col::text("KOD2", 20),
-                  col::text("KOD3", 20),    col::text("KOD4", 20),  col::text("KOD5", 20),
-                  col::text("TEL1", 20),    col::text("TEL2", 20),  col::text("ILCE", 30),
-                  col::text("IL", 30),      col::text("GSM", 20),   col::i32("SEPET"),
-                  col::text("YETKILI", 50), col::text("INDIRIM", 30), col::i32("VADE"),
-                  col::i32("VADEKONTROLGUN"), col::i32("VADEKONTROLAY"), col::text("VERGIDAIRESI", 50),
-                  col::text("VERGINO", 20), col::text("ADRES1", 100), col::text("ADRES2", 100),
-                  col::text("ANAGRUP", 30), col::text("ALTGRUP", 30), col::text("FAX1", 20),
-                  col::text("FAX2", 20),    col::text("EMAIL", 50), col::i32("ALINDI"),
-                  col::i32("ONAYLANDI"),    col::i32("GORULDU"),   col::i32("HAZIRLANDI"),
+    rs.columns = {col::i32("CARINO"),           col::text("CARIKOD", 25),  col::text("CARIADI", 100),
+                  col::text("SATICISI", 50),    col::f64("TLBAKIYE"),      col::text("DURUM", 20),
+                  col::text("OZELKOD", 30),     col::text("KOD1", 20),     col::text("KOD2", 20),
+                  col::text("KOD3", 20),        col::text("KOD4", 20),     col::text("KOD5", 20),
+                  col::text("TEL1", 20),        col::text("TEL2", 20),     col::text("ILCE", 30),
+                  col::text("IL", 30),          col::text("GSM", 20),      col::i32("SEPET"),
+                  col::text("YETKILI", 50),     col::text("INDIRIM", 30),  col::i32("VADE"),
+                  col::i32("VADEKONTROLGUN"),   col::i32("VADEKONTROLAY"), col::text("VERGIDAIRESI", 50),
+                  col::text("VERGINO", 20),     col::text("ADRES1", 100),  col::text("ADRES2", 100),
+                  col::text("ANAGRUP", 30),     col::text("ALTGRUP", 30),  col::text("FAX1", 20),
+                  col::text("FAX2", 20),        col::text("EMAIL", 50),    col::i32("ALINDI"),
+                  col::i32("ONAYLANDI"),        col::i32("GORULDU"),       col::i32("HAZIRLANDI"),
                   col::i32("PARCALIHAZIRLANDI")};
     // SQLite orders text by its bytes (Ç, Ö, Ş after Z): the names are put in Turkish order below.
     QSqlQuery q = store.exec(customerSelect() + where + QStringLiteral(" ORDER BY c.cariadi, c.carino"), args);
     while (q.next()) {
         const double bakiye = q.value(4).toDouble();
-        rs.rows.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+        rs.rows.append({q.value(0).toInt(),
+                        q.value(1).toString(),
+                        q.value(2).toString(),
+                        q.value(3).toString(),
                         bakiye,
-                        bakiye > 0   ? QStringLiteral("Borçlu")
-                        : bakiye < 0 ? QStringLiteral("Alacaklı")
-                                     : QString(),
-                        q.value(5).toString(), QString(), QString(), QString(), QString(), QString(),
-                        q.value(6).toString(), q.value(7).toString(), q.value(8).toString(), q.value(9).toString(),
-                        q.value(10).toString(), q.value(11).toInt(), q.value(12).toString(),
+                        bakiye > 0       ? QStringLiteral("Borçlu")
+                            : bakiye < 0 ? QStringLiteral("Alacaklı")
+                                         : QString(),
+                        q.value(5).toString(),
+                        QString(),
+                        QString(),
+                        QString(),
+                        QString(),
+                        QString(),
+                        q.value(6).toString(),
+                        q.value(7).toString(),
+                        q.value(8).toString(),
+                        q.value(9).toString(),
+                        q.value(10).toString(),
+                        q.value(11).toInt(),
+                        q.value(12).toString(),
                         discountText({q.value(13).toDouble(), q.value(14).toDouble(), q.value(15).toDouble(),
                                       q.value(16).toDouble()}),
-                        q.value(17).toInt(), q.value(17).toInt(), 0, q.value(18).toString(), q.value(19).toString(),
-                        q.value(20).toString(), q.value(21).toString(), q.value(22).toString(),
-                        q.value(23).toString(), q.value(24).toString(), q.value(25).toString(),
-                        q.value(26).toString(), q.value(27).toInt(), q.value(28).toInt(), q.value(29).toInt(),
-                        q.value(30).toInt(), q.value(31).toInt()});
+                        q.value(17).toInt(),
+                        q.value(17).toInt(),
+                        0,
+                        q.value(18).toString(),
+                        q.value(19).toString(),
+                        q.value(20).toString(),
+                        q.value(21).toString(),
+                        q.value(22).toString(),
+                        q.value(23).toString(),
+                        q.value(24).toString(),
+                        q.value(25).toString(),
+                        q.value(26).toString(),
+                        q.value(27).toInt(),
+                        q.value(28).toInt(),
+                        q.value(29).toInt(),
+                        q.value(30).toInt(),
+                        q.value(31).toInt()});
     }
     rs.sortByText(QStringLiteral("CARIADI"));
     return rs;
 }
 
-QString money(double v) { return formatNumber(v, QString::fromLatin1(kMoneyPattern), QLocale(QLocale::Turkish)); }
+QString money(double v)
+{
+    return formatNumber(v, QString::fromLatin1(kMoneyPattern), QLocale(QLocale::Turkish));
+}
 
 } // namespace
 
@@ -121,13 +148,26 @@ TTusSonuclari ServerMethods::TusSonuclariVer(const TSonucBilgisi &bil)
     while (q.next()) {
         const int n = q.value(1).toInt();
         switch (q.value(0).toInt()) {
-        case 1: t.Alindi = n; break;
-        case 2: t.Onaylandi = n; break;
-        case 3: t.Goruldu = n; break;
-        case 4: t.ParcaliHazirlandi = n; break;
-        case 5: t.Hazirlandi = n; break;
-        case 6: t.SevkEdildi = n; break;
-        default: break;
+        case 1:
+            t.Alindi = n;
+            break;
+        case 2:
+            t.Onaylandi = n;
+            break;
+        case 3:
+            t.Goruldu = n;
+            break;
+        case 4:
+            t.ParcaliHazirlandi = n;
+            break;
+        case 5:
+            t.Hazirlandi = n;
+            break;
+        case 6:
+            t.SevkEdildi = n;
+            break;
+        default:
+            break;
         }
     }
     return t;
@@ -159,8 +199,8 @@ QByteArray ServerMethods::RaporGetir(int raporno, int bolum, int idno, int carin
     return pdf;
 }
 
-PdfDocument ServerMethods::reportDocument(int raporno, int idno, int carino, const QString &saticiadi,
-                                          double tarih1, double tarih2)
+PdfDocument ServerMethods::reportDocument(int raporno, int idno, int carino, const QString &saticiadi, double tarih1,
+                                          double tarih2)
 {
     const User user = requireUser(m_store, idno);
     requireDayNumber(tarih1);
@@ -210,8 +250,8 @@ PdfDocument ServerMethods::reportDocument(int raporno, int idno, int carino, con
         double total = 0;
         while (q.next()) {
             total += q.value(3).toDouble();
-            doc->addRow({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                         money(q.value(3).toDouble())});
+            doc->addRow(
+                {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), money(q.value(3).toDouble())});
         }
         doc->addLine(QStringLiteral("Toplam Alacak: %1 TL").arg(money(total)));
     } else if (raporno == 7) {

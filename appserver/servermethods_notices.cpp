@@ -66,9 +66,18 @@ QString ServerMethods::KayanYaziGetir()
     return m_store.setting(QStringLiteral("kayan_yazi"));
 }
 
-QByteArray ServerMethods::BannerResimVer(qint64 &size) { return banner(m_store, 1, size); }
-QByteArray ServerMethods::BannerResimVer2(qint64 &size) { return banner(m_store, 2, size); }
-QByteArray ServerMethods::BannerResimVer3(qint64 &size) { return banner(m_store, 3, size); }
+QByteArray ServerMethods::BannerResimVer(qint64 &size)
+{
+    return banner(m_store, 1, size);
+}
+QByteArray ServerMethods::BannerResimVer2(qint64 &size)
+{
+    return banner(m_store, 2, size);
+}
+QByteArray ServerMethods::BannerResimVer3(qint64 &size)
+{
+    return banner(m_store, 3, size);
+}
 
 int ServerMethods::AcilisReklamAdet()
 {
@@ -172,9 +181,9 @@ static int storeMail(Store &store, const QString &kind, const QString &idsi, con
     if (idsi.trimmed().isEmpty())
         throw ServerError(QStringLiteral("Bilgisayar kimliği boş olamaz."));
     store.write([&] {
-        store.exec(QStringLiteral("INSERT INTO mails(kind, idsi, baslik, govde, created) VALUES(?,?,?,?,?)"),
-                   {kind, idsi, baslik, QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)),
-                    isoNow()});
+        store.exec(
+            QStringLiteral("INSERT INTO mails(kind, idsi, baslik, govde, created) VALUES(?,?,?,?,?)"),
+            {kind, idsi, baslik, QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)), isoNow()});
     });
     return 1;
 }
@@ -185,11 +194,20 @@ int ServerMethods::MailGonserCari(const QString &idsi, const QString &baslik, co
                                   const QString &vn, const QString &yetkili, const QString &kullaniciadi,
                                   const QString &sifre, const QString &mail, const QString &kargoambar)
 {
-    const QJsonObject body{{"firmaadi", firmaadi}, {"adres1", adres1},   {"adres2", adres2},
-                           {"ilce", ilce},         {"sehir", sehir},     {"telefon", telefon},
-                           {"fax", fax},           {"vd", vd},           {"vn", vn},
-                           {"yetkili", yetkili},   {"kullaniciadi", kullaniciadi}, {"sifre", sifre},
-                           {"mail", mail},         {"kargoambar", kargoambar}};
+    const QJsonObject body{{"firmaadi", firmaadi},
+                           {"adres1", adres1},
+                           {"adres2", adres2},
+                           {"ilce", ilce},
+                           {"sehir", sehir},
+                           {"telefon", telefon},
+                           {"fax", fax},
+                           {"vd", vd},
+                           {"vn", vn},
+                           {"yetkili", yetkili},
+                           {"kullaniciadi", kullaniciadi},
+                           {"sifre", sifre},
+                           {"mail", mail},
+                           {"kargoambar", kargoambar}};
     return storeMail(m_store, QStringLiteral("kayit"), idsi, baslik, body);
 }
 
@@ -202,11 +220,21 @@ int ServerMethods::MailGonserCariNormal(const QString &idsi, const QString &basl
 {
     if (baslik.trimmed().isEmpty())
         throw ServerError(QStringLiteral("Başlık boş olamaz."));
-    const QJsonObject body{{"firmaadi", firmaadi}, {"adres1", adres1},   {"adres2", adres2},
-                           {"ilce", ilce},         {"sehir", sehir},     {"telefon", telefon},
-                           {"fax", fax},           {"vd", vd},           {"vn", vn},
-                           {"yetkili", yetkili},   {"kullaniciadi", kullaniciadi}, {"sifre", sifre},
-                           {"mail", mail},         {"kargoambar", kargoambar}, {"konu", konu}};
+    const QJsonObject body{{"firmaadi", firmaadi},
+                           {"adres1", adres1},
+                           {"adres2", adres2},
+                           {"ilce", ilce},
+                           {"sehir", sehir},
+                           {"telefon", telefon},
+                           {"fax", fax},
+                           {"vd", vd},
+                           {"vn", vn},
+                           {"yetkili", yetkili},
+                           {"kullaniciadi", kullaniciadi},
+                           {"sifre", sifre},
+                           {"mail", mail},
+                           {"kargoambar", kargoambar},
+                           {"konu", konu}};
     return storeMail(m_store, QStringLiteral("mesaj"), idsi, baslik, body);
 }
 

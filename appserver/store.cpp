@@ -37,14 +37,17 @@ thread_local std::map<quint64, ConnectionGuard> t_connections;
 
 } // namespace
 
-Store::Store(const QString &path) : m_path(path), m_id(g_nextStoreId++)
+Store::Store(const QString &path)
+    : m_path(path)
+    , m_id(g_nextStoreId++)
 {
     // The store holds the dealers' passwords: a new database file is its owner's alone (SQLite
     // gives its journal files the same permissions).
     if (!path.isEmpty() && path != QLatin1String(":memory:") && !QFileInfo::exists(path)) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            throw ServerError(QStringLiteral("Veritabanı dosyası oluşturulamadı: %1: %2").arg(path, file.errorString()));
+            throw ServerError(
+                QStringLiteral("Veritabanı dosyası oluşturulamadı: %1: %2").arg(path, file.errorString()));
     }
     QSqlDatabase d = db();
     exec(QStringLiteral("PRAGMA journal_mode=WAL"));
@@ -66,9 +69,8 @@ QSqlDatabase Store::db()
     if (it != t_connections.end())
         return QSqlDatabase::database(it->second.name, false);
 
-    const QString name = QStringLiteral("velkor-store-%1-%2")
-                             .arg(m_id)
-                             .arg(reinterpret_cast<quintptr>(QThread::currentThread()), 0, 16);
+    const QString name =
+        QStringLiteral("velkor-store-%1-%2").arg(m_id).arg(reinterpret_cast<quintptr>(QThread::currentThread()), 0, 16);
     QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     d.setDatabaseName(m_path);
     d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));

@@ -25,7 +25,10 @@ namespace velkor::appserver {
 
 namespace {
 
-QString esc(const QString &s) { return s.toHtmlEscaped(); }
+QString esc(const QString &s)
+{
+    return s.toHtmlEscaped();
+}
 
 QString param(const QUrlQuery &q, const char *name)
 {
@@ -44,12 +47,16 @@ QByteArray page(const QString &title, const QString &body)
 // The form's own fields, in the order they are stored.
 const char *const kRequestFormFields[] = {"id", "firma", "yetkili", "telefon", "mail", "sehir", "vergi", "mesaj"};
 
-QString capped(const QString &s) { return s.left(WebServer::kMaxStoredFieldChars); }
+QString capped(const QString &s)
+{
+    return s.left(WebServer::kMaxStoredFieldChars);
+}
 
 HttpResponse tooManyStores(const QString &title)
 {
-    return {429, "text/html; charset=utf-8",
-            page(title, QStringLiteral("<p>Bu adresten çok fazla istek geldi. Lütfen daha sonra tekrar deneyiniz.</p>"))};
+    return {
+        429, "text/html; charset=utf-8",
+        page(title, QStringLiteral("<p>Bu adresten çok fazla istek geldi. Lütfen daha sonra tekrar deneyiniz.</p>"))};
 }
 
 QByteArray placeholderSetup()
@@ -64,24 +71,38 @@ QByteArray placeholderSetup()
 } // namespace
 
 WebServer::WebServer(Store &store, QObject *parent, WebLimits limits)
-    : QObject(parent), m_store(store), m_limits(limits), m_server(new QTcpServer(this)), m_setup(placeholderSetup())
+    : QObject(parent)
+    , m_store(store)
+    , m_limits(limits)
+    , m_server(new QTcpServer(this))
+    , m_setup(placeholderSetup())
 {
     connect(m_server, &QTcpServer::newConnection, this, &WebServer::onConnection);
 }
 
 WebServer::~WebServer() = default;
 
-bool WebServer::listen(const QHostAddress &address, quint16 port) { return m_server->listen(address, port); }
-quint16 WebServer::port() const { return m_server->serverPort(); }
-QString WebServer::errorString() const { return m_server->errorString(); }
+bool WebServer::listen(const QHostAddress &address, quint16 port)
+{
+    return m_server->listen(address, port);
+}
+quint16 WebServer::port() const
+{
+    return m_server->serverPort();
+}
+QString WebServer::errorString() const
+{
+    return m_server->errorString();
+}
 
 void WebServer::onConnection()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         const QString network = dbx::addressNetwork(socket->peerAddress());
-        const auto fromNetwork = std::count_if(m_open.begin(), m_open.end(), [&](const Open &o) { return o.network == network; });
+        const auto fromNetwork =
+            std::count_if(m_open.begin(), m_open.end(), [&](const Open &o) { return o.network == network; });
         const bool room = (fromNetwork < m_limits.maxPerNetwork || dropOldestUnfinished(network)) &&
-                          (int(m_open.size()) < m_limits.maxOpen || dropOldestUnfinished({}));
+            (int(m_open.size()) < m_limits.maxOpen || dropOldestUnfinished({}));
         if (!room) {
             socket->abort();
             socket->deleteLater();
@@ -135,7 +156,10 @@ void WebServer::serve(QTcpSocket *socket)
     auto *buffer = new QByteArray;
     connect(socket, &QObject::destroyed, socket, [buffer] { delete buffer; });
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    QTimer::singleShot(m_limits.lifetimeMs, socket, [socket] { socket->abort(); socket->deleteLater(); });
+    QTimer::singleShot(m_limits.lifetimeMs, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
     QTimer::singleShot(m_limits.requestHeadDeadlineMs, socket, [socket, buffer] {
         if (!buffer->contains("\r\n\r\n")) {
             socket->abort();
@@ -223,9 +247,9 @@ HttpResponse WebServer::respond(const HttpRequest &req, const QHostAddress &peer
                                       "<form method=\"post\" action=\"formmailgonder.aspx\">"
                                       "<input type=\"hidden\" name=\"id\" value=\"%1\">")
                            .arg(esc(id));
-        const QList<QPair<QString, QString>> inputs = {
-            {"firma", "Firma Adı"}, {"yetkili", "Yetkili"}, {"telefon", "Telefon"}, {"mail", "E-posta"},
-            {"sehir", "Şehir"},     {"vergi", "Vergi Dairesi / No"}};
+        const QList<QPair<QString, QString>> inputs = {{"firma", "Firma Adı"}, {"yetkili", "Yetkili"},
+                                                       {"telefon", "Telefon"}, {"mail", "E-posta"},
+                                                       {"sehir", "Şehir"},     {"vergi", "Vergi Dairesi / No"}};
         for (const auto &[name, label] : inputs)
             body += QStringLiteral("<label>%1<input name=\"%2\"></label>").arg(label, name);
         body += QStringLiteral("<label>Mesaj<textarea name=\"mesaj\" rows=\"4\"></textarea></label>"
@@ -234,15 +258,15 @@ HttpResponse WebServer::respond(const HttpRequest &req, const QHostAddress &peer
         return r;
     }
     if (path == QLatin1String("zelvankart.html")) {
-        const QUrlQuery q = post ? QUrlQuery(QString::fromUtf8(req.body).replace(QLatin1Char('+'), QLatin1Char(' ')))
-                                 : req.query;
+        const QUrlQuery q =
+            post ? QUrlQuery(QString::fromUtf8(req.body).replace(QLatin1Char('+'), QLatin1Char(' '))) : req.query;
         bool ok = false;
         const int carino = param(q, "carino").toInt(&ok);
         QString cariadi = param(q, "firmasi");
         QString carikod;
         if (ok) {
-            QSqlQuery c = m_store.exec(QStringLiteral("SELECT cariadi, carikod FROM customers WHERE carino=?"),
-                                       {carino});
+            QSqlQuery c =
+                m_store.exec(QStringLiteral("SELECT cariadi, carikod FROM customers WHERE carino=?"), {carino});
             if (c.next()) {
                 cariadi = c.value(0).toString();
                 carikod = c.value(1).toString();

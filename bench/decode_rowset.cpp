@@ -234,8 +234,8 @@ int main(int argc, char **argv)
         auto c = reporter.rates.find(copy);
         if (d == reporter.rates.end() || c == reporter.rates.end() || c->second <= 0)
             return;
-        std::printf("%-28s %8.1f MB/s   memcpy %9.1f MB/s   ratio 1:%.0f\n", decode, d->second / 1e6,
-                    c->second / 1e6, c->second / d->second);
+        std::printf("%-28s %8.1f MB/s   memcpy %9.1f MB/s   ratio 1:%.0f\n", decode, d->second / 1e6, c->second / 1e6,
+                    c->second / d->second);
     };
     ratio("BM_ReaderRowsIntoLocalTable", "BM_MemcpyReaderBytes");
     ratio("BM_DataPacketIntoLocalTable", "BM_MemcpyPacketBytes");

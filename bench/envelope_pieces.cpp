@@ -30,10 +30,18 @@ const QByteArray &message()
             if (i > 0)
                 out += ',';
             switch (i % 4) {
-            case 0: out += QByteArray::number(i); break;
-            case 1: out += "\"ab\\\"c\""; break;
-            case 2: out += (i % 8 == 2) ? "true" : "null"; break;
-            default: out += "{\"k\":[" + QByteArray::number(i % 97) + ",-1.5]}"; break;
+            case 0:
+                out += QByteArray::number(i);
+                break;
+            case 1:
+                out += "\"ab\\\"c\"";
+                break;
+            case 2:
+                out += (i % 8 == 2) ? "true" : "null";
+                break;
+            default:
+                out += "{\"k\":[" + QByteArray::number(i % 97) + ",-1.5]}";
+                break;
             }
         }
         out += "]}";

@@ -81,7 +81,7 @@ struct ClientRun
 {
     int index = 0;
     int carino = 0;
-    double price = 0; // the unit price only this client sets on its lines
+    double price = 0;            // the unit price only this client sets on its lines
     std::map<int, double> added; // line number → quantity, for every add the server confirmed
     qint64 iterations = 0;
     qint64 calls = 0;
@@ -131,8 +131,8 @@ void runClient(ClientRun &run, const ConnectionSettings &settings, const TSonucB
             timed([&] { c.StokAraGetirTolvek(QStringLiteral("FILTRE"), KopyaOlustur(bilgi), found); });
             if (found.rowCount() == 0)
                 throw std::runtime_error("the search found nothing");
-            const int stokno = int(found.intValue(int((run.index + run.iterations) % found.rowCount()),
-                                                  column(found, "STOK_STOKNO")));
+            const int stokno =
+                int(found.intValue(int((run.index + run.iterations) % found.rowCount()), column(found, "STOK_STOKNO")));
 
             const double miktar = double(1 + run.iterations % 9);
             int answer = 0;
@@ -197,7 +197,9 @@ int main(int argc, char **argv)
         else if (k == QLatin1String("--steady"))
             o.steady = v.toInt() != 0;
         else {
-            std::fprintf(stderr, "usage: load_clients [--clients N] [--seconds S] [--products P] [--server PATH] [--steady 0|1]\n");
+            std::fprintf(
+                stderr,
+                "usage: load_clients [--clients N] [--seconds S] [--products P] [--server PATH] [--steady 0|1]\n");
             return 2;
         }
     }
@@ -214,14 +216,15 @@ int main(int argc, char **argv)
     // One address holds every client here: the server is told to take them all, with room for the
     // connections a client has just closed and the server has not yet let go (each iteration opens
     // a fresh one, as the client does before a load).
-    server.start(o.server, {QStringLiteral("--demo"), QStringLiteral("--size"), QString::number(o.products),
-                            QStringLiteral("--max-per-address"), QString::number(std::min(1000, o.clients * 3 + 20)),
-                            QStringLiteral("--port"), QString::number(port), QStringLiteral("--http-port"),
-                            QStringLiteral("0"), QStringLiteral("--register-machine"),
-                            kMachine + QStringLiteral("=TEMSILCI2"), QStringLiteral("--parent-pid"),
-                            QString::number(QCoreApplication::applicationPid())});
+    server.start(o.server,
+                 {QStringLiteral("--demo"), QStringLiteral("--size"), QString::number(o.products),
+                  QStringLiteral("--max-per-address"), QString::number(std::min(1000, o.clients * 3 + 20)),
+                  QStringLiteral("--port"), QString::number(port), QStringLiteral("--http-port"), QStringLiteral("0"),
+                  QStringLiteral("--register-machine"), kMachine + QStringLiteral("=TEMSILCI2"),
+                  QStringLiteral("--parent-pid"), QString::number(QCoreApplication::applicationPid())});
     if (!server.waitForStarted(10000)) {
-        std::fprintf(stderr, "load_clients: cannot start %s: %s\n", qPrintable(o.server), qPrintable(server.errorString()));
+        std::fprintf(stderr, "load_clients: cannot start %s: %s\n", qPrintable(o.server),
+                     qPrintable(server.errorString()));
         return 2;
     }
     ConnectionSettings settings;
@@ -332,7 +335,8 @@ int main(int argc, char **argv)
     }
     std::sort(latency.begin(), latency.end());
     auto percentile = [&latency](double p) {
-        return latency.empty() ? 0.0 : latency[std::min(latency.size() - 1, size_t(p * double(latency.size())))] / 1000.0;
+        return latency.empty() ? 0.0
+                               : latency[std::min(latency.size() - 1, size_t(p * double(latency.size())))] / 1000.0;
     };
 
     std::printf("clients %d, %.1f s, %lld iterations, %lld calls: %.1f calls/s\n", o.clients, elapsed,

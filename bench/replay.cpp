@@ -30,7 +30,9 @@ protected:
 class Splitter
 {
 public:
-    explicit Splitter(dbx::EnvelopeReader::Handshake h) : m_reader(h, unlimited()) {}
+    explicit Splitter(dbx::EnvelopeReader::Handshake h)
+        : m_reader(h, unlimited())
+    {}
 
     void feed(const QByteArray &bytes)
     {
@@ -77,23 +79,22 @@ QString methodOf(const dbx::Node &request)
 bool expectsReply(const QString &method)
 {
     return method != QLatin1String("reader_close") && method != QLatin1String("command_close") &&
-           method != QLatin1String("disconnect");
+        method != QLatin1String("disconnect");
 }
 
 void writeAll(QTcpSocket &s, const QByteArray &bytes)
 {
     s.write(bytes);
-    while (s.bytesToWrite() > 0 && s.waitForBytesWritten(5000)) {
-    }
+    while (s.bytesToWrite() > 0 && s.waitForBytesWritten(5000)) {}
 }
 
 QByteArray errorReply(const QString &message)
 {
-    return dbx::writeMessage(dbx::Node::object(
-        {{QStringLiteral("error"),
-          dbx::Node::object({{QStringLiteral("name"), dbx::Node::string(QStringLiteral("EReplay"))},
-                             {QStringLiteral("code"), dbx::Node::integer(5)},
-                             {QStringLiteral("message"), dbx::Node::string(message)}})}}));
+    return dbx::writeMessage(
+        dbx::Node::object({{QStringLiteral("error"),
+                            dbx::Node::object({{QStringLiteral("name"), dbx::Node::string(QStringLiteral("EReplay"))},
+                                               {QStringLiteral("code"), dbx::Node::integer(5)},
+                                               {QStringLiteral("message"), dbx::Node::string(message)}})}}));
 }
 
 } // namespace
@@ -202,7 +203,8 @@ Recording Recorder::finish()
 
 // ---- replay server ----------------------------------------------------------------------------
 
-ReplayServer::ReplayServer(Recording recording) : m_recording(std::move(recording))
+ReplayServer::ReplayServer(Recording recording)
+    : m_recording(std::move(recording))
 {
     auto start = [this](bool stream, quint16 *port) {
         std::promise<quint16> ready;
@@ -266,8 +268,8 @@ void ReplayServer::answer(qintptr descriptor) const
                 } else if (method == QLatin1String("prepare")) {
                     const QString text = m->first.member(QStringLiteral("params")).at(3).toString();
                     out += text == m_recording.preparedText
-                               ? m_recording.prepare
-                               : errorReply(QStringLiteral("%1 was not recorded").arg(text));
+                        ? m_recording.prepare
+                        : errorReply(QStringLiteral("%1 was not recorded").arg(text));
                 } else if (method == QLatin1String("execute")) {
                     out += m_recording.execute;
                     chunk = 0;

@@ -71,7 +71,7 @@ double processCpuMs()
 }
 
 // Runs `f` (which returns its wall time in ms) and adds the process's CPU time it took to `cpu`.
-template<class F>
+template <class F>
 double timed(std::vector<double> &cpu, F &&f)
 {
     const double before = processCpuMs();

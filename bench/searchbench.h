@@ -30,12 +30,12 @@ struct SearchBench
 inline bool startSearchBench(QCoreApplication &app, const char *name, int defaultRounds, SearchBench &b)
 {
     QCommandLineParser parser;
-    parser.addOption({QStringLiteral("products"), QStringLiteral("Catalogue size."), QStringLiteral("N"),
-                      QStringLiteral("200000")});
+    parser.addOption(
+        {QStringLiteral("products"), QStringLiteral("Catalogue size."), QStringLiteral("N"), QStringLiteral("200000")});
     parser.addOption({QStringLiteral("rounds"), QStringLiteral("Measurements of each."), QStringLiteral("N"),
                       QString::number(defaultRounds)});
-    parser.addOption({QStringLiteral("text"), QStringLiteral("Search text (empty: everything)."),
-                      QStringLiteral("T"), QString()});
+    parser.addOption(
+        {QStringLiteral("text"), QStringLiteral("Search text (empty: everything)."), QStringLiteral("T"), QString()});
     parser.process(app);
     b.products = parser.value(QStringLiteral("products")).toInt();
     b.rounds = std::max(1, parser.value(QStringLiteral("rounds")).toInt());

@@ -34,8 +34,8 @@ struct CallbackChannel::State
     std::atomic<bool> listening{false};
     std::atomic<bool> finished{true};
     std::atomic<bool> closing{false};
-    std::mutex sessionLock;            // guards session
-    ClientSession *session = nullptr;  // the channel's session while its thread runs
+    std::mutex sessionLock;           // guards session
+    ClientSession *session = nullptr; // the channel's session while its thread runs
 
     QJsonValue dispatch(const QByteArray &frame)
     {
@@ -54,8 +54,7 @@ struct CallbackChannel::State
             for (const Handler &h : std::as_const(targets)) {
                 try {
                     h(m->data);
-                } catch (...) {
-                }
+                } catch (...) {}
             }
             return true;
         }
@@ -88,8 +87,9 @@ struct CallbackChannel::State
                 listening = true;
                 started->set_value(QString());
                 started = nullptr;
-                link.execute(connect, {settings.channelName, settings.managerId, firstId, QString(),
-                                       settings.securityToken, QVariant()});
+                link.execute(
+                    connect,
+                    {settings.channelName, settings.managerId, firstId, QString(), settings.securityToken, QVariant()});
                 reason = QStringLiteral("The server closed the channel");
             } catch (const Error &e) {
                 reason = e.message();
@@ -152,18 +152,28 @@ struct CallbackChannel::State
     }
 };
 
-CallbackChannel::CallbackChannel(Settings settings) : d(std::make_shared<State>())
+CallbackChannel::CallbackChannel(Settings settings)
+    : d(std::make_shared<State>())
 {
     if (settings.securityToken.isEmpty())
         settings.securityToken = QUuid::createUuid().toString(QUuid::WithoutBraces);
     d->settings = std::move(settings);
 }
 
-CallbackChannel::~CallbackChannel() { close(); }
+CallbackChannel::~CallbackChannel()
+{
+    close();
+}
 
-const CallbackChannel::Settings &CallbackChannel::settings() const { return d->settings; }
+const CallbackChannel::Settings &CallbackChannel::settings() const
+{
+    return d->settings;
+}
 
-bool CallbackChannel::isListening() const { return d->listening; }
+bool CallbackChannel::isListening() const
+{
+    return d->listening;
+}
 
 void CallbackChannel::setClosedHandler(std::function<void(const QString &)> handler)
 {
@@ -199,7 +209,8 @@ bool CallbackChannel::registerCallback(const QString &callbackId, Handler handle
     }
     life.unlock();
     try {
-        if (!d->adminCall(kRegister, {d->settings.managerId, callbackId, QString(), d->settings.securityToken, QVariant()}))
+        if (!d->adminCall(kRegister,
+                          {d->settings.managerId, callbackId, QString(), d->settings.securityToken, QVariant()}))
             return failed(QStringLiteral("The server refused the callback %1").arg(callbackId));
         return true;
     } catch (const std::exception &e) {

@@ -40,7 +40,7 @@ public:
         QString securityToken;                // empty: a random one is made
         QList<ConnectionProperty> properties; // sent with connect on every connection the manager opens
         int connectTimeoutMs = 15000;
-        int replyTimeoutMs = 15000;           // for prepare, the short calls and close()
+        int replyTimeoutMs = 15000; // for prepare, the short calls and close()
     };
     // Receives the callback's JSON argument, answers a JSON value.
     using Handler = std::function<QJsonValue(const QJsonValue &argument)>;

@@ -44,8 +44,7 @@ std::optional<QJsonValue> parseJsonText(const QByteArray &text)
 
 QByteArray broadcastFrame(const QString &channel, const QJsonValue &data, int argType)
 {
-    QJsonObject payload{{QStringLiteral("broadcast"), QJsonArray{data, argType}},
-                        {QStringLiteral("channel"), channel}};
+    QJsonObject payload{{QStringLiteral("broadcast"), QJsonArray{data, argType}}, {QStringLiteral("channel"), channel}};
     return jsonText(QJsonArray{kCallbackParamOrdinal, CallbackArg::Json, payload});
 }
 

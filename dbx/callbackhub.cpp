@@ -14,8 +14,8 @@ constexpr std::size_t kMaxQueued = 64;
 
 ServerError tooManyNames()
 {
-    return ServerError(QStringLiteral("A callback channel listens to at most %1 channel names")
-                           .arg(CallbackHub::kMaxChannelNames));
+    return ServerError(
+        QStringLiteral("A callback channel listens to at most %1 channel names").arg(CallbackHub::kMaxChannelNames));
 }
 
 // The names of `name` and the comma-separated `names`, each once; refused beyond the cap.
@@ -36,7 +36,9 @@ QSet<QString> channelSet(const QString &name, const QString &names)
 }
 } // namespace
 
-CallbackHub::CallbackHub(std::chrono::milliseconds answerTimeout) : m_timeout(answerTimeout) {}
+CallbackHub::CallbackHub(std::chrono::milliseconds answerTimeout)
+    : m_timeout(answerTimeout)
+{}
 
 CallbackHub::~CallbackHub()
 {
@@ -58,7 +60,8 @@ void CallbackHub::install(MethodRegistry &registry)
     registry.add({QStringLiteral("DSAdmin.RegisterClientCallback"),
                   {str("ManagerId"), str("CallbackId"), str("ChannelNames"), str("SecurityToken"), callback, ok},
                   [this](CallContext &ctx) {
-                      ctx.setReturn(registerCallback(ctx.toString(0), ctx.toString(3), ctx.toString(1), ctx.toString(2)));
+                      ctx.setReturn(
+                          registerCallback(ctx.toString(0), ctx.toString(3), ctx.toString(1), ctx.toString(2)));
                   }});
     registry.add({QStringLiteral("DSAdmin.UnregisterClientCallback"),
                   {str("ManagerId"), str("CallbackId"), str("SecurityToken"), ok},
@@ -137,7 +140,8 @@ bool CallbackHub::registerCallback(const QString &managerId, const QString &toke
             throw tooManyNames();
         if (!callbackId.isEmpty() && !c.callbacks.contains(callbackId)) {
             if (c.callbacks.size() >= kMaxChannelNames)
-                throw ServerError(QStringLiteral("A callback channel holds at most %1 callbacks").arg(kMaxChannelNames));
+                throw ServerError(
+                    QStringLiteral("A callback channel holds at most %1 callbacks").arg(kMaxChannelNames));
             c.callbacks << callbackId;
         }
         c.channels = std::move(merged);

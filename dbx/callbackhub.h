@@ -64,7 +64,8 @@ public:
     // Sends `value` to the callback `callbackId` of the channels opened under `managerId` (the
     // latest one when several share the id) and answers its answer; nullopt when there is no
     // such callback or no answer came.
-    std::optional<QJsonValue> notifyCallback(const QString &managerId, const QString &callbackId, const QJsonValue &value);
+    std::optional<QJsonValue> notifyCallback(const QString &managerId, const QString &callbackId,
+                                             const QJsonValue &value);
 
     // Open channels listening to `channel` (all channels when empty).
     int channelCount(const QString &channel = {}) const;
@@ -95,8 +96,7 @@ private:
     bool unregisterCallback(const QString &managerId, const QString &token, const QString &callbackId);
     bool closeChannel(const QString &managerId, const QString &token);
     std::shared_ptr<Delivery> enqueue(const std::shared_ptr<Channel> &channel, const QByteArray &json);
-    std::optional<QByteArray> wait(const std::shared_ptr<Delivery> &d,
-                                   std::chrono::steady_clock::time_point deadline);
+    std::optional<QByteArray> wait(const std::shared_ptr<Delivery> &d, std::chrono::steady_clock::time_point deadline);
 
     std::chrono::milliseconds m_timeout;
     mutable std::mutex m_lock;

@@ -66,7 +66,8 @@ QList<ParamDesc> parseParameters(const Node &params)
         throw ProtocolError(QStringLiteral("Bad parameter list"));
     const int n = params.at(0).toInt();
     if (n < 0 || n != params.size() - 1)
-        throw ProtocolError(QStringLiteral("Parameter list announces %1 parameters and holds %2").arg(n).arg(params.size() - 1));
+        throw ProtocolError(
+            QStringLiteral("Parameter list announces %1 parameters and holds %2").arg(n).arg(params.size() - 1));
     QList<ParamDesc> out;
     out.reserve(n);
     for (int i = 1; i <= n; ++i) {
@@ -111,7 +112,8 @@ Reader parseTable(const Node &table)
     r.bcdAsText = fields->size() > 3 && fields->at(3).isNumber() && fields->at(3).toInt64() == kBcdFormatText;
     const int n = columns->at(0).toInt();
     if (n < 0 || n != columns->size() - 1)
-        throw ProtocolError(QStringLiteral("Reader announces %1 columns and describes %2").arg(n).arg(columns->size() - 1));
+        throw ProtocolError(
+            QStringLiteral("Reader announces %1 columns and describes %2").arg(n).arg(columns->size() - 1));
     for (int i = 1; i <= n; ++i) {
         const Node &c = columns->at(i);
         if (!c.isArray() || c.size() < 2 || !c.at(0).isString())
@@ -147,7 +149,8 @@ constexpr qsizetype kReadSlice = 256 * 1024;
 class StreamedField
 {
 public:
-    StreamedField(QByteArray first, qint64 announced, qsizetype limit) : m_limit(limit)
+    StreamedField(QByteArray first, qint64 announced, qsizetype limit)
+        : m_limit(limit)
     {
         if (announced > first.size() && announced <= limit) {
             m_whole.reserve(qsizetype(announced));
@@ -203,9 +206,13 @@ private:
 
 } // namespace
 
-ClientSession::ClientSession() : ClientSession(Options{}) {}
+ClientSession::ClientSession()
+    : ClientSession(Options{})
+{}
 
-ClientSession::ClientSession(Options options) : m_options(options) {}
+ClientSession::ClientSession(Options options)
+    : m_options(options)
+{}
 
 ClientSession::~ClientSession()
 {
@@ -233,7 +240,7 @@ void ClientSession::fail()
     m_connectionHandle = -1;
 }
 
-template<typename F>
+template <typename F>
 auto ClientSession::guarded(F &&f) -> decltype(f())
 {
     try {
@@ -254,9 +261,9 @@ void ClientSession::open(const QString &host, quint16 port, const QList<Connecti
     m_interrupted = false;
     guarded([&] {
         m_socket = std::make_unique<QTcpSocket>();
-        m_reader = std::make_unique<EnvelopeReader>(
-            m_options.sendHandshake ? EnvelopeReader::Handshake::ServerAck : EnvelopeReader::Handshake::None,
-            m_options.limits);
+        m_reader = std::make_unique<EnvelopeReader>(m_options.sendHandshake ? EnvelopeReader::Handshake::ServerAck
+                                                                            : EnvelopeReader::Handshake::None,
+                                                    m_options.limits);
         m_socket->connectToHost(host, port);
         // One wait: a timed-out wait gives up the attempt, so it cannot be sliced. The connect
         // limit is short; a cancel is noticed right after it.
@@ -267,10 +274,10 @@ void ClientSession::open(const QString &host, quint16 port, const QList<Connecti
                                     .arg(m_peer)
                                     .arg(m_options.connectTimeoutMs),
                                 LinkError::TimedOut, m_options.connectTimeoutMs);
-            const LinkError::Kind kind = e == QAbstractSocket::ConnectionRefusedError  ? LinkError::Refused
-                                         : e == QAbstractSocket::HostNotFoundError     ? LinkError::HostNotFound
-                                         : e == QAbstractSocket::RemoteHostClosedError ? LinkError::Closed
-                                                                                       : LinkError::Other;
+            const LinkError::Kind kind = e == QAbstractSocket::ConnectionRefusedError ? LinkError::Refused
+                : e == QAbstractSocket::HostNotFoundError                             ? LinkError::HostNotFound
+                : e == QAbstractSocket::RemoteHostClosedError                         ? LinkError::Closed
+                                                                                      : LinkError::Other;
             throw LinkError(QStringLiteral("Cannot connect to %1: %2").arg(m_peer, m_socket->errorString()), kind);
         }
         if (interrupted())
@@ -372,8 +379,8 @@ void ClientSession::receiveMore()
         if (m_socket->waitForReadyRead(int(std::min<qint64>(left, kSliceMs))))
             break;
         if (m_socket->error() != QAbstractSocket::SocketTimeoutError) {
-            if (m_socket->state() != QAbstractSocket::ConnectedState
-                || m_socket->error() == QAbstractSocket::RemoteHostClosedError)
+            if (m_socket->state() != QAbstractSocket::ConnectedState ||
+                m_socket->error() == QAbstractSocket::RemoteHostClosedError)
                 throw LinkError(QStringLiteral("The connection to %1 was closed").arg(m_peer), LinkError::Closed);
             throw LinkError(QStringLiteral("Cannot read from %1: %2").arg(m_peer, m_socket->errorString()));
         }
@@ -436,8 +443,8 @@ void ClientSession::sendNoReply(const Node &request)
 Command ClientSession::prepare(const QString &text, const QString &commandType)
 {
     return guarded([&] {
-        const Node reply = call(methodCall("prepare", {Node::integer(-1), Node::boolean(false), Node::string(commandType),
-                                                       Node::string(text)}));
+        const Node reply = call(methodCall(
+            "prepare", {Node::integer(-1), Node::boolean(false), Node::string(commandType), Node::string(text)}));
         const Node &r = resultArray(reply);
         const Node *handle = resultItem(r, "handle");
         if (!handle || !handle->isArray())
@@ -457,9 +464,9 @@ QByteArray ClientSession::fetchRest(qint64 commandHandle, qint64 row, int ordina
     StreamedField field(std::move(first), announced, m_options.maxFieldBytes);
     // Every chunk is asked for with the same request.
     const QByteArray request =
-        writeMessage(methodCall("more_blob", {Node::integer(commandHandle), Node::integer(++m_blobCounter),
-                                              Node::integer(row), Node::integer(ordinal), Node::boolean(isOutParam),
-                                              Node::integer(rowHandle)}));
+        writeMessage(methodCall("more_blob",
+                                {Node::integer(commandHandle), Node::integer(++m_blobCounter), Node::integer(row),
+                                 Node::integer(ordinal), Node::boolean(isOutParam), Node::integer(rowHandle)}));
     // With the field's size announced, the next few requests go out before their answers come,
     // as many as the bytes still to come surely need (a server's chunk is at most kBlobChunk), so
     // the server is never kept waiting for the client's turn. Otherwise one at a time.
@@ -562,8 +569,9 @@ ExecuteResult ClientSession::execute(Command &command, const QList<QVariant> &in
     }
     return guarded([&] {
         m_blobCounter = 0;
-        const Node request = methodCall(
-            "execute", {Node::object({{QStringLiteral("handle"), Node::array({Node::integer(command.handle)})}}),
+        const Node request =
+            methodCall("execute",
+                       {Node::object({{QStringLiteral("handle"), Node::array({Node::integer(command.handle)})}}),
                         Node::object({{QStringLiteral("data"), Node::blockWithCount(row.size(), row)}})});
         ensureOpen();
         drainStrayMessages();
@@ -602,7 +610,8 @@ ExecuteResult ClientSession::execute(Command &command, const QList<QVariant> &in
             for (int i = 0; i < command.params.size(); ++i) {
                 const ParamDesc &p = command.params[i];
                 if (fields.atEnd())
-                    throw ProtocolError(QStringLiteral("The reply row ends before parameter %1 (%2)").arg(i).arg(p.name));
+                    throw ProtocolError(
+                        QStringLiteral("The reply row ends before parameter %1 (%2)").arg(i).arg(p.name));
                 RawField f = fields.next();
                 if (p.type == Type::Table) {
                     if (!f.isNull() && readerIndex < result.readers.size())
@@ -695,8 +704,9 @@ qint64 ClientSession::readRows(Reader &reader, RowSink &sink)
                 decodeBlock(reader, sink);
             if (reader.finished)
                 break;
-            const Node reply = call(methodCall("next", {Node::integer(reader.rowHandle), Node::integer(reader.rowsRead),
-                                                        Node::integer(reader.commandHandle)}));
+            const Node reply = call(methodCall("next",
+                                               {Node::integer(reader.rowHandle), Node::integer(reader.rowsRead),
+                                                Node::integer(reader.commandHandle)}));
             const Node &d = dataBlock(reply);
             reader.pending = d.blockBytes();
             reader.pendingLast = d.isLastBlock();
@@ -741,8 +751,7 @@ void ClientSession::close()
             m_socket->write(writeMessage(methodCall("disconnect", {Node::integer(m_connectionHandle)})));
             m_socket->waitForBytesWritten(std::min(m_options.readTimeoutMs, 2000));
         }
-    } catch (...) {
-    }
+    } catch (...) {}
     if (!interrupted())
         m_socket->disconnectFromHost();
     if (!interrupted() && m_socket->state() != QAbstractSocket::UnconnectedState)

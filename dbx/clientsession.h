@@ -82,7 +82,7 @@ struct Reader
     // as servers send them; when the element is missing they come in the binary form
     // (decodeBinaryBcd in rowcodec.h).
     bool bcdAsText = true;
-    qint64 rowsRead = 0;  // rows delivered so far (the position sent with next)
+    qint64 rowsRead = 0;   // rows delivered so far (the position sent with next)
     bool finished = false; // the last block has been read
     bool started = false;  // the sink has been reset with the columns
     bool closed = false;
@@ -151,7 +151,7 @@ public:
     // Delivers every remaining row of the reader into `sink` (reset with the columns first, unless
     // rows of this reader were already delivered), paging with next. Returns the rows delivered.
     qint64 readRows(Reader &reader, RowSink &sink);
-    void closeReader(Reader &reader); // no reply expected
+    void closeReader(Reader &reader);    // no reply expected
     void closeCommand(Command &command); // no reply expected
     // Sends disconnect and closes the socket. Never throws.
     void close();
@@ -194,7 +194,8 @@ private:
     void answerCallback(const Node &callback);
     void decodeBlock(Reader &reader, RowSink &sink);
     void ensureOpen() const;
-    template<typename F> auto guarded(F &&f) -> decltype(f());
+    template <typename F>
+    auto guarded(F &&f) -> decltype(f());
     void fail(); // drops the socket after a framing or link failure
 
     Options m_options;
@@ -208,7 +209,7 @@ private:
     CallbackHandler m_callbackHandler;
     std::atomic<bool> m_interrupted = false;
     QDeadlineTimer m_greeting{QDeadlineTimer::Forever}; // while open() waits for the greeting
-    int m_unansweredCloses = 0; // reader_close/command_close sent since the last reply
+    int m_unansweredCloses = 0;                         // reader_close/command_close sent since the last reply
 };
 
 } // namespace dbx

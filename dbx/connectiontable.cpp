@@ -26,7 +26,9 @@ QString addressNetwork(const QHostAddress &address)
     return address.toString();
 }
 
-ConnectionTable::ConnectionTable(qsizetype unfinishedBudget) : m_budget(unfinishedBudget) {}
+ConnectionTable::ConnectionTable(qsizetype unfinishedBudget)
+    : m_budget(unfinishedBudget)
+{}
 
 ConnectionTable::EntryPtr ConnectionTable::admit(const QString &network, int perNetwork)
 {

@@ -40,7 +40,7 @@ public:
         friend class ConnectionTable;
         QString m_network;
         std::atomic<bool> m_closeRequested{false};
-        bool m_inCall = false;             // this and the next two under the table's lock
+        bool m_inCall = false; // this and the next two under the table's lock
         Clock::rep m_idleSince = 0;
         qsizetype m_unfinished = 0;
     };

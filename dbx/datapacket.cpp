@@ -31,24 +31,45 @@ using namespace dbx::packet;
 
 // How one column's values are read.
 enum class Field {
-    I8, I16, I32, I64, U8, U16, U32, U64,
-    Bool, F64, F32, Bcd, Date, Time, Stamp, DateTimeRecord,
-    AnsiFixed, AnsiVar, WideVar, BytesFixed, BytesVar, MemoVar, WideMemoVar,
+    I8,
+    I16,
+    I32,
+    I64,
+    U8,
+    U16,
+    U32,
+    U64,
+    Bool,
+    F64,
+    F32,
+    Bcd,
+    Date,
+    Time,
+    Stamp,
+    DateTimeRecord,
+    AnsiFixed,
+    AnsiVar,
+    WideVar,
+    BytesFixed,
+    BytesVar,
+    MemoVar,
+    WideMemoVar,
 };
 
 struct Plan
 {
     Field field;
-    int size;   // fixed: bytes; varying: width of the length prefix
+    int size; // fixed: bytes; varying: width of the length prefix
 };
 
 class Cursor
 {
 public:
     Cursor(const QByteArray &bytes)
-        : m_begin(reinterpret_cast<const uchar *>(bytes.constData())), m_p(m_begin), m_end(m_begin + bytes.size())
-    {
-    }
+        : m_begin(reinterpret_cast<const uchar *>(bytes.constData()))
+        , m_p(m_begin)
+        , m_end(m_begin + bytes.size())
+    {}
 
     [[noreturn]] void fail(const QString &what) const
     {
@@ -84,10 +105,14 @@ public:
     quint32 length(int width, const char *what)
     {
         switch (width) {
-        case 1: return u8(what);
-        case 2: return u16(what);
-        case 4: return u32(what);
-        default: fail(QStringLiteral("%1 has a length prefix of %2 bytes").arg(QLatin1String(what)).arg(width));
+        case 1:
+            return u8(what);
+        case 2:
+            return u16(what);
+        case 4:
+            return u32(what);
+        default:
+            fail(QStringLiteral("%1 has a length prefix of %2 bytes").arg(QLatin1String(what)).arg(width));
         }
     }
 
@@ -141,10 +166,16 @@ PacketProperty readProperty(Cursor &c, const CodePageTable &table)
     const bool isInt = base == PacketType::Int || base == PacketType::UInt;
     auto intAt = [&](const uchar *p) -> qint64 {
         switch (size) {
-        case 1: return base == PacketType::Int ? qint64(qint8(p[0])) : qint64(p[0]);
-        case 2: return base == PacketType::Int ? qint64(qFromLittleEndian<qint16>(p)) : qint64(qFromLittleEndian<quint16>(p));
-        case 4: return base == PacketType::Int ? qint64(qFromLittleEndian<qint32>(p)) : qint64(qFromLittleEndian<quint32>(p));
-        default: return qFromLittleEndian<qint64>(p);
+        case 1:
+            return base == PacketType::Int ? qint64(qint8(p[0])) : qint64(p[0]);
+        case 2:
+            return base == PacketType::Int ? qint64(qFromLittleEndian<qint16>(p))
+                                           : qint64(qFromLittleEndian<quint16>(p));
+        case 4:
+            return base == PacketType::Int ? qint64(qFromLittleEndian<qint32>(p))
+                                           : qint64(qFromLittleEndian<quint32>(p));
+        default:
+            return qFromLittleEndian<qint64>(p);
         }
     };
     const bool intSize = size == 1 || size == 2 || size == 4 || size == 8;
@@ -216,8 +247,8 @@ Plan planColumn(const Cursor &c, const PacketColumn &col, ColumnDesc *desc)
     const int size = col.size;
     const QString subtype = subtypeOf(col);
     desc->name = col.name;
-    desc->flags = ((col.attributes & PacketAttr::Required) ? 0 : 1) | ((col.attributes & PacketAttr::ReadOnly) ? 2 : 0)
-        | ((col.attributes & PacketAttr::Hidden) ? 0x40 : 0);
+    desc->flags = ((col.attributes & PacketAttr::Required) ? 0 : 1) |
+        ((col.attributes & PacketAttr::ReadOnly) ? 2 : 0) | ((col.attributes & PacketAttr::Hidden) ? 0x40 : 0);
     auto bad = [&]() -> Plan {
         c.fail(QStringLiteral("column \"%1\" has type %2 with size %3, which this reader does not know")
                    .arg(col.name)
@@ -237,11 +268,20 @@ Plan planColumn(const Cursor &c, const PacketColumn &col, ColumnDesc *desc)
         const bool s = base == PacketType::Int;
         desc->size = size;
         switch (size) {
-        case 1: desc->type = s ? Type::Int8 : Type::UInt8; return {s ? Field::I8 : Field::U8, 1};
-        case 2: desc->type = s ? Type::Int16 : Type::UInt16; return {s ? Field::I16 : Field::U16, 2};
-        case 4: desc->type = s ? Type::Int32 : Type::UInt32; return {s ? Field::I32 : Field::U32, 4};
-        case 8: desc->type = s ? Type::Int64 : Type::UInt64; return {s ? Field::I64 : Field::U64, 8};
-        default: return bad();
+        case 1:
+            desc->type = s ? Type::Int8 : Type::UInt8;
+            return {s ? Field::I8 : Field::U8, 1};
+        case 2:
+            desc->type = s ? Type::Int16 : Type::UInt16;
+            return {s ? Field::I16 : Field::U16, 2};
+        case 4:
+            desc->type = s ? Type::Int32 : Type::UInt32;
+            return {s ? Field::I32 : Field::U32, 4};
+        case 8:
+            desc->type = s ? Type::Int64 : Type::UInt64;
+            return {s ? Field::I64 : Field::U64, 8};
+        default:
+            return bad();
         }
     }
     case PacketType::Bool:
@@ -426,13 +466,27 @@ DataPacketInfo decodeDataPacket(const QByteArray &packet, RowSink &sink, const D
             }
             const Plan &plan = plans[size_t(i)];
             switch (plan.field) {
-            case Field::I8: sink.appendInt(i, qint8(*c.take(1, "value"))); break;
-            case Field::I16: sink.appendInt(i, qFromLittleEndian<qint16>(c.take(2, "value"))); break;
-            case Field::I32: sink.appendInt(i, qFromLittleEndian<qint32>(c.take(4, "value"))); break;
-            case Field::I64: sink.appendInt(i, qFromLittleEndian<qint64>(c.take(8, "value"))); break;
-            case Field::U8: sink.appendInt(i, *c.take(1, "value")); break;
-            case Field::U16: sink.appendInt(i, qFromLittleEndian<quint16>(c.take(2, "value"))); break;
-            case Field::U32: sink.appendInt(i, qFromLittleEndian<quint32>(c.take(4, "value"))); break;
+            case Field::I8:
+                sink.appendInt(i, qint8(*c.take(1, "value")));
+                break;
+            case Field::I16:
+                sink.appendInt(i, qFromLittleEndian<qint16>(c.take(2, "value")));
+                break;
+            case Field::I32:
+                sink.appendInt(i, qFromLittleEndian<qint32>(c.take(4, "value")));
+                break;
+            case Field::I64:
+                sink.appendInt(i, qFromLittleEndian<qint64>(c.take(8, "value")));
+                break;
+            case Field::U8:
+                sink.appendInt(i, *c.take(1, "value"));
+                break;
+            case Field::U16:
+                sink.appendInt(i, qFromLittleEndian<quint16>(c.take(2, "value")));
+                break;
+            case Field::U32:
+                sink.appendInt(i, qFromLittleEndian<quint32>(c.take(4, "value")));
+                break;
             case Field::U64: {
                 const quint64 u = qFromLittleEndian<quint64>(c.take(8, "value"));
                 if (u > quint64(std::numeric_limits<qint64>::max()))
@@ -449,8 +503,12 @@ DataPacketInfo decodeDataPacket(const QByteArray &packet, RowSink &sink, const D
                 sink.appendBool(i, any);
                 break;
             }
-            case Field::F64: sink.appendDouble(i, qFromLittleEndian<double>(c.take(8, "value"))); break;
-            case Field::F32: sink.appendDouble(i, double(qFromLittleEndian<float>(c.take(4, "value")))); break;
+            case Field::F64:
+                sink.appendDouble(i, qFromLittleEndian<double>(c.take(8, "value")));
+                break;
+            case Field::F32:
+                sink.appendDouble(i, double(qFromLittleEndian<float>(c.take(4, "value"))));
+                break;
             case Field::Bcd: {
                 QString decimal;
                 const char *error = nullptr;
@@ -478,7 +536,9 @@ DataPacketInfo decodeDataPacket(const QByteArray &packet, RowSink &sink, const D
                 if (!std::isfinite(total) || std::fabs(total) > 4.0e6 * double(kMsPerDay))
                     c.fail(QStringLiteral("date-time out of range"));
                 constexpr qint64 kDaysTo19700101 = kDaysTo18991230 + 25569;
-                sink.appendValue(i, QDateTime::fromMSecsSinceEpoch(qint64(std::llround(total)) - kDaysTo19700101 * kMsPerDay, Qt::UTC));
+                sink.appendValue(
+                    i,
+                    QDateTime::fromMSecsSinceEpoch(qint64(std::llround(total)) - kDaysTo19700101 * kMsPerDay, Qt::UTC));
                 break;
             }
             case Field::DateTimeRecord: {
@@ -486,13 +546,22 @@ DataPacketInfo decodeDataPacket(const QByteArray &packet, RowSink &sink, const D
                 auto part = [p](int i) { return int(qFromLittleEndian<quint16>(p + 2 * i)); };
                 const quint32 ms = qFromLittleEndian<quint32>(p + 12);
                 const QDate date(part(0), part(1), part(2));
-                if (part(0) < 1 || part(0) > 9999 || !date.isValid() || part(3) > 23 || part(4) > 59 || part(5) > 59 || ms > 999)
+                if (part(0) < 1 || part(0) > 9999 || !date.isValid() || part(3) > 23 || part(4) > 59 || part(5) > 59 ||
+                    ms > 999)
                     c.fail(QStringLiteral("date-time %1-%2-%3 %4:%5:%6.%7 is not valid")
-                               .arg(part(0)).arg(part(1)).arg(part(2)).arg(part(3)).arg(part(4)).arg(part(5)).arg(ms));
+                               .arg(part(0))
+                               .arg(part(1))
+                               .arg(part(2))
+                               .arg(part(3))
+                               .arg(part(4))
+                               .arg(part(5))
+                               .arg(ms));
                 sink.appendValue(i, QDateTime(date, QTime(part(3), part(4), part(5), int(ms)), Qt::UTC));
                 break;
             }
-            case Field::AnsiFixed: sink.appendText(i, single(c.take(plan.size, "value"), plan.size)); break;
+            case Field::AnsiFixed:
+                sink.appendText(i, single(c.take(plan.size, "value"), plan.size));
+                break;
             case Field::AnsiVar:
             case Field::MemoVar: {
                 const quint32 n = c.length(plan.size, "text length");

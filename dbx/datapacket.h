@@ -31,7 +31,6 @@
 #include <memory>
 #include <vector>
 
-
 namespace dbx {
 
 class DataPacketError : public Error
@@ -93,9 +92,9 @@ struct DataPacketInfo
 {
     int majorVersion = 0;
     int minorVersion = 0;
-    QList<PacketColumn> columns;        // as in the packet
-    QList<ColumnDesc> mapped;           // what the sink was given
-    QList<PacketProperty> properties;   // dataset properties (LCID, PRIMARY_KEY, CHANGE_LOG, …)
+    QList<PacketColumn> columns;      // as in the packet
+    QList<ColumnDesc> mapped;         // what the sink was given
+    QList<PacketProperty> properties; // dataset properties (LCID, PRIMARY_KEY, CHANGE_LOG, …)
     qint64 rowCount = 0;
     // The LCID dataset property, 0 when absent.
     int lcid() const;

@@ -23,7 +23,7 @@ class Out
 {
 public:
     QByteArray bytes;
-    template<class T>
+    template <class T>
     void le(T v)
     {
         char b[sizeof(T)];
@@ -45,16 +45,43 @@ public:
     }
 };
 
-enum class Enc { I8, I16, I32, I64, U8, U16, U32, U64, Bool, F64, F32, Bcd, Date, Time, Stamp, DateTimeRecord, Ansi, Wide, Bytes, Memo, WideMemo };
+enum class Enc {
+    I8,
+    I16,
+    I32,
+    I64,
+    U8,
+    U16,
+    U32,
+    U64,
+    Bool,
+    F64,
+    F32,
+    Bcd,
+    Date,
+    Time,
+    Stamp,
+    DateTimeRecord,
+    Ansi,
+    Wide,
+    Bytes,
+    Memo,
+    WideMemo
+};
 
 struct ColumnPlan
 {
-    ColumnPlan(Enc e, int type, int sz, const QString &sub = {}) : enc(e), packetType(type), size(sz), subtype(sub) {}
+    ColumnPlan(Enc e, int type, int sz, const QString &sub = {})
+        : enc(e)
+        , packetType(type)
+        , size(sz)
+        , subtype(sub)
+    {}
     Enc enc;
     int packetType;
     int size;
-    QString subtype; // SUBTYPE property, empty for none
-    int width = 0;   // WIDTH property, 0 for none
+    QString subtype;   // SUBTYPE property, empty for none
+    int width = 0;     // WIDTH property, 0 for none
     int decimals = -1; // DECIMALS property, -1 for none
 };
 
@@ -101,18 +128,30 @@ ColumnPlan planFor(const ColumnDesc &col, qsizetype textWidth)
 {
     auto intPlan = [](Enc e, bool s, int size) { return ColumnPlan{e, s ? PacketType::Int : PacketType::UInt, size}; };
     switch (col.type) {
-    case Type::Int8: return intPlan(Enc::I8, true, 1);
-    case Type::Int16: return intPlan(Enc::I16, true, 2);
-    case Type::Int32: return intPlan(Enc::I32, true, 4);
-    case Type::Int64: return intPlan(Enc::I64, true, 8);
-    case Type::UInt8: return intPlan(Enc::U8, false, 1);
-    case Type::UInt16: return intPlan(Enc::U16, false, 2);
-    case Type::UInt32: return intPlan(Enc::U32, false, 4);
-    case Type::UInt64: return intPlan(Enc::U64, false, 8);
-    case Type::Boolean: return {Enc::Bool, PacketType::Bool, 2};
-    case Type::Double: return {Enc::F64, PacketType::FloatIeee, 8};
-    case Type::Currency: return {Enc::F64, PacketType::FloatIeee, 8, QStringLiteral("Money")};
-    case Type::Single: return {Enc::F32, PacketType::Single, 4};
+    case Type::Int8:
+        return intPlan(Enc::I8, true, 1);
+    case Type::Int16:
+        return intPlan(Enc::I16, true, 2);
+    case Type::Int32:
+        return intPlan(Enc::I32, true, 4);
+    case Type::Int64:
+        return intPlan(Enc::I64, true, 8);
+    case Type::UInt8:
+        return intPlan(Enc::U8, false, 1);
+    case Type::UInt16:
+        return intPlan(Enc::U16, false, 2);
+    case Type::UInt32:
+        return intPlan(Enc::U32, false, 4);
+    case Type::UInt64:
+        return intPlan(Enc::U64, false, 8);
+    case Type::Boolean:
+        return {Enc::Bool, PacketType::Bool, 2};
+    case Type::Double:
+        return {Enc::F64, PacketType::FloatIeee, 8};
+    case Type::Currency:
+        return {Enc::F64, PacketType::FloatIeee, 8, QStringLiteral("Money")};
+    case Type::Single:
+        return {Enc::F32, PacketType::Single, 4};
     case Type::Bcd: {
         const int precision = col.precision > 0 ? std::min(col.precision, kBcdMaxDigits) : kBcdMaxDigits;
         ColumnPlan p{Enc::Bcd, PacketType::FmtBcd, bcdColumnSize(precision)};
@@ -120,10 +159,14 @@ ColumnPlan planFor(const ColumnDesc &col, qsizetype textWidth)
         p.decimals = std::clamp(col.scale, 0, precision);
         return p;
     }
-    case Type::Date: return {Enc::Date, PacketType::Date, 4};
-    case Type::Time: return {Enc::Time, PacketType::Time, 4};
-    case Type::DateTime: return {Enc::DateTimeRecord, PacketType::DateTime, kDateTimeRecordSize};
-    case Type::TimeStamp: return {Enc::Stamp, PacketType::TimeStamp, 8};
+    case Type::Date:
+        return {Enc::Date, PacketType::Date, 4};
+    case Type::Time:
+        return {Enc::Time, PacketType::Time, 4};
+    case Type::DateTime:
+        return {Enc::DateTimeRecord, PacketType::DateTime, kDateTimeRecordSize};
+    case Type::TimeStamp:
+        return {Enc::Stamp, PacketType::TimeStamp, 8};
     case Type::AnsiString:
     case Type::WideString: {
         const bool wide = col.type == Type::WideString;
@@ -155,7 +198,9 @@ ColumnPlan planFor(const ColumnDesc &col, qsizetype textWidth)
         return {Enc::Bytes, PacketType::Bytes | PacketType::Varying, 4, QStringLiteral("Binary")};
     }
     default:
-        fail(QStringLiteral("column \"%1\" has type %2, which a data packet does not carry").arg(col.name).arg(col.type));
+        fail(QStringLiteral("column \"%1\" has type %2, which a data packet does not carry")
+                 .arg(col.name)
+                 .arg(col.type));
     }
 }
 
@@ -171,13 +216,27 @@ qint64 toInteger(const QVariant &v, const QString &column, qint64 lo, qint64 hi)
 void writeValue(Out &o, const ColumnPlan &p, const QVariant &v, const QString &column, int codePage)
 {
     switch (p.enc) {
-    case Enc::I8: o.le(qint8(toInteger(v, column, -128, 127))); break;
-    case Enc::I16: o.le(qint16(toInteger(v, column, -32768, 32767))); break;
-    case Enc::I32: o.le(qint32(toInteger(v, column, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()))); break;
-    case Enc::I64: o.le(toInteger(v, column, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max())); break;
-    case Enc::U8: o.le(quint8(toInteger(v, column, 0, 0xFF))); break;
-    case Enc::U16: o.le(quint16(toInteger(v, column, 0, 0xFFFF))); break;
-    case Enc::U32: o.le(quint32(toInteger(v, column, 0, 0xFFFFFFFFLL))); break;
+    case Enc::I8:
+        o.le(qint8(toInteger(v, column, -128, 127)));
+        break;
+    case Enc::I16:
+        o.le(qint16(toInteger(v, column, -32768, 32767)));
+        break;
+    case Enc::I32:
+        o.le(qint32(toInteger(v, column, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())));
+        break;
+    case Enc::I64:
+        o.le(toInteger(v, column, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()));
+        break;
+    case Enc::U8:
+        o.le(quint8(toInteger(v, column, 0, 0xFF)));
+        break;
+    case Enc::U16:
+        o.le(quint16(toInteger(v, column, 0, 0xFFFF)));
+        break;
+    case Enc::U32:
+        o.le(quint32(toInteger(v, column, 0, 0xFFFFFFFFLL)));
+        break;
     case Enc::U64: {
         bool ok = false;
         const quint64 u = v.toULongLong(&ok);
@@ -186,7 +245,9 @@ void writeValue(Out &o, const ColumnPlan &p, const QVariant &v, const QString &c
         o.le(u);
         break;
     }
-    case Enc::Bool: o.le(quint16(v.toBool() ? 1 : 0)); break;
+    case Enc::Bool:
+        o.le(quint16(v.toBool() ? 1 : 0));
+        break;
     case Enc::F64:
     case Enc::F32: {
         bool ok = false;
@@ -205,7 +266,9 @@ void writeValue(Out &o, const ColumnPlan &p, const QVariant &v, const QString &c
         if (!textToBcd(text, &rec))
             fail(QStringLiteral("value \"%1\" of column \"%2\" is not a decimal").arg(text, column));
         if (quint8(rec.at(0)) > p.width)
-            fail(QStringLiteral("value \"%1\" has more digits than column \"%2\" holds (%3)").arg(text, column).arg(p.width));
+            fail(QStringLiteral("value \"%1\" has more digits than column \"%2\" holds (%3)")
+                     .arg(text, column)
+                     .arg(p.width));
         o.raw(rec);
         break;
     }
@@ -285,7 +348,9 @@ struct DataPacketWriter::State
     qint64 rows = 0;
 };
 
-DataPacketWriter::DataPacketWriter(const DataPacketEncodeOptions &options) : m_options(options) {}
+DataPacketWriter::DataPacketWriter(const DataPacketEncodeOptions &options)
+    : m_options(options)
+{}
 
 DataPacketWriter::~DataPacketWriter() = default;
 
@@ -373,7 +438,7 @@ DataPacketWriter::State &DataPacketWriter::beginField(int column)
 {
     State &st = state();
     if (column == 0 && st.next == 0) { // a new record: status, then the null flags
-        st.o.u8(0); // unmodified
+        st.o.u8(0);                    // unmodified
         st.flagsAt = st.o.bytes.size();
         st.o.bytes.append(st.flagBytes, '\0');
     }
@@ -400,15 +465,39 @@ void DataPacketWriter::appendInt(int column, qint64 v)
             fail(QStringLiteral("value \"%1\" does not fit column \"%2\"").arg(v).arg(name));
     };
     switch (p.enc) {
-    case Enc::I8: within(-128, 127); o.le(qint8(v)); return;
-    case Enc::I16: within(-32768, 32767); o.le(qint16(v)); return;
-    case Enc::I32: within(std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()); o.le(qint32(v)); return;
-    case Enc::I64: o.le(v); return;
-    case Enc::U8: within(0, 0xFF); o.le(quint8(v)); return;
-    case Enc::U16: within(0, 0xFFFF); o.le(quint16(v)); return;
-    case Enc::U32: within(0, 0xFFFFFFFFLL); o.le(quint32(v)); return;
-    case Enc::F64: o.le(double(v)); return;
-    default: writeValue(o, p, QVariant(v), name, m_options.codePage); return;
+    case Enc::I8:
+        within(-128, 127);
+        o.le(qint8(v));
+        return;
+    case Enc::I16:
+        within(-32768, 32767);
+        o.le(qint16(v));
+        return;
+    case Enc::I32:
+        within(std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+        o.le(qint32(v));
+        return;
+    case Enc::I64:
+        o.le(v);
+        return;
+    case Enc::U8:
+        within(0, 0xFF);
+        o.le(quint8(v));
+        return;
+    case Enc::U16:
+        within(0, 0xFFFF);
+        o.le(quint16(v));
+        return;
+    case Enc::U32:
+        within(0, 0xFFFFFFFFLL);
+        o.le(quint32(v));
+        return;
+    case Enc::F64:
+        o.le(double(v));
+        return;
+    default:
+        writeValue(o, p, QVariant(v), name, m_options.codePage);
+        return;
     }
 }
 

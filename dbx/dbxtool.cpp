@@ -38,11 +38,20 @@ struct BadInput
 const std::map<QString, int> &toolTypes()
 {
     static const std::map<QString, int> types = {
-        {"int32", Type::Int32},       {"int64", Type::Int64},         {"double", Type::Double},
-        {"single", Type::Single},     {"bool", Type::Boolean},        {"widestring", Type::WideString},
-        {"ansistring", Type::AnsiString}, {"bcd", Type::Bcd},         {"binarybcd", kBinaryBcd},
-        {"date", Type::Date},         {"time", Type::Time},           {"timestamp", Type::TimeStamp},
-        {"json", Type::JsonValue},    {"null", Type::Unknown},
+        {"int32", Type::Int32},
+        {"int64", Type::Int64},
+        {"double", Type::Double},
+        {"single", Type::Single},
+        {"bool", Type::Boolean},
+        {"widestring", Type::WideString},
+        {"ansistring", Type::AnsiString},
+        {"bcd", Type::Bcd},
+        {"binarybcd", kBinaryBcd},
+        {"date", Type::Date},
+        {"time", Type::Time},
+        {"timestamp", Type::TimeStamp},
+        {"json", Type::JsonValue},
+        {"null", Type::Unknown},
     };
     return types;
 }
@@ -50,32 +59,58 @@ const std::map<QString, int> &toolTypes()
 QString typeName(int type)
 {
     switch (type) {
-    case Type::AnsiString: return "ansistring";
-    case Type::Date: return "date";
-    case Type::Blob: return "blob";
-    case Type::Boolean: return "bool";
-    case Type::Int16: return "int16";
-    case Type::Int32: return "int32";
-    case Type::Double: return "double";
-    case Type::Bcd: return "bcd";
-    case Type::Bytes: return "bytes";
-    case Type::Time: return "time";
-    case Type::DateTime: return "datetime";
-    case Type::UInt16: return "uint16";
-    case Type::UInt32: return "uint32";
-    case Type::VarBytes: return "varbytes";
-    case Type::Int64: return "int64";
-    case Type::UInt64: return "uint64";
-    case Type::TimeStamp: return "timestamp";
-    case Type::Currency: return "currency";
-    case Type::WideString: return "widestring";
-    case Type::Single: return "single";
-    case Type::Int8: return "int8";
-    case Type::UInt8: return "uint8";
-    case Type::BinaryBlob: return "stream";
-    case Type::Variant: return "variant";
-    case Type::JsonValue: return "json";
-    default: return QStringLiteral("type%1").arg(type);
+    case Type::AnsiString:
+        return "ansistring";
+    case Type::Date:
+        return "date";
+    case Type::Blob:
+        return "blob";
+    case Type::Boolean:
+        return "bool";
+    case Type::Int16:
+        return "int16";
+    case Type::Int32:
+        return "int32";
+    case Type::Double:
+        return "double";
+    case Type::Bcd:
+        return "bcd";
+    case Type::Bytes:
+        return "bytes";
+    case Type::Time:
+        return "time";
+    case Type::DateTime:
+        return "datetime";
+    case Type::UInt16:
+        return "uint16";
+    case Type::UInt32:
+        return "uint32";
+    case Type::VarBytes:
+        return "varbytes";
+    case Type::Int64:
+        return "int64";
+    case Type::UInt64:
+        return "uint64";
+    case Type::TimeStamp:
+        return "timestamp";
+    case Type::Currency:
+        return "currency";
+    case Type::WideString:
+        return "widestring";
+    case Type::Single:
+        return "single";
+    case Type::Int8:
+        return "int8";
+    case Type::UInt8:
+        return "uint8";
+    case Type::BinaryBlob:
+        return "stream";
+    case Type::Variant:
+        return "variant";
+    case Type::JsonValue:
+        return "json";
+    default:
+        return QStringLiteral("type%1").arg(type);
     }
 }
 
@@ -192,8 +227,9 @@ int encodeCommand(const QStringList &args, QByteArray &out)
         const QVariant v = parseValue(type, args[2]);
         const QByteArray rest = writeValue(field, type, 0, v, 0xFFFF);
         if (!rest.isEmpty())
-            throw BadInput{QStringLiteral("The value is too long for one field (%1 bytes would follow through more_blob)")
-                               .arg(rest.size())};
+            throw BadInput{
+                QStringLiteral("The value is too long for one field (%1 bytes would follow through more_blob)")
+                    .arg(rest.size())};
     }
     out += hexLine(field);
     return 0;
@@ -225,7 +261,8 @@ int decodeCommand(const QStringList &args, QByteArray &out)
         return 0;
     }
     if (needsMoreBlob(f, type))
-        throw BadInput{QStringLiteral("The field goes on through more_blob; %1 bytes are inline").arg(f.payload.size())};
+        throw BadInput{
+            QStringLiteral("The field goes on through more_blob; %1 bytes are inline").arg(f.payload.size())};
     out += formatValue(decodeValue(type, 0, f), " ").toUtf8() + '\n';
     return 0;
 }
@@ -268,7 +305,9 @@ int messagesCommand(const QStringList &args, QByteArray &out)
     if (reader.buffered() > 0) {
         QByteArray rest = stream.right(reader.buffered());
         if (!rest.trimmed().isEmpty())
-            throw BadInput{QStringLiteral("The stream ends inside message %1 (%2 bytes left)").arg(count + 1).arg(reader.buffered())};
+            throw BadInput{QStringLiteral("The stream ends inside message %1 (%2 bytes left)")
+                               .arg(count + 1)
+                               .arg(reader.buffered())};
     }
     return 0;
 }
@@ -285,7 +324,9 @@ QString csvField(const QString &s)
 class CsvSink : public RowSink
 {
 public:
-    explicit CsvSink(QByteArray &out) : m_out(out) {}
+    explicit CsvSink(QByteArray &out)
+        : m_out(out)
+    {}
     void reset(const QList<ColumnDesc> &columns) override
     {
         QStringList header;
@@ -336,9 +377,10 @@ int runDbxTool(const QStringList &args, QByteArray &out, QByteArray &err)
 {
     const QString command = args.value(0);
     const bool typed = command == QLatin1String("encode") || command == QLatin1String("decode");
-    const bool usageOk = (command == QLatin1String("encode") && (args.size() == 3 || (args.size() == 2 && args[1] == "null")))
-                         || (command == QLatin1String("decode") && args.size() >= 3)
-                         || ((command == QLatin1String("messages") || command == QLatin1String("packet")) && args.size() == 2);
+    const bool usageOk =
+        (command == QLatin1String("encode") && (args.size() == 3 || (args.size() == 2 && args[1] == "null"))) ||
+        (command == QLatin1String("decode") && args.size() >= 3) ||
+        ((command == QLatin1String("messages") || command == QLatin1String("packet")) && args.size() == 2);
     if (!usageOk || (typed && !toolTypes().count(args[1]))) {
         if (typed && args.size() > 1 && !toolTypes().count(args[1]))
             err += "dbxtool: unknown TYPE " + args[1].toUtf8() + "\n";

@@ -29,7 +29,10 @@ QString byteText(char c)
     const auto u = quint8(c);
     if (u >= 0x21 && u < 0x7F)
         return QStringLiteral("'%1'").arg(QChar(u));
-    return QStringLiteral("0x%1").arg(u, 2, 16, QChar(u'0')).toUpper().replace(QLatin1String("0X"), QLatin1String("0x"));
+    return QStringLiteral("0x%1")
+        .arg(u, 2, 16, QChar(u'0'))
+        .toUpper()
+        .replace(QLatin1String("0X"), QLatin1String("0x"));
 }
 
 // The receive buffer is kept between messages up to this size.
@@ -45,7 +48,9 @@ constexpr qsizetype kKeptBufferBytes = 1 << 20;
 class MessageParser
 {
 public:
-    explicit MessageParser(const EnvelopeLimits &limits) : lim(limits) {}
+    explicit MessageParser(const EnvelopeLimits &limits)
+        : lim(limits)
+    {}
 
     // Parses on over `size` bytes from the message's start (the same bytes as before, and more).
     // True when the message is complete; false when more bytes are needed: at least needed() in all.
@@ -98,7 +103,8 @@ private:
         if (stack.empty()) {
             const char c = peek();
             if (c != '{')
-                throw ProtocolError(QStringLiteral("Expected '{' at the start of a message, found %1").arg(byteText(c)));
+                throw ProtocolError(
+                    QStringLiteral("Expected '{' at the start of a message, found %1").arg(byteText(c)));
             ++pos;
             open(Node::object(), State::ObjectFirst, 1);
             return;
@@ -252,7 +258,8 @@ private:
         const char after = peek();
         ++pos;
         if (after != ']' && after != ',')
-            throw ProtocolError(QStringLiteral("Expected ']' after %1 block bytes, found %2").arg(size).arg(byteText(after)));
+            throw ProtocolError(
+                QStringLiteral("Expected ']' after %1 block bytes, found %2").arg(size).arg(byteText(after)));
         f.node = Node::blockWithCount(count, QByteArray(d + bytesAt, size), form);
         if (after == ']')
             close();
@@ -292,8 +299,8 @@ private:
         if (f.state == State::ObjectValue) {
             // In the message's own object, an "error" member holding an object as its first member
             // ends the message at that object's '}'.
-            const bool endsError = stack.size() == 1 && f.node.members().empty() && f.name == QLatin1String("error") &&
-                                   v.isObject();
+            const bool endsError =
+                stack.size() == 1 && f.node.members().empty() && f.name == QLatin1String("error") && v.isObject();
             f.node.members().emplace_back(std::move(f.name), std::move(v));
             f.name.clear();
             f.state = State::ObjectNext;
@@ -413,14 +420,30 @@ private:
             }
             const char e = d[p++];
             switch (e) {
-            case '"': s += u'"'; break;
-            case '\\': s += u'\\'; break;
-            case '/': s += u'/'; break;
-            case 'b': s += u'\b'; break;
-            case 'f': s += u'\f'; break;
-            case 'n': s += u'\n'; break;
-            case 'r': s += u'\r'; break;
-            case 't': s += u'\t'; break;
+            case '"':
+                s += u'"';
+                break;
+            case '\\':
+                s += u'\\';
+                break;
+            case '/':
+                s += u'/';
+                break;
+            case 'b':
+                s += u'\b';
+                break;
+            case 'f':
+                s += u'\f';
+                break;
+            case 'n':
+                s += u'\n';
+                break;
+            case 'r':
+                s += u'\r';
+                break;
+            case 't':
+                s += u'\t';
+                break;
             case 'u': {
                 if (p + 4 > i)
                     throw ProtocolError(QStringLiteral("Short \\u escape in a string"));
@@ -446,8 +469,8 @@ private:
     const EnvelopeLimits lim;
     const char *d = nullptr;
     qsizetype end = 0;
-    qsizetype pos = 0;        // the next byte to read
-    qsizetype mark = 0;       // where the token being read starts
+    qsizetype pos = 0;  // the next byte to read
+    qsizetype mark = 0; // where the token being read starts
     qsizetype m_needed = 0;
     qsizetype scanBegin = -1; // the string whose closing quote is being looked for, and how far
     qsizetype scanAt = 0;
@@ -461,8 +484,7 @@ private:
 EnvelopeReader::EnvelopeReader(Handshake handshake, EnvelopeLimits limits)
     : m_handshake(handshake)
     , m_limits(limits)
-{
-}
+{}
 
 EnvelopeReader::~EnvelopeReader() = default;
 EnvelopeReader::EnvelopeReader(EnvelopeReader &&) noexcept = default;
@@ -498,7 +520,8 @@ bool EnvelopeReader::settleHandshake()
     const QByteArray got = m_buffer.mid(m_pos, handshake::kLength);
     const QByteArray want = m_handshake == Handshake::ServerAck ? handshake::serverAck() : handshake::clientHello();
     if (got != want)
-        throw ProtocolError(QStringLiteral("Unexpected handshake bytes %1").arg(QString::fromLatin1(got.toHex(' ').toUpper())));
+        throw ProtocolError(
+            QStringLiteral("Unexpected handshake bytes %1").arg(QString::fromLatin1(got.toHex(' ').toUpper())));
     m_pos += handshake::kLength;
     m_handshakeSeen = true;
     m_handshakeDecided = true;
@@ -517,7 +540,8 @@ std::optional<Node> EnvelopeReader::take()
         if (m_afterError) {
             // Skip a closing brace a peer may have written after an error reply.
             qsizetype p = m_pos;
-            while (p < m_buffer.size() && (m_buffer[p] == ' ' || m_buffer[p] == '\r' || m_buffer[p] == '\n' || m_buffer[p] == '\t'))
+            while (p < m_buffer.size() &&
+                   (m_buffer[p] == ' ' || m_buffer[p] == '\r' || m_buffer[p] == '\n' || m_buffer[p] == '\t'))
                 ++p;
             if (p >= m_buffer.size())
                 return std::nullopt;

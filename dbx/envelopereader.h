@@ -28,19 +28,19 @@ class MessageParser;
 
 struct EnvelopeLimits
 {
-    int maxDepth = 64;                           // nesting of objects and arrays
-    qsizetype maxStringBytes = 1 << 20;          // one string or number token, before unescaping
-    qsizetype maxBlockBytes = 16 << 20;          // |count| of one binary block
-    qsizetype maxMessageBytes = 64 << 20;        // one whole message
-    qsizetype maxNodes = 1 << 20;                // values in one message
+    int maxDepth = 64;                    // nesting of objects and arrays
+    qsizetype maxStringBytes = 1 << 20;   // one string or number token, before unescaping
+    qsizetype maxBlockBytes = 16 << 20;   // |count| of one binary block
+    qsizetype maxMessageBytes = 64 << 20; // one whole message
+    qsizetype maxNodes = 1 << 20;         // values in one message
 };
 
 class EnvelopeReader
 {
 public:
     enum class Handshake {
-        None,      // the stream starts with the first message
-        ServerAck, // client side: the stream must start with 06 00 00 00 00
+        None,        // the stream starts with the first message
+        ServerAck,   // client side: the stream must start with 06 00 00 00 00
         ClientHello, // server side: the stream may start with 05 05 05 05 05 (skipped when present)
     };
 
@@ -69,12 +69,12 @@ private:
     Handshake m_handshake;
     EnvelopeLimits m_limits;
     QByteArray m_buffer;
-    qsizetype m_pos = 0;          // start of the next message in m_buffer
-    qsizetype m_needed = 0;       // no parse is tried until the buffer holds this many bytes
+    qsizetype m_pos = 0;                     // start of the next message in m_buffer
+    qsizetype m_needed = 0;                  // no parse is tried until the buffer holds this many bytes
     std::unique_ptr<MessageParser> m_parser; // the message being read, kept between feeds
     bool m_handshakeSeen = false;
     bool m_handshakeDecided = false;
-    bool m_afterError = false;    // the previous message was an error reply
+    bool m_afterError = false; // the previous message was an error reply
     bool m_broken = false;
 };
 

@@ -7,8 +7,14 @@
 
 namespace dbx::handshake {
 
-inline QByteArray clientHello() { return QByteArray(5, '\x05'); }
-inline QByteArray serverAck() { return QByteArray("\x06\x00\x00\x00\x00", 5); }
+inline QByteArray clientHello()
+{
+    return QByteArray(5, '\x05');
+}
+inline QByteArray serverAck()
+{
+    return QByteArray("\x06\x00\x00\x00\x00", 5);
+}
 constexpr qsizetype kLength = 5;
 
 } // namespace dbx::handshake

@@ -62,8 +62,8 @@ public:
 
     // Objects.
     const std::vector<JsonMember> &members() const { return m_members; }
-    JsonValue &insert(const QString &name, JsonValue v); // appends (no replace); returns the added value
-    const JsonValue *find(const QString &name) const; // first member of that name, or nullptr
+    JsonValue &insert(const QString &name, JsonValue v);    // appends (no replace); returns the added value
+    const JsonValue *find(const QString &name) const;       // first member of that name, or nullptr
     const JsonValue &operator[](const QString &name) const; // a null value when absent
 
     qsizetype size() const; // elements or members; 0 for scalars
@@ -90,15 +90,41 @@ struct JsonMember
 };
 
 inline JsonValue::JsonValue(std::nullptr_t) {}
-inline JsonValue::JsonValue(bool b) : m_kind(Kind::Bool), m_bool(b) {}
-inline JsonValue::JsonValue(int i) : m_kind(Kind::Int), m_int(i) {}
-inline JsonValue::JsonValue(qint64 i) : m_kind(Kind::Int), m_int(i) {}
-inline JsonValue::JsonValue(double d) : m_kind(Kind::Double), m_double(d) {}
-inline JsonValue::JsonValue(const QString &s) : m_kind(Kind::String), m_string(s) {}
-inline JsonValue::JsonValue(const char *s) : m_kind(Kind::String), m_string(QString::fromUtf8(s)) {}
-inline JsonValue::JsonValue(Kind k) : m_kind(k) {}
-inline JsonValue JsonValue::array() { return JsonValue(Kind::Array); }
-inline JsonValue JsonValue::object() { return JsonValue(Kind::Object); }
+inline JsonValue::JsonValue(bool b)
+    : m_kind(Kind::Bool)
+    , m_bool(b)
+{}
+inline JsonValue::JsonValue(int i)
+    : m_kind(Kind::Int)
+    , m_int(i)
+{}
+inline JsonValue::JsonValue(qint64 i)
+    : m_kind(Kind::Int)
+    , m_int(i)
+{}
+inline JsonValue::JsonValue(double d)
+    : m_kind(Kind::Double)
+    , m_double(d)
+{}
+inline JsonValue::JsonValue(const QString &s)
+    : m_kind(Kind::String)
+    , m_string(s)
+{}
+inline JsonValue::JsonValue(const char *s)
+    : m_kind(Kind::String)
+    , m_string(QString::fromUtf8(s))
+{}
+inline JsonValue::JsonValue(Kind k)
+    : m_kind(k)
+{}
+inline JsonValue JsonValue::array()
+{
+    return JsonValue(Kind::Array);
+}
+inline JsonValue JsonValue::object()
+{
+    return JsonValue(Kind::Object);
+}
 
 // How JSON text is written.
 enum class JsonStyle {

@@ -15,9 +15,11 @@ class Parser
 {
 public:
     Parser(const QByteArray &text, const JsonLimits &limits)
-        : m_p(text.constData()), m_begin(text.constData()), m_end(text.constData() + text.size()), m_limits(limits)
-    {
-    }
+        : m_p(text.constData())
+        , m_begin(text.constData())
+        , m_end(text.constData() + text.size())
+        , m_limits(limits)
+    {}
 
     JsonValue document()
     {
@@ -173,14 +175,30 @@ private:
             const char e = m_p[1];
             m_p += 2;
             switch (e) {
-            case '"': out += QLatin1Char('"'); break;
-            case '\\': out += QLatin1Char('\\'); break;
-            case '/': out += QLatin1Char('/'); break;
-            case 'b': out += QLatin1Char('\b'); break;
-            case 'f': out += QLatin1Char('\f'); break;
-            case 'n': out += QLatin1Char('\n'); break;
-            case 'r': out += QLatin1Char('\r'); break;
-            case 't': out += QLatin1Char('\t'); break;
+            case '"':
+                out += QLatin1Char('"');
+                break;
+            case '\\':
+                out += QLatin1Char('\\');
+                break;
+            case '/':
+                out += QLatin1Char('/');
+                break;
+            case 'b':
+                out += QLatin1Char('\b');
+                break;
+            case 'f':
+                out += QLatin1Char('\f');
+                break;
+            case 'n':
+                out += QLatin1Char('\n');
+                break;
+            case 'r':
+                out += QLatin1Char('\r');
+                break;
+            case 't':
+                out += QLatin1Char('\t');
+                break;
             case 'u': {
                 if (m_end - m_p < 4)
                     fail("short \\u escape");
@@ -261,7 +279,8 @@ private:
 JsonValue parseJson(const QByteArray &text, const JsonLimits &limits)
 {
     if (text.size() > limits.maxBytes)
-        throw JsonError(QStringLiteral("JSON text of %1 bytes is over the limit of %2").arg(text.size()).arg(limits.maxBytes));
+        throw JsonError(
+            QStringLiteral("JSON text of %1 bytes is over the limit of %2").arg(text.size()).arg(limits.maxBytes));
     Parser p(text, limits);
     return p.document();
 }

@@ -13,7 +13,9 @@ namespace {
 class Writer
 {
 public:
-    explicit Writer(JsonStyle style) : m_style(style) {}
+    explicit Writer(JsonStyle style)
+        : m_style(style)
+    {}
 
     void value(const JsonValue &v)
     {
@@ -124,14 +126,29 @@ private:
     bool escapeCommon(char16_t c)
     {
         switch (c) {
-        case '"': m_out += "\\\""; return true;
-        case '\\': m_out += "\\\\"; return true;
-        case '\b': m_out += "\\b"; return true;
-        case '\f': m_out += "\\f"; return true;
-        case '\n': m_out += "\\n"; return true;
-        case '\r': m_out += "\\r"; return true;
-        case '\t': m_out += "\\t"; return true;
-        default: return false;
+        case '"':
+            m_out += "\\\"";
+            return true;
+        case '\\':
+            m_out += "\\\\";
+            return true;
+        case '\b':
+            m_out += "\\b";
+            return true;
+        case '\f':
+            m_out += "\\f";
+            return true;
+        case '\n':
+            m_out += "\\n";
+            return true;
+        case '\r':
+            m_out += "\\r";
+            return true;
+        case '\t':
+            m_out += "\\t";
+            return true;
+        default:
+            return false;
         }
     }
 

@@ -46,9 +46,12 @@ public:
     using Error::Error;
 };
 
-template<class T>
-concept Marshallable = requires(const T &c, T &m, FieldWriter &w, FieldReader &r) {
-    { T::marshalType() } -> std::convertible_to<QString>;
+template <class T>
+concept Marshallable = requires(const T &c, T &m, FieldWriter &w, FieldReader &r)
+{
+    {
+        T::marshalType()
+        } -> std::convertible_to<QString>;
     c.marshalFields(w);
     m.unmarshalFields(r);
 };
@@ -62,10 +65,13 @@ QDateTime dayNumberToDateTime(double days); // invalid QDateTime for a NaN/infin
 class Marshaller
 {
 public:
-    template<Marshallable T>
+    template <Marshallable T>
     JsonValue marshal(const T *object);
-    template<Marshallable T>
-    JsonValue marshal(const T &object) { return marshal(&object); }
+    template <Marshallable T>
+    JsonValue marshal(const T &object)
+    {
+        return marshal(&object);
+    }
 
 private:
     friend class FieldWriter;
@@ -78,7 +84,10 @@ private:
 class FieldWriter
 {
 public:
-    FieldWriter(Marshaller &m, JsonValue &fields) : m_marshaller(m), m_fields(fields) {}
+    FieldWriter(Marshaller &m, JsonValue &fields)
+        : m_marshaller(m)
+        , m_fields(fields)
+    {}
 
     void write(const QString &name, qint32 v) { m_fields.insert(name, JsonValue(qint64(v))); }
     void write(const QString &name, qint64 v) { m_fields.insert(name, JsonValue(v)); }
@@ -89,10 +98,13 @@ public:
     // An enumeration by its name; `names` lists the names in ordinal order.
     void writeEnum(const QString &name, int ordinal, const QStringList &names);
 
-    template<Marshallable T>
-    void writeObject(const QString &name, const T *object) { m_fields.insert(name, m_marshaller.marshal(object)); }
+    template <Marshallable T>
+    void writeObject(const QString &name, const T *object)
+    {
+        m_fields.insert(name, m_marshaller.marshal(object));
+    }
 
-    template<class E>
+    template <class E>
     void writeArray(const QString &name, const QList<E> &values)
     {
         JsonValue a = JsonValue::array();
@@ -117,7 +129,7 @@ class Unmarshaller
 {
 public:
     // null → std::nullopt; otherwise the object (type checked) or MarshalError.
-    template<Marshallable T>
+    template <Marshallable T>
     std::optional<T> unmarshal(const JsonValue &json);
 
 private:
@@ -135,7 +147,10 @@ class FieldReader
 {
 public:
     FieldReader(Unmarshaller &u, const JsonValue &fields, const QString &type)
-        : m_unmarshaller(u), m_fields(fields), m_type(type) {}
+        : m_unmarshaller(u)
+        , m_fields(fields)
+        , m_type(type)
+    {}
 
     // Each returns false (leaving `out` as it is) when the field is missing.
     bool read(const QString &name, qint32 &out) { return readScalar(name, out); }
@@ -146,7 +161,7 @@ public:
     bool readDate(const QString &name, QDateTime &out);
     bool readEnum(const QString &name, int &ordinal, const QStringList &names);
 
-    template<Marshallable T>
+    template <Marshallable T>
     bool readObject(const QString &name, std::optional<T> &out)
     {
         const JsonValue *v = m_fields.find(name);
@@ -157,7 +172,7 @@ public:
     }
 
     // A JSON array (null reads as an empty array). Elements that are objects must not be null.
-    template<class E>
+    template <class E>
     bool readArray(const QString &name, QList<E> &out)
     {
         const JsonValue *v = m_fields.find(name);
@@ -194,7 +209,7 @@ private:
     void convert(const JsonValue &v, const QString &name, double &out) const;
     void convert(const JsonValue &v, const QString &name, bool &out) const;
     void convert(const JsonValue &v, const QString &name, QString &out) const;
-    template<class X>
+    template <class X>
     bool readScalar(const QString &name, X &out)
     {
         const JsonValue *v = m_fields.find(name);
@@ -210,7 +225,7 @@ private:
 
 // ---- templates --------------------------------------------------------------------------------
 
-template<Marshallable T>
+template <Marshallable T>
 JsonValue Marshaller::marshal(const T *object)
 {
     if (!object)
@@ -223,7 +238,7 @@ JsonValue Marshaller::marshal(const T *object)
     return result;
 }
 
-template<Marshallable T>
+template <Marshallable T>
 std::optional<T> Unmarshaller::unmarshal(const JsonValue &json)
 {
     if (json.isNull())
@@ -243,14 +258,14 @@ std::optional<T> Unmarshaller::unmarshal(const JsonValue &json)
 }
 
 // Convenience: one object as one message.
-template<Marshallable T>
+template <Marshallable T>
 JsonValue toJson(const T &object)
 {
     Marshaller m;
     return m.marshal(&object);
 }
 
-template<Marshallable T>
+template <Marshallable T>
 std::optional<T> fromJson(const JsonValue &json)
 {
     Unmarshaller u;

@@ -171,7 +171,8 @@ QString Node::debugText() const
     case Kind::Object: {
         QString s = QStringLiteral("{");
         for (size_t i = 0; i < m_members.size(); ++i)
-            s += (i ? QStringLiteral(",") : QString()) + quoted(m_members[i].first) + u':' + m_members[i].second.debugText();
+            s += (i ? QStringLiteral(",") : QString()) + quoted(m_members[i].first) + u':' +
+                m_members[i].second.debugText();
         return s + u'}';
     }
     }

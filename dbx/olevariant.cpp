@@ -20,12 +20,17 @@ int valueWidth(quint32 vt)
 {
     switch (vt) {
     case VarType::Empty:
-    case VarType::Null: return 0;
+    case VarType::Null:
+        return 0;
     case VarType::I2:
-    case VarType::Bool: return 2;
-    case VarType::I4: return 4;
-    case VarType::R8: return 8;
-    default: return -1;
+    case VarType::Bool:
+        return 2;
+    case VarType::I4:
+        return 4;
+    case VarType::R8:
+        return 8;
+    default:
+        return -1;
     }
 }
 
@@ -130,11 +135,20 @@ OleVariant decode(const QByteArray &stream, bool borrowPacket)
             fail(QStringLiteral("value cut short"));
         const uchar *q = p + used;
         switch (v.varType) {
-        case VarType::I2: v.value = qint64(qFromLittleEndian<qint16>(q)); break;
-        case VarType::I4: v.value = qint64(qFromLittleEndian<qint32>(q)); break;
-        case VarType::R8: v.value = qFromLittleEndian<double>(q); break;
-        case VarType::Bool: v.value = qFromLittleEndian<quint16>(q) != 0; break;
-        default: break; // empty, null: no value
+        case VarType::I2:
+            v.value = qint64(qFromLittleEndian<qint16>(q));
+            break;
+        case VarType::I4:
+            v.value = qint64(qFromLittleEndian<qint32>(q));
+            break;
+        case VarType::R8:
+            v.value = qFromLittleEndian<double>(q);
+            break;
+        case VarType::Bool:
+            v.value = qFromLittleEndian<quint16>(q) != 0;
+            break;
+        default:
+            break; // empty, null: no value
         }
         used += width;
         break;
@@ -192,7 +206,9 @@ QByteArray encodeOleVariant(const OleVariant &v)
             out.append(b, 2);
             break;
         }
-        case VarType::I4: appendLe32(out, quint32(qint32(v.value.toLongLong()))); break;
+        case VarType::I4:
+            appendLe32(out, quint32(qint32(v.value.toLongLong())));
+            break;
         case VarType::R8: {
             char b[8];
             qToLittleEndian(v.value.toDouble(), b);

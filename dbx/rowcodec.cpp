@@ -472,8 +472,9 @@ QByteArray writeValue(QByteArray &row, int type, int subType, const QVariant &va
     case Type::WideString:
         return writeWideString(row, value.toString(), inlineLimit);
     case Type::AnsiString:
-        return writeBytes(row, value.typeId() == QMetaType::QByteArray ? value.toByteArray() : encodeAnsiText(value.toString()),
-                          inlineLimit);
+        return writeBytes(
+            row, value.typeId() == QMetaType::QByteArray ? value.toByteArray() : encodeAnsiText(value.toString()),
+            inlineLimit);
     case Type::Blob:
         if (subType == SubType::WideMemo || subType == SubType::Memo) {
             if (value.typeId() == QMetaType::QString)
@@ -778,7 +779,8 @@ QVariant decodeValue(int type, int subType, const RawField &f)
         bool ok = false;
         const double d = QString::fromLatin1(f.payload).toDouble(&ok);
         if (!ok)
-            throw ProtocolError(QStringLiteral("Bad currency text \"%1\"").arg(QString::fromLatin1(f.payload.left(40))));
+            throw ProtocolError(
+                QStringLiteral("Bad currency text \"%1\"").arg(QString::fromLatin1(f.payload.left(40))));
         return d;
     }
     case Type::Bcd:

@@ -136,7 +136,9 @@ class RowReader
 {
 public:
     // Keeps a (shared, not copied) reference to the bytes, so a temporary row is safe.
-    explicit RowReader(QByteArray row) : m_row(std::move(row)) {}
+    explicit RowReader(QByteArray row)
+        : m_row(std::move(row))
+    {}
     bool atEnd() const { return m_pos >= m_row.size(); }
     qsizetype position() const { return m_pos; }
     // The next field; throws ProtocolError when the row ends inside it or the header is unknown.
@@ -176,27 +178,51 @@ private:
 bool isNumericType(int type);
 // Whether the rest of this field of DBX type `type` still has to come through more_blob.
 bool needsMoreBlob(const FieldView &f, int type);
-inline bool needsMoreBlob(const RawField &f, int type) { return needsMoreBlob(f.view(), type); }
+inline bool needsMoreBlob(const RawField &f, int type)
+{
+    return needsMoreBlob(f.view(), type);
+}
 // The size the whole of a streamed field will have, when its first part tells it: a `08` header
 // announces it, and the stream of a Variant that holds a data packet starts with the packet's
 // length (kind byte 3, then 8 bytes LE; see olevariant.h). -1 when nothing tells. Only a hint for
 // reserving room: what arrives decides.
 qint64 announcedLength(const FieldView &f, int type);
 
-qint64 decodeSigned(const FieldView &f);    // throws on more than 8 bytes or out of range
-inline qint64 decodeSigned(const RawField &f) { return decodeSigned(f.view()); }
+qint64 decodeSigned(const FieldView &f); // throws on more than 8 bytes or out of range
+inline qint64 decodeSigned(const RawField &f)
+{
+    return decodeSigned(f.view());
+}
 quint64 decodeUnsigned(const FieldView &f); // throws on a negative value or more than 8 bytes
-inline quint64 decodeUnsigned(const RawField &f) { return decodeUnsigned(f.view()); }
+inline quint64 decodeUnsigned(const RawField &f)
+{
+    return decodeUnsigned(f.view());
+}
 bool decodeBoolean(const FieldView &f);
-inline bool decodeBoolean(const RawField &f) { return decodeBoolean(f.view()); }
+inline bool decodeBoolean(const RawField &f)
+{
+    return decodeBoolean(f.view());
+}
 double decodeDouble(const FieldView &f);
-inline double decodeDouble(const RawField &f) { return decodeDouble(f.view()); }
+inline double decodeDouble(const RawField &f)
+{
+    return decodeDouble(f.view());
+}
 float decodeSingle(const FieldView &f);
-inline float decodeSingle(const RawField &f) { return decodeSingle(f.view()); }
+inline float decodeSingle(const RawField &f)
+{
+    return decodeSingle(f.view());
+}
 QDate decodeDate(const FieldView &f);
-inline QDate decodeDate(const RawField &f) { return decodeDate(f.view()); }
+inline QDate decodeDate(const RawField &f)
+{
+    return decodeDate(f.view());
+}
 QTime decodeTime(const FieldView &f);
-inline QTime decodeTime(const RawField &f) { return decodeTime(f.view()); }
+inline QTime decodeTime(const RawField &f)
+{
+    return decodeTime(f.view());
+}
 QDateTime decodeTimeStamp(const RawField &f); // Qt::UTC, carrying the server's wall time
 QString decodeJson(const RawField &f);        // the JSON text
 // A Bcd/Currency field in the binary form a reader uses when its "fields" carry no BCD format
@@ -204,7 +230,10 @@ QString decodeJson(const RawField &f);        // the JSON text
 // which changes nothing in the value); then n magnitude bytes big-endian. Gives the exact decimal
 // text with `scale` places ("-12.50"), never going through a double. Throws ProtocolError.
 QString decodeBinaryBcd(const FieldView &f);
-inline QString decodeBinaryBcd(const RawField &f) { return decodeBinaryBcd(f.view()); }
+inline QString decodeBinaryBcd(const RawField &f)
+{
+    return decodeBinaryBcd(f.view());
+}
 
 // Decodes a complete field of DBX type `type` into the QVariant forms of RowSink (rowset.h):
 // null QVariant for null, qint64 for integers (quint64 for UInt64 above the qint64 range), bool,
@@ -305,6 +334,5 @@ inline void decodeInto(RowSink &sink, int column, int type, int subType, const F
     }
     decodeAnyInto(sink, column, type, subType, f);
 }
-
 
 } // namespace dbx

@@ -116,7 +116,8 @@ struct Server::State
         acceptor.onAccept = [this](qintptr d) { accept(d); };
         acceptor.setMaxPendingConnections(256);
         if (!acceptor.listen(address, wanted)) {
-            started->set_value(acceptor.errorString().isEmpty() ? QStringLiteral("cannot listen") : acceptor.errorString());
+            started->set_value(acceptor.errorString().isEmpty() ? QStringLiteral("cannot listen")
+                                                                : acceptor.errorString());
             return;
         }
         {
@@ -132,15 +133,22 @@ struct Server::State
     }
 };
 
-Server::Server(ServerOptions options) : d(std::make_shared<State>())
+Server::Server(ServerOptions options)
+    : d(std::make_shared<State>())
 {
     d->options = options;
     d->table = std::make_unique<ConnectionTable>(options.maxUnfinishedInputBytes);
 }
 
-Server::~Server() { stop(); }
+Server::~Server()
+{
+    stop();
+}
 
-MethodRegistry &Server::methods() { return d->registry; }
+MethodRegistry &Server::methods()
+{
+    return d->registry;
+}
 
 void Server::registerMethod(const QString &name, QList<ParamDesc> params, MethodHandler handler)
 {
@@ -213,6 +221,9 @@ int Server::connectionCount() const
     return d->open;
 }
 
-qsizetype Server::unfinishedInputBytes() const { return d->table->unfinished(); }
+qsizetype Server::unfinishedInputBytes() const
+{
+    return d->table->unfinished();
+}
 
 } // namespace dbx

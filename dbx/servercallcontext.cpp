@@ -6,7 +6,10 @@ namespace dbx {
 
 CallContext::CallContext(const ServerMethod &method, QVariantList values, const ConnectionInfo &connection,
                          CallbackTunnel *tunnel)
-    : m_method(method), m_values(std::move(values)), m_connection(connection), m_tunnel(tunnel)
+    : m_method(method)
+    , m_values(std::move(values))
+    , m_connection(connection)
+    , m_tunnel(tunnel)
 {
     m_values.resize(m_method.params.size());
 }
@@ -32,7 +35,10 @@ const QVariant &CallContext::value(int ordinal) const
     return m_values[ordinal];
 }
 
-bool CallContext::isNull(int ordinal) const { return value(ordinal).isNull(); }
+bool CallContext::isNull(int ordinal) const
+{
+    return value(ordinal).isNull();
+}
 
 namespace {
 [[noreturn]] void wrongKind(const ServerMethod &m, int ordinal, const char *kind)
@@ -102,7 +108,10 @@ void CallContext::set(int ordinal, const QVariant &value)
     m_values[ordinal] = value;
 }
 
-void CallContext::setReturn(const QVariant &value) { set(returnOrdinal(), value); }
+void CallContext::setReturn(const QVariant &value)
+{
+    set(returnOrdinal(), value);
+}
 
 void CallContext::setReader(int ordinal, ReaderPtr reader)
 {
@@ -112,6 +121,9 @@ void CallContext::setReader(int ordinal, ReaderPtr reader)
     m_readers.insert(ordinal, std::move(reader));
 }
 
-void CallContext::setReturnReader(ReaderPtr reader) { setReader(returnOrdinal(), std::move(reader)); }
+void CallContext::setReturnReader(ReaderPtr reader)
+{
+    setReader(returnOrdinal(), std::move(reader));
+}
 
 } // namespace dbx

@@ -25,7 +25,6 @@
 #include <QHash>
 #include <QVariantList>
 
-
 namespace dbx {
 
 // The push side of a connection: while a handler runs, the engine can carry callback frames
@@ -45,7 +44,7 @@ public:
 
 struct ConnectionInfo
 {
-    quint64 id = 0;                    // unique per accepted connection
+    quint64 id = 0; // unique per accepted connection
     QString peerAddress;
     QHash<QString, QString> properties; // as sent in "connect"
 };

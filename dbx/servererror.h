@@ -13,7 +13,11 @@ class ServerError : public std::runtime_error
 {
 public:
     explicit ServerError(const QString &message, const QString &name = QStringLiteral("Exception"), int code = 5)
-        : std::runtime_error(message.toStdString()), m_name(name), m_message(message), m_code(code) {}
+        : std::runtime_error(message.toStdString())
+        , m_name(name)
+        , m_message(message)
+        , m_code(code)
+    {}
     const QString &name() const { return m_name; }
     const QString &message() const { return m_message; }
     int code() const { return m_code; }

@@ -17,10 +17,22 @@ ParamDesc make(const QString &name, int type, int subType, int direction)
 }
 } // namespace
 
-ParamDesc inParam(const QString &name, int type, int subType) { return make(name, type, subType, Direction::In); }
-ParamDesc outParam(const QString &name, int type, int subType) { return make(name, type, subType, Direction::Out); }
-ParamDesc inOutParam(const QString &name, int type, int subType) { return make(name, type, subType, Direction::InOut); }
-ParamDesc returnParam(int type, int subType) { return make(kReturnParameterName, type, subType, Direction::Return); }
+ParamDesc inParam(const QString &name, int type, int subType)
+{
+    return make(name, type, subType, Direction::In);
+}
+ParamDesc outParam(const QString &name, int type, int subType)
+{
+    return make(name, type, subType, Direction::Out);
+}
+ParamDesc inOutParam(const QString &name, int type, int subType)
+{
+    return make(name, type, subType, Direction::InOut);
+}
+ParamDesc returnParam(int type, int subType)
+{
+    return make(kReturnParameterName, type, subType, Direction::Return);
+}
 
 bool ServerMethod::hasOutput() const
 {

@@ -34,7 +34,8 @@ class ListReader : public ReaderSource
 {
 public:
     ListReader(QList<ColumnDesc> columns, QList<QVariantList> rows)
-        : m_columns(std::move(columns)), m_rows(std::move(rows))
+        : m_columns(std::move(columns))
+        , m_rows(std::move(rows))
     {
         for (const QVariantList &row : std::as_const(m_rows))
             m_bytes += rowBytes(row);
@@ -76,7 +77,9 @@ class FunctionReader : public ReaderSource
 public:
     using Producer = std::function<bool(QVariantList &row)>;
     FunctionReader(QList<ColumnDesc> columns, Producer producer)
-        : m_columns(std::move(columns)), m_producer(std::move(producer)) {}
+        : m_columns(std::move(columns))
+        , m_producer(std::move(producer))
+    {}
     QList<ColumnDesc> columns() const override { return m_columns; }
     bool next(QVariantList &row) override { return m_producer(row); }
 

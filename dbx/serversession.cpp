@@ -69,12 +69,12 @@ bool isChunkable(int type)
 
 ServerSession::ServerSession(SessionLink &link, const MethodRegistry &registry, const std::atomic<bool> &stopping,
                              ConnectionInfo info, const ServerOptions &options)
-    : m_link(link),
-      m_registry(registry),
-      m_stopping(stopping),
-      m_info(std::move(info)),
-      m_options(options),
-      m_reader(EnvelopeReader::Handshake::ClientHello)
+    : m_link(link)
+    , m_registry(registry)
+    , m_stopping(stopping)
+    , m_info(std::move(info))
+    , m_options(options)
+    , m_reader(EnvelopeReader::Handshake::ClientHello)
 {
     m_sinceAccept.start();
 }
@@ -105,7 +105,7 @@ bool ServerSession::inputWithinLimits()
 bool ServerSession::messageOverdue() const
 {
     return m_options.messageDeadlineMs > 0 && m_messageStarted.isValid() &&
-           m_messageStarted.elapsed() > m_options.messageDeadlineMs;
+        m_messageStarted.elapsed() > m_options.messageDeadlineMs;
 }
 
 bool ServerSession::fill()
@@ -114,7 +114,8 @@ bool ServerSession::fill()
     idle.start();
     // Until its first whole message a connection has only a short while, however it trickles in.
     auto handshakeOver = [this] {
-        return !m_gotMessage && m_options.handshakeTimeoutMs > 0 && m_sinceAccept.elapsed() > m_options.handshakeTimeoutMs;
+        return !m_gotMessage && m_options.handshakeTimeoutMs > 0 &&
+            m_sinceAccept.elapsed() > m_options.handshakeTimeoutMs;
     };
     while (!m_stopping) {
         if (handshakeOver() || messageOverdue() || (m_entry && m_entry->closeRequested()))
@@ -168,7 +169,10 @@ void ServerSession::send(const QByteArray &bytes)
         throw LinkError(QStringLiteral("write failed"));
 }
 
-void ServerSession::send(const Node &message) { send(writeMessage(message)); }
+void ServerSession::send(const Node &message)
+{
+    send(writeMessage(message));
+}
 
 void ServerSession::sendError(const QString &name, const QString &message, int code)
 {
@@ -206,8 +210,7 @@ void ServerSession::run()
         } catch (const FramingError &e) {
             try {
                 sendError(QStringLiteral("TDBXError"), e.message());
-            } catch (...) {
-            }
+            } catch (...) {}
             return;
         } catch (...) {
             return; // link gone
@@ -256,7 +259,8 @@ void ServerSession::onConnect(const Node &params)
             if (m_info.properties.size() >= ServerLimits::kMaxConnectProperties)
                 break;
             const QString text = value.isString() ? value.toString() : QString::fromLatin1(value.numberText());
-            if (key.size() <= ServerLimits::kMaxConnectPropertyChars && text.size() <= ServerLimits::kMaxConnectPropertyChars)
+            if (key.size() <= ServerLimits::kMaxConnectPropertyChars &&
+                text.size() <= ServerLimits::kMaxConnectPropertyChars)
                 m_info.properties.insert(key, text);
         }
     }
@@ -292,9 +296,10 @@ void ServerSession::onPrepare(const Node &params)
         descs.push_back(Node::array({Node::integer(p.type), Node::integer(p.subType), Node::integer(p.direction),
                                      Node::integer(p.precision), Node::integer(p.scale), Node::string(p.name),
                                      Node::integer(p.childPosition), Node::integer(p.size), Node::integer(p.flags)}));
-    send(resultMessage({Node::object({{QStringLiteral("handle"), Node::array({Node::integer(handle)})}}),
-                        Node::object({{QStringLiteral("fields"), Node::array({Node::integer(0), Node::boolean(false)})}}),
-                        Node::object({{QStringLiteral("parameters"), Node::array(std::move(descs))}})}));
+    send(resultMessage(
+        {Node::object({{QStringLiteral("handle"), Node::array({Node::integer(handle)})}}),
+         Node::object({{QStringLiteral("fields"), Node::array({Node::integer(0), Node::boolean(false)})}}),
+         Node::object({{QStringLiteral("parameters"), Node::array(std::move(descs))}})}));
 }
 
 ServerSession::Prepared &ServerSession::command(qint64 handle)
@@ -398,8 +403,9 @@ QVariantList ServerSession::decodeInputs(qint64 handle, const ServerMethod &meth
         try {
             values[i] = decodeValue(p.type, p.subType, f);
         } catch (const ProtocolError &e) {
-            throw ServerError(QStringLiteral("parameter %1 of %2 is not of its kind: %3").arg(i).arg(method.name, e.message()),
-                              QStringLiteral("TDBXError"));
+            throw ServerError(
+                QStringLiteral("parameter %1 of %2 is not of its kind: %3").arg(i).arg(method.name, e.message()),
+                QStringLiteral("TDBXError"));
         }
     }
     if (!reader.atEnd())
@@ -436,12 +442,13 @@ Node ServerSession::tableMetadata(qint64 handle, qint64 rowHandle, const QList<C
         cols.push_back(Node::array({Node::string(c.name), Node::integer(c.type), Node::integer(c.subType),
                                     Node::integer(c.precision), Node::integer(c.scale), Node::integer(c.size),
                                     Node::integer(c.flags), Node::integer(0)}));
-    return Node::object({{QStringLiteral("table"),
-                          Node::array({Node::object({{QStringLiteral("fields"),
-                                                      Node::array({Node::integer(handle), Node::boolean(false),
-                                                                   Node::integer(rowHandle), Node::integer(kBcdFormatText),
-                                                                   Node::boolean(true)})}}),
-                                       Node::object({{QStringLiteral("columns"), Node::array(std::move(cols))}})})}});
+    return Node::object(
+        {{QStringLiteral("table"),
+          Node::array(
+              {Node::object({{QStringLiteral("fields"),
+                              Node::array({Node::integer(handle), Node::boolean(false), Node::integer(rowHandle),
+                                           Node::integer(kBcdFormatText), Node::boolean(true)})}}),
+               Node::object({{QStringLiteral("columns"), Node::array(std::move(cols))}})})}});
 }
 
 Node ServerSession::nextBlock(OpenReader &reader)
@@ -482,7 +489,8 @@ void ServerSession::onExecute(const Node &params)
     Prepared &cmd = command(handle);
     cmd.outBlobs.clear();
     cmd.readers.clear();
-    const Node *data = params.size() > 1 && params.at(1).isObject() ? params.at(1).find(QStringLiteral("data")) : nullptr;
+    const Node *data =
+        params.size() > 1 && params.at(1).isObject() ? params.at(1).find(QStringLiteral("data")) : nullptr;
 
     // The handler may re-register methods; keep our own copy of the one it runs.
     const ServerMethod method = cmd.method;
@@ -535,7 +543,8 @@ void ServerSession::onNext(const Node &params)
 {
     // [rowHandle, position, H]
     if (params.size() < 3)
-        throw ServerError(QStringLiteral("next needs a row handle, a position and a command"), QStringLiteral("TDBXError"));
+        throw ServerError(QStringLiteral("next needs a row handle, a position and a command"),
+                          QStringLiteral("TDBXError"));
     Prepared &cmd = command(params.at(2).toInt64());
     auto it = cmd.readers.find(params.at(0).toInt64());
     if (it == cmd.readers.end())
@@ -564,7 +573,8 @@ void ServerSession::onMoreBlob(const Node &params)
             rest = &b->second;
     }
     if (!rest)
-        throw ServerError(QStringLiteral("nothing more to send for field %1").arg(ordinal), QStringLiteral("TDBXError"));
+        throw ServerError(QStringLiteral("nothing more to send for field %1").arg(ordinal),
+                          QStringLiteral("TDBXError"));
     const QByteArray chunk = rest->left(ServerLimits::kBlobChunk);
     rest->remove(0, chunk.size());
     const bool last = rest->isEmpty();

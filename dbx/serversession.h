@@ -43,11 +43,11 @@ namespace dbx {
 
 // Sizes on the wire.
 namespace ServerLimits {
-constexpr qsizetype kRowBuffer = kRowBufferSize; // one parameter row, and the point where a row block closes
-constexpr qsizetype kBlobChunk = dbx::kBlobChunk; // bytes per more_blob reply
-constexpr qsizetype kMaxUpload = 256 << 20;  // one uploaded input value
-constexpr qsizetype kMaxCommands = 1024;     // prepared and not closed, per connection
-constexpr int kMaxConnectProperties = 64;    // kept from a connect request; the rest are ignored
+constexpr qsizetype kRowBuffer = kRowBufferSize;     // one parameter row, and the point where a row block closes
+constexpr qsizetype kBlobChunk = dbx::kBlobChunk;    // bytes per more_blob reply
+constexpr qsizetype kMaxUpload = 256 << 20;          // one uploaded input value
+constexpr qsizetype kMaxCommands = 1024;             // prepared and not closed, per connection
+constexpr int kMaxConnectProperties = 64;            // kept from a connect request; the rest are ignored
 constexpr qsizetype kMaxConnectPropertyChars = 1024; // a longer name or value is ignored
 } // namespace ServerLimits
 
@@ -76,22 +76,22 @@ private:
     {
         ReaderPtr source;
         QList<ColumnDesc> columns;
-        qint64 rowsSent = 0;    // rows written in earlier blocks
-        bool finished = false;  // the last block has gone out
+        qint64 rowsSent = 0;             // rows written in earlier blocks
+        bool finished = false;           // the last block has gone out
         std::map<int, QByteArray> blobs; // column → bytes still to send, of the latest block's last row
     };
     struct Prepared
     {
         ServerMethod method;
-        QHash<int, QByteArray> outBlobs; // ordinal → bytes of an out value still to send
+        QHash<int, QByteArray> outBlobs;  // ordinal → bytes of an out value still to send
         QMap<qint64, OpenReader> readers; // by row handle
     };
 
     // I/O
     bool fill();
-    bool inputWithinLimits(); // after bytes arrived or a message was taken
+    bool inputWithinLimits();    // after bytes arrived or a message was taken
     bool messageOverdue() const; // a started message is not whole within its time
-    Node readMessage(); // throws LinkError when the connection ends
+    Node readMessage();          // throws LinkError when the connection ends
     void send(const QByteArray &bytes);
     void send(const Node &message);
     void sendError(const QString &name, const QString &message, int code = 5);

@@ -11,13 +11,25 @@ constexpr int kPollMs = 200;
 constexpr int kWriteTimeoutMs = 60000;
 } // namespace
 
-qint64 SocketLink::bytesAvailable() const { return m_socket.bytesAvailable(); }
+qint64 SocketLink::bytesAvailable() const
+{
+    return m_socket.bytesAvailable();
+}
 
-QByteArray SocketLink::readAll() { return m_socket.readAll(); }
+QByteArray SocketLink::readAll()
+{
+    return m_socket.readAll();
+}
 
-bool SocketLink::waitForReadyRead(int ms) { return m_socket.waitForReadyRead(ms); }
+bool SocketLink::waitForReadyRead(int ms)
+{
+    return m_socket.waitForReadyRead(ms);
+}
 
-bool SocketLink::isOpen() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
+bool SocketLink::isOpen() const
+{
+    return m_socket.state() == QAbstractSocket::ConnectedState;
+}
 
 bool SocketLink::write(const QByteArray &bytes, const std::atomic<bool> &stopping)
 {

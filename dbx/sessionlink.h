@@ -31,7 +31,9 @@ public:
 class SocketLink : public SessionLink
 {
 public:
-    explicit SocketLink(QTcpSocket &socket) : m_socket(socket) {}
+    explicit SocketLink(QTcpSocket &socket)
+        : m_socket(socket)
+    {}
 
     qint64 bytesAvailable() const override;
     QByteArray readAll() override;

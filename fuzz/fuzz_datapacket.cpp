@@ -51,7 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             break;
         }
         }
-    } catch (const dbx::Error &) {
-    }
+    } catch (const dbx::Error &) {}
     return 0;
 }

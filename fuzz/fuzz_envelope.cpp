@@ -30,8 +30,7 @@ void run(const uint8_t *data, size_t size, dbx::EnvelopeReader::Handshake hs, co
             while (auto m = reader.take())
                 checkRoundTrip(*m);
         }
-    } catch (const dbx::ProtocolError &) {
-    }
+    } catch (const dbx::ProtocolError &) {}
 }
 
 } // namespace

@@ -17,7 +17,7 @@
 
 namespace {
 
-template<class T>
+template <class T>
 void readAs(const dbx::JsonValue &json)
 {
     std::optional<T> record;

@@ -38,10 +38,21 @@ void sameTables(const velkor::LocalTable &typed, const velkor::LocalTable &whole
 void roundTrip(int type, const QVariant &v)
 {
     switch (type) {
-    case dbx::Type::Int8: case dbx::Type::Int16: case dbx::Type::Int32: case dbx::Type::Int64:
-    case dbx::Type::UInt8: case dbx::Type::UInt16: case dbx::Type::UInt32: case dbx::Type::UInt64:
-    case dbx::Type::Boolean: case dbx::Type::Double: case dbx::Type::WideString: case dbx::Type::Bytes:
-    case dbx::Type::Date: case dbx::Type::Time: case dbx::Type::TimeStamp:
+    case dbx::Type::Int8:
+    case dbx::Type::Int16:
+    case dbx::Type::Int32:
+    case dbx::Type::Int64:
+    case dbx::Type::UInt8:
+    case dbx::Type::UInt16:
+    case dbx::Type::UInt32:
+    case dbx::Type::UInt64:
+    case dbx::Type::Boolean:
+    case dbx::Type::Double:
+    case dbx::Type::WideString:
+    case dbx::Type::Bytes:
+    case dbx::Type::Date:
+    case dbx::Type::Time:
+    case dbx::Type::TimeStamp:
         break;
     default:
         return;
@@ -124,18 +135,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             whole.appendRow({value});
             try {
                 roundTrip(type, value);
-            } catch (const dbx::ProtocolError &) {
-            }
+            } catch (const dbx::ProtocolError &) {}
         }
-    } catch (const dbx::ProtocolError &) {
-    }
+    } catch (const dbx::ProtocolError &) {}
     sameTables(typed, whole, filled - 2);
     // Wide text: whatever decodes, encodes back to the same text.
     try {
         const QString s = dbx::decodeWideText(row);
         if (dbx::decodeWideText(dbx::encodeWideText(s)) != s)
             std::abort();
-    } catch (const dbx::ProtocolError &) {
-    }
+    } catch (const dbx::ProtocolError &) {}
     return 0;
 }

@@ -20,7 +20,9 @@ namespace {
 class MemoryLink : public dbx::SessionLink
 {
 public:
-    explicit MemoryLink(std::vector<QByteArray> pieces) : m_pieces(std::move(pieces)) {}
+    explicit MemoryLink(std::vector<QByteArray> pieces)
+        : m_pieces(std::move(pieces))
+    {}
 
     qint64 bytesAvailable() const override { return m_next < m_pieces.size() ? m_pieces[m_next].size() : 0; }
     QByteArray readAll() override { return m_next < m_pieces.size() ? m_pieces[m_next++] : QByteArray(); }
@@ -87,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The replies are a stream a client can read to its end.
     const QByteArray &out = link.written();
     const bool acked = out.startsWith(dbx::handshake::serverAck());
-    dbx::EnvelopeReader reader(acked ? dbx::EnvelopeReader::Handshake::ServerAck : dbx::EnvelopeReader::Handshake::None);
+    dbx::EnvelopeReader reader(acked ? dbx::EnvelopeReader::Handshake::ServerAck
+                                     : dbx::EnvelopeReader::Handshake::None);
     reader.feed(out);
     try {
         while (auto m = reader.take())

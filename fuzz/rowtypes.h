@@ -15,14 +15,36 @@ struct RowType
 };
 
 inline constexpr RowType kRowTypes[] = {
-    {dbx::Type::Int8},      {dbx::Type::Int16},     {dbx::Type::Int32},      {dbx::Type::Int64},
-    {dbx::Type::UInt8},     {dbx::Type::UInt16},    {dbx::Type::UInt32},     {dbx::Type::UInt64},
-    {dbx::Type::Boolean},   {dbx::Type::Double},    {dbx::Type::Single},     {dbx::Type::WideString},
-    {dbx::Type::AnsiString}, {dbx::Type::Bytes},    {dbx::Type::VarBytes},   {dbx::Type::Bcd},
-    {dbx::Type::Currency},  {dbx::Type::Date},      {dbx::Type::Time},       {dbx::Type::DateTime},
-    {dbx::Type::TimeStamp}, {dbx::Type::JsonValue}, {dbx::Type::BinaryBlob}, {dbx::Type::Variant},
-    {dbx::Type::Table},     {dbx::Type::Callback},  {dbx::Type::Blob},       {dbx::Type::Blob, dbx::SubType::Memo},
-    {dbx::Type::Blob, dbx::SubType::WideMemo}, {dbx::Type::Object},
+    {dbx::Type::Int8},
+    {dbx::Type::Int16},
+    {dbx::Type::Int32},
+    {dbx::Type::Int64},
+    {dbx::Type::UInt8},
+    {dbx::Type::UInt16},
+    {dbx::Type::UInt32},
+    {dbx::Type::UInt64},
+    {dbx::Type::Boolean},
+    {dbx::Type::Double},
+    {dbx::Type::Single},
+    {dbx::Type::WideString},
+    {dbx::Type::AnsiString},
+    {dbx::Type::Bytes},
+    {dbx::Type::VarBytes},
+    {dbx::Type::Bcd},
+    {dbx::Type::Currency},
+    {dbx::Type::Date},
+    {dbx::Type::Time},
+    {dbx::Type::DateTime},
+    {dbx::Type::TimeStamp},
+    {dbx::Type::JsonValue},
+    {dbx::Type::BinaryBlob},
+    {dbx::Type::Variant},
+    {dbx::Type::Table},
+    {dbx::Type::Callback},
+    {dbx::Type::Blob},
+    {dbx::Type::Blob, dbx::SubType::Memo},
+    {dbx::Type::Blob, dbx::SubType::WideMemo},
+    {dbx::Type::Object},
 };
 inline constexpr size_t kRowTypeCount = sizeof kRowTypes / sizeof kRowTypes[0];
 
@@ -36,7 +58,10 @@ inline constexpr unsigned kFillText64K = 0xC0;
 inline constexpr unsigned kFillRows = 0xE0;
 inline constexpr unsigned kFillMask = 0xE0;
 
-inline const RowType &rowTypeOf(unsigned char first) { return kRowTypes[(first & 0x1F) % kRowTypeCount]; }
+inline const RowType &rowTypeOf(unsigned char first)
+{
+    return kRowTypes[(first & 0x1F) % kRowTypeCount];
+}
 
 // The first byte of an input that decodes its row as `type`/`subType` after the fill `fill`.
 inline char rowTypeByte(int type, int subType = dbx::SubType::None, unsigned fill = 0)

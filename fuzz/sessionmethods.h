@@ -17,13 +17,12 @@
 namespace velkor::fuzz {
 
 // Every kind of parameter, echoed to an out value of the same kind.
-inline const int kEchoTypes[] = {dbx::Type::Int8,       dbx::Type::Int16,    dbx::Type::Int32,    dbx::Type::Int64,
-                                 dbx::Type::UInt8,      dbx::Type::UInt16,   dbx::Type::UInt32,   dbx::Type::UInt64,
-                                 dbx::Type::Boolean,    dbx::Type::Double,   dbx::Type::Single,   dbx::Type::Bcd,
-                                 dbx::Type::Currency,   dbx::Type::Date,     dbx::Type::Time,     dbx::Type::DateTime,
-                                 dbx::Type::TimeStamp,  dbx::Type::AnsiString, dbx::Type::WideString,
-                                 dbx::Type::Bytes,      dbx::Type::VarBytes, dbx::Type::BinaryBlob,
-                                 dbx::Type::JsonValue,  dbx::Type::Variant};
+inline const int kEchoTypes[] = {
+    dbx::Type::Int8,     dbx::Type::Int16,      dbx::Type::Int32,      dbx::Type::Int64,      dbx::Type::UInt8,
+    dbx::Type::UInt16,   dbx::Type::UInt32,     dbx::Type::UInt64,     dbx::Type::Boolean,    dbx::Type::Double,
+    dbx::Type::Single,   dbx::Type::Bcd,        dbx::Type::Currency,   dbx::Type::Date,       dbx::Type::Time,
+    dbx::Type::DateTime, dbx::Type::TimeStamp,  dbx::Type::AnsiString, dbx::Type::WideString, dbx::Type::Bytes,
+    dbx::Type::VarBytes, dbx::Type::BinaryBlob, dbx::Type::JsonValue,  dbx::Type::Variant};
 
 // Sizes are capped so one call stays cheap whatever number arrives, yet a stream still takes two
 // more_blob replies and a reader more than one block.
@@ -79,10 +78,11 @@ inline void registerSessionMethods(dbx::MethodRegistry &r)
                const qint64 rows = std::clamp<qint64>(c.toInt(0), 0, kMaxRows);
                const qint64 longText = std::clamp<qint64>(c.toInt(1), 0, kMaxBlob / 2);
                const auto text = [&](qint64 i) { return i == rows / 2 || i == rows - 1 ? longText : 8; };
-               const QList<ColumnDesc> columns = {
-                   {QStringLiteral("STOKNO"), Type::Int32}, {QStringLiteral("ADI"), Type::WideString, 0, 0, 0, 60},
-                   {QStringLiteral("FIYAT"), Type::Double}, {QStringLiteral("TARIH"), Type::DateTime},
-                   {QStringLiteral("ACIKLAMA"), Type::WideString, SubType::WideMemo}};
+               const QList<ColumnDesc> columns = {{QStringLiteral("STOKNO"), Type::Int32},
+                                                  {QStringLiteral("ADI"), Type::WideString, 0, 0, 0, 60},
+                                                  {QStringLiteral("FIYAT"), Type::Double},
+                                                  {QStringLiteral("TARIH"), Type::DateTime},
+                                                  {QStringLiteral("ACIKLAMA"), Type::WideString, SubType::WideMemo}};
                QList<QVariantList> list;
                for (qint64 i = 0; i < rows; ++i)
                    list.append({i + 1, QStringLiteral("Fren balatası %1").arg(i), 12.5 * double(i),
@@ -91,7 +91,8 @@ inline void registerSessionMethods(dbx::MethodRegistry &r)
                c.setReturnReader(std::make_shared<ListReader>(columns, list));
            }});
 
-    r.add({QStringLiteral("TServerMethods1.Hata"), {inParam(QStringLiteral("mesaj"), Type::WideString)},
+    r.add({QStringLiteral("TServerMethods1.Hata"),
+           {inParam(QStringLiteral("mesaj"), Type::WideString)},
            [](CallContext &c) { throw ServerError(c.toString(0), QStringLiteral("EVelkorHata")); }});
 
     // A push: the client answers a callback frame while the call waits.

@@ -120,24 +120,47 @@ void sessionSeeds()
         qsizetype inlineLimit = -1;
     };
     const QList<Connection> connections = {
-        {"echo", [](dbx::ClientSession &s) {
+        {"echo",
+         [](dbx::ClientSession &s) {
              call(s, QStringLiteral("Yankila"), {QStringLiteral("Merhaba dünya")});
              call(s, QStringLiteral("Topla"), {40, 2});
          }},
-        {"every-kind", [](dbx::ClientSession &s) {
+        {"every-kind",
+         [](dbx::ClientSession &s) {
              call(s, QStringLiteral("HepsiniYankila"),
-                  {-5, 300, 70000, qint64(1) << 40, 200, 60000, 4000000000u, QVariant(quint64(1) << 63), true, 2.5,
-                   1.25, QStringLiteral("12.3400"), 99.95, QDate(2024, 2, 29), QTime(23, 59, 58),
+                  {-5,
+                   300,
+                   70000,
+                   qint64(1) << 40,
+                   200,
+                   60000,
+                   4000000000u,
+                   QVariant(quint64(1) << 63),
+                   true,
+                   2.5,
+                   1.25,
+                   QStringLiteral("12.3400"),
+                   99.95,
+                   QDate(2024, 2, 29),
+                   QTime(23, 59, 58),
                    QDateTime(QDate(2024, 5, 1), QTime(10, 30), Qt::UTC),
-                   QDateTime(QDate(2024, 5, 1), QTime(10, 30, 0, 250), Qt::UTC), QStringLiteral("ŞIĞÜÖÇ"),
-                   QStringLiteral("çok uzun olmayan"), QByteArray("\x01\x02", 2), QByteArray("abc"),
-                   QByteArray(100, 'x'), QByteArray("{\"a\":[1,2]}"), QVariant()});
+                   QDateTime(QDate(2024, 5, 1), QTime(10, 30, 0, 250), Qt::UTC),
+                   QStringLiteral("ŞIĞÜÖÇ"),
+                   QStringLiteral("çok uzun olmayan"),
+                   QByteArray("\x01\x02", 2),
+                   QByteArray("abc"),
+                   QByteArray(100, 'x'),
+                   QByteArray("{\"a\":[1,2]}"),
+                   QVariant()});
          }},
         {"download", [](dbx::ClientSession &s) { call(s, QStringLiteral("BelgeIndir"), {34000}); }},
-        {"upload", [](dbx::ClientSession &s) {
+        {"upload",
+         [](dbx::ClientSession &s) {
              call(s, QStringLiteral("BelgeYukle"), {QByteArray(300, 'u'), QStringLiteral("katalog.pdf")});
-         }, 16},
-        {"reader", [](dbx::ClientSession &s) {
+         },
+         16},
+        {"reader",
+         [](dbx::ClientSession &s) {
              dbx::Command c = s.prepare(QStringLiteral("TServerMethods1.StokVer"));
              dbx::ExecuteResult r = s.execute(c, {40, 17000});
              NullSink sink;
@@ -147,21 +170,23 @@ void sessionSeeds()
              }
              s.closeCommand(c);
          }},
-        {"reader-closed-early", [](dbx::ClientSession &s) {
+        {"reader-closed-early",
+         [](dbx::ClientSession &s) {
              dbx::Command c = s.prepare(QStringLiteral("TServerMethods1.StokVer"));
              dbx::ExecuteResult r = s.execute(c, {5, 10});
              for (dbx::Reader &reader : r.readers)
                  s.closeReader(reader);
              s.closeCommand(c);
          }},
-        {"error", [](dbx::ClientSession &s) {
+        {"error",
+         [](dbx::ClientSession &s) {
              try {
                  call(s, QStringLiteral("Hata"), {QStringLiteral("Stok bulunamadı")});
-             } catch (const dbx::Error &) {
-             }
+             } catch (const dbx::Error &) {}
              call(s, QStringLiteral("Topla"), {1, 2});
          }},
-        {"callback", [](dbx::ClientSession &s) {
+        {"callback",
+         [](dbx::ClientSession &s) {
              s.setCallbackHandler([](const QByteArray &) { return QByteArray("{\"cevap\":true}"); });
              dbx::Command c = s.prepare(QStringLiteral("DSAdmin.ConnectClientChannel"));
              s.execute(c, {QStringLiteral("Kandrel")});
@@ -190,31 +215,46 @@ void tableSeeds()
     namespace Type = dbx::Type;
     const QList<std::tuple<const char *, QList<dbx::ColumnDesc>, QList<QVariantList>>> tables = {
         {"products",
-         {{QStringLiteral("STOKNO"), Type::Int32}, {QStringLiteral("KOD"), Type::AnsiString, 0, 0, 0, 20},
-          {QStringLiteral("ADI"), Type::WideString, 0, 0, 0, 60}, {QStringLiteral("FIYAT"), Type::Double},
-          {QStringLiteral("KDV"), Type::Currency, dbx::SubType::Money}, {QStringLiteral("KALAN"), Type::Bcd, 0, 18, 4},
+         {{QStringLiteral("STOKNO"), Type::Int32},
+          {QStringLiteral("KOD"), Type::AnsiString, 0, 0, 0, 20},
+          {QStringLiteral("ADI"), Type::WideString, 0, 0, 0, 60},
+          {QStringLiteral("FIYAT"), Type::Double},
+          {QStringLiteral("KDV"), Type::Currency, dbx::SubType::Money},
+          {QStringLiteral("KALAN"), Type::Bcd, 0, 18, 4},
           {QStringLiteral("YENI"), Type::Boolean}},
-         {{1, QStringLiteral("FR-001"), QStringLiteral("Fren balatası ön"), 1234.5, 20.0, QStringLiteral("12.5000"), true},
+         {{1, QStringLiteral("FR-001"), QStringLiteral("Fren balatası ön"), 1234.5, 20.0, QStringLiteral("12.5000"),
+           true},
           {2, QStringLiteral("YG-ŞĞ"), QStringLiteral("Yağ filtresi"), 89.9, 20.0, QStringLiteral("-3.0000"), false},
           {3, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()}}},
         {"dates",
-         {{QStringLiteral("TARIH"), Type::Date}, {QStringLiteral("SAAT"), Type::Time},
-          {QStringLiteral("ZAMAN"), Type::DateTime}, {QStringLiteral("DAMGA"), Type::TimeStamp}},
+         {{QStringLiteral("TARIH"), Type::Date},
+          {QStringLiteral("SAAT"), Type::Time},
+          {QStringLiteral("ZAMAN"), Type::DateTime},
+          {QStringLiteral("DAMGA"), Type::TimeStamp}},
          {{QDate(2024, 2, 29), QTime(10, 30, 15), QDateTime(QDate(2023, 12, 31), QTime(23, 59, 59), Qt::UTC),
            QDateTime(QDate(2024, 5, 1), QTime(10, 30, 0, 250), Qt::UTC)},
           {QDate(1899, 12, 30), QTime(0, 0), QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC), QVariant()}}},
         {"integers",
-         {{QStringLiteral("A"), Type::Int8}, {QStringLiteral("B"), Type::Int16}, {QStringLiteral("C"), Type::Int64},
-          {QStringLiteral("D"), Type::UInt8}, {QStringLiteral("E"), Type::UInt16}, {QStringLiteral("F"), Type::UInt32},
-          {QStringLiteral("G"), Type::UInt64}, {QStringLiteral("H"), Type::Single}},
+         {{QStringLiteral("A"), Type::Int8},
+          {QStringLiteral("B"), Type::Int16},
+          {QStringLiteral("C"), Type::Int64},
+          {QStringLiteral("D"), Type::UInt8},
+          {QStringLiteral("E"), Type::UInt16},
+          {QStringLiteral("F"), Type::UInt32},
+          {QStringLiteral("G"), Type::UInt64},
+          {QStringLiteral("H"), Type::Single}},
          {{-128, -32768, qint64(-1) << 62, 255, 65535, 4294967295u, QVariant(quint64(18446744073709551615u)), 1.5},
           {0, 0, 0, 0, 0, 0, QVariant(quint64(0)), -0.25}}},
         {"memos",
-         {{QStringLiteral("NOT"), Type::Blob, dbx::SubType::Memo}, {QStringLiteral("ACIKLAMA"), Type::Blob, dbx::SubType::WideMemo},
-          {QStringLiteral("RESIM"), Type::BinaryBlob}, {QStringLiteral("KOD"), Type::Bytes, 0, 0, 0, 4}},
+         {{QStringLiteral("NOT"), Type::Blob, dbx::SubType::Memo},
+          {QStringLiteral("ACIKLAMA"), Type::Blob, dbx::SubType::WideMemo},
+          {QStringLiteral("RESIM"), Type::BinaryBlob},
+          {QStringLiteral("KOD"), Type::Bytes, 0, 0, 0, 4}},
          {{QStringLiteral("Teslimat Çarşamba"), QStringLiteral("Kargo: Yurtiçi\nŞube: Merkez"),
            QByteArray("\xFF\xD8\xFF\xE0", 4), QByteArray("ABCD")}}},
-        {"empty", {{QStringLiteral("SIPARISNO"), Type::Int32}, {QStringLiteral("DURUM"), Type::WideString, 0, 0, 0, 10}}, {}},
+        {"empty",
+         {{QStringLiteral("SIPARISNO"), Type::Int32}, {QStringLiteral("DURUM"), Type::WideString, 0, 0, 0, 10}},
+         {}},
     };
     for (const auto &[name, columns, rows] : tables) {
         const QByteArray answer = tableAnswer(columns, rows);
@@ -248,7 +288,8 @@ void rowSeeds()
     namespace Type = dbx::Type;
     using namespace velkor::fuzz;
     // Texts at the edges of the text store: one that still fits, a wide one that does not, then more.
-    for (const auto &[name, fill] : {std::pair{"text-chunk-64k", kFillText64K}, std::pair{"text-chunk-32k", kFillText32K}}) {
+    for (const auto &[name, fill] :
+         {std::pair{"text-chunk-64k", kFillText64K}, std::pair{"text-chunk-32k", kFillText32K}}) {
         QByteArray texts(1, rowTypeByte(Type::WideString, dbx::SubType::None, fill));
         dbx::writeWideString(texts, QString(30, u'a'));
         dbx::writeWideString(texts, QString(8, u'\u015E'));
@@ -263,7 +304,8 @@ void rowSeeds()
         if (r == 2)
             dbx::writeNull(numbers);
         else
-            dbx::writeSigned(numbers, r == 5 ? std::numeric_limits<qint64>::min() : qint64(r) * 1000003 * (r % 2 ? 1 : -1));
+            dbx::writeSigned(numbers,
+                             r == 5 ? std::numeric_limits<qint64>::min() : qint64(r) * 1000003 * (r % 2 ? 1 : -1));
     }
     save(QStringLiteral("rowcodec"), QStringLiteral("row-chunks"), numbers);
 }
@@ -313,14 +355,16 @@ void webSeeds()
         {"picture", "GET /resimgoster.ashx?id=5 HTTP/1.1\r\nHost: 127.0.0.1:8080\r\nUser-Agent: Mozilla/5.0\r\n\r\n"},
         {"picture-none", "GET /resimgoster.ashx?id=abc&id=7 HTTP/1.0\r\n\r\n"},
         {"picture-head", "HEAD /resimgoster.ashx?id=%32%30 HTTP/1.1\r\nHost: x\r\n\r\n"},
-        {"form-post", "POST /formmailgonder.aspx HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
-                      "Content-Length: 37\r\n\r\nid=ABC-123&firma=%C3%96z+Oto&mesaj=x"},
+        {"form-post",
+         "POST /formmailgonder.aspx HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+         "Content-Length: 37\r\n\r\nid=ABC-123&firma=%C3%96z+Oto&mesaj=x"},
         {"card", "GET /zelvankart.html?carino=1001&sube=MERKEZ&firmasi=A%26B HTTP/1.1\r\nConnection: close\r\n\r\n"},
         {"ip", "GET /ip.php HTTP/1.1\r\n\r\n"},
     };
     for (const auto &[name, bytes] : requests) {
         save(QStringLiteral("httprequest"), QString::fromLatin1(name), QByteArray(1, '\xFF') + bytes);
-        save(QStringLiteral("httprequest"), QString::fromLatin1(name) + QStringLiteral("-pieces"), QByteArray(1, '\x06') + bytes);
+        save(QStringLiteral("httprequest"), QString::fromLatin1(name) + QStringLiteral("-pieces"),
+             QByteArray(1, '\x06') + bytes);
     }
 }
 

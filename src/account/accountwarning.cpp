@@ -13,9 +13,10 @@
 namespace velkor {
 
 CariBakiyeUyarisi::CariBakiyeUyarisi(Session &session, QLabel *lbluyarbakiye, QObject *parent)
-    : QObject(parent), m_session(session), m_label(lbluyarbakiye)
-{
-}
+    : QObject(parent)
+    , m_session(session)
+    , m_label(lbluyarbakiye)
+{}
 
 CariBakiyeUyarisi::~CariBakiyeUyarisi() = default;
 

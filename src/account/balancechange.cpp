@@ -19,7 +19,8 @@ namespace {
 constexpr int kEnterKey = 13;
 }
 
-Tbakiyedegistir::Tbakiyedegistir(QWidget *parent) : QDialog(parent)
+Tbakiyedegistir::Tbakiyedegistir(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("bakiyedegistir"));
     setWindowTitle(QStringLiteral("Bakiye Değiştir"));
@@ -57,8 +58,8 @@ Tbakiyedegistir::Tbakiyedegistir(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("Yeni bakiye:"), adet);
     root->addLayout(form);
 
-    root->addLayout(dialogButtonRow(this, {}, {{Button1, "Button1", "Değiştir"}, {Button2, "Button2", "Vazgeç"}},
-                                    QSize(100, 30)));
+    root->addLayout(
+        dialogButtonRow(this, {}, {{Button1, "Button1", "Değiştir"}, {Button2, "Button2", "Vazgeç"}}, QSize(100, 30)));
 
     connect(Button1, &QPushButton::clicked, this, &Tbakiyedegistir::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &Tbakiyedegistir::Button2Click);

@@ -55,8 +55,8 @@ QWidget *durumAciklamasi(QWidget *parent)
     {
         int code;
         const char *text;
-    } states[] = {{1, " Stok mevcut  "}, {2, " Telefon Açınız  "}, {3, " Yolda  "},
-                  {5, " Tedarik Sürecinde "}, {4, " Özel Sipariş  "}, {0, " Yok  "}};
+    } states[] = {{1, " Stok mevcut  "},      {2, " Telefon Açınız  "}, {3, " Yolda  "},
+                  {5, " Tedarik Sürecinde "}, {4, " Özel Sipariş  "},   {0, " Yok  "}};
     for (const auto &s : states) {
         auto *icon = new QLabel(strip);
         icon->setPixmap(statusPixmap(StatusIconSet::StockStatus, s.code, 16));
@@ -234,7 +234,8 @@ void Tbakiyesiparisler::BakiyeToplamHesapla()
 
 void Tbakiyesiparisler::DipYaz()
 {
-    siparisBilgileriniYaz({_sipdurun, _teslimcinsi, _kargocinsi, _kargo, _veren, _sizin, _bizim}, asagi, asagi.BizimMesaj());
+    siparisBilgileriniYaz({_sipdurun, _teslimcinsi, _kargocinsi, _kargo, _veren, _sizin, _bizim}, asagi,
+                          asagi.BizimMesaj());
 }
 
 void Tbakiyesiparisler::KolonlariOranla()
@@ -309,8 +310,8 @@ void Tbakiyesiparisler::BakiyeFiyatDegistirGonder(const BakiyeDegisikligi &args)
 {
     degisiklikGonder(
         [](TServerMethods1Client &c, TSonucBilgisi &&k, const BakiyeDegisikligi &a) {
-            c.BakiyeFiyatDegistir(std::move(k), a.stokno, a.sepetsirano, a.siparissirano, a.Adet, a.Bakiye,
-                                  a.barkod, a.fiyat, a.ind);
+            c.BakiyeFiyatDegistir(std::move(k), a.stokno, a.sepetsirano, a.siparissirano, a.Adet, a.Bakiye, a.barkod,
+                                  a.fiyat, a.ind);
         },
         args, [] { BilgiMesaji(QStringLiteral("Fiyat Değiştirildi !")); });
 }

@@ -126,8 +126,9 @@ private:
     void KolonlariOranla();
     void SiparisDipAl(int idno);
     // Sends one change with a fresh copy of `bilgi`, reloads, then `sonra` (when given).
-    void degisiklikGonder(std::function<void(TServerMethods1Client &, TSonucBilgisi &&, const BakiyeDegisikligi &)> call,
-                          BakiyeDegisikligi args, std::function<void()> sonra);
+    void
+    degisiklikGonder(std::function<void(TServerMethods1Client &, TSonucBilgisi &&, const BakiyeDegisikligi &)> call,
+                     BakiyeDegisikligi args, std::function<void()> sonra);
     void BakiyeDuzenleGonder(const BakiyeDegisikligi &args);
     void BakiyeDegistirGonder(const BakiyeDegisikligi &args);
     void BakiyeFiyatDegistirGonder(const BakiyeDegisikligi &args);

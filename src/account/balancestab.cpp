@@ -10,7 +10,9 @@
 
 namespace velkor {
 
-BakiyelerSekmesi::BakiyelerSekmesi(Session &session, QWidget *parent) : QWidget(parent), m_session(session)
+BakiyelerSekmesi::BakiyelerSekmesi(Session &session, QWidget *parent)
+    : QWidget(parent)
+    , m_session(session)
 {
     setObjectName(QStringLiteral("sTabbakiyeler"));
     auto *layout = new QVBoxLayout(this);

@@ -16,11 +16,13 @@ namespace velkor {
 QString OdemeSayfasiAdresi(const QString &host, int carino, const QString &cariAdi, const QString &durum)
 {
     return QStringLiteral("https://") + host + QStringLiteral("/zelvankart.html?carino=") + QString::number(carino) +
-           QStringLiteral("&sube=MERKEZ&firmasi=") + UrlKodla(cariAdi) + QStringLiteral("&bakiye=") + UrlKodla(durum);
+        QStringLiteral("&sube=MERKEZ&firmasi=") + UrlKodla(cariAdi) + QStringLiteral("&bakiye=") + UrlKodla(durum);
 }
 
 CardPaymentScreen::CardPaymentScreen(Session &session, QWidget *parent)
-    : QWidget(parent), m_session(session), m_durumYukleme(new BackgroundLoad(this))
+    : QWidget(parent)
+    , m_session(session)
+    , m_durumYukleme(new BackgroundLoad(this))
 {
     // The tab's own message stands for every failure: no connection box besides it.
     m_durumYukleme->setLinkFailure(LinkFailure::Silent);
@@ -44,7 +46,9 @@ void CardPaymentScreen::CariDurumAl(std::function<void(const QString &)> sonra)
     auto durum = std::make_shared<QString>();
     m_durumYukleme->request<QString>(
         m_session.bagc,
-        [carino = m_session.record().CARINO()](TServerMethods1Client &c, QString &out) { out = c.CariDurumVer(carino); },
+        [carino = m_session.record().CARINO()](TServerMethods1Client &c, QString &out) {
+            out = c.CariDurumVer(carino);
+        },
         [durum](QString &out) { *durum = out; },
         [durum, sonra = std::move(sonra)](const LoadOutcome &) { sonra(*durum); });
 }
@@ -62,8 +66,8 @@ void CardPaymentScreen::devamEt(const QString &durum)
         emit handled();
         return;
     }
-    const QString adres = OdemeSayfasiAdresi(m_session.bagc.hostName(), m_session.record().CARINO(),
-                                             m_session.record().CariAdi(), durum);
+    const QString adres =
+        OdemeSayfasiAdresi(m_session.bagc.hostName(), m_session.record().CARINO(), m_session.record().CariAdi(), durum);
     const QString chrome = (chromeYolu ? chromeYolu() : QString()).trimmed();
     if (chrome.isEmpty())
         MesajGoster(kChromeYok, Msg::Warning, Msg::set(Msg::Ok), Msg::Ok);

@@ -155,8 +155,7 @@ void TahsilatHazirla(BackgroundLoad &load, const DataSnapConnection &bagc, int i
     QPointer<QWidget> sahibi(owner);
     const bool sahipli = owner != nullptr;
     const DataSnapConnection *con = &bagc;
-    DetayYukle(load, bagc,
-               {[tah, n, idno](TServerMethods1Client &c) {
+    DetayYukle(load, bagc, {[tah, n, idno](TServerMethods1Client &c) {
                    c.Tahsilat(idno, *tah);
                    *n = c.SanalposSiranoVer(idno);
                }},

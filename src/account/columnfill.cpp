@@ -13,7 +13,7 @@ namespace velkor {
 namespace {
 constexpr int kNarrowest = 24;
 constexpr int kKept = 80;
-}
+} // namespace
 
 ColumnFill::ColumnFill(GridView *grid)
     : QObject(grid)
@@ -44,9 +44,8 @@ void ColumnFill::fill()
     }
     // The vertical header and a scroll bar take their share first.
     const int available = m_grid->width() -
-                          (m_grid->verticalHeader()->isVisible() ? m_grid->verticalHeader()->width() : 0) -
-                          2 * m_grid->frameWidth() -
-                          (m_grid->verticalScrollBar()->isVisible() ? m_grid->verticalScrollBar()->width() : 0) - 2;
+        (m_grid->verticalHeader()->isVisible() ? m_grid->verticalHeader()->width() : 0) - 2 * m_grid->frameWidth() -
+        (m_grid->verticalScrollBar()->isVisible() ? m_grid->verticalScrollBar()->width() : 0) - 2;
     if (shown.isEmpty() || available <= 0)
         return;
 

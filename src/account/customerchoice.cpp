@@ -281,9 +281,9 @@ void Tseccari::setLinkPause(Pause pause)
 
 void Tseccari::listeYukle(std::function<void(TServerMethods1Client &, LocalTable &)> fill)
 {
-    m_listeYukleme->requestTable(m_bag, QStringLiteral("CARILER"), std::move(fill),
-                                 [this](std::shared_ptr<LocalTable> table) { tabloyuGoster(std::move(table)); },
-                                 hataGosterici());
+    m_listeYukleme->requestTable(
+        m_bag, QStringLiteral("CARILER"), std::move(fill),
+        [this](std::shared_ptr<LocalTable> table) { tabloyuGoster(std::move(table)); }, hataGosterici());
 }
 
 void Tseccari::tabloyuGoster(std::shared_ptr<LocalTable> table)
@@ -369,12 +369,30 @@ void Tseccari::sepettusClick()
     aramaKutusunaDon();
 }
 
-void Tseccari::alinditusClick() { CariSepetGetir(YeniAlinan); }
-void Tseccari::onaylanditusClick() { CariSepetGetir(Onaylanan); }
-void Tseccari::goruldutusClick() { CariSepetGetir(Gorulen); }
-void Tseccari::parcalihazirlandiClick() { CariSepetGetir(EksikHazirlanan); }
-void Tseccari::hazirlanditusClick() { CariSepetGetir(Hazirlanan); }
-void Tseccari::sevktusClick() { CariSepetGetir(SevkEdilen); }
+void Tseccari::alinditusClick()
+{
+    CariSepetGetir(YeniAlinan);
+}
+void Tseccari::onaylanditusClick()
+{
+    CariSepetGetir(Onaylanan);
+}
+void Tseccari::goruldutusClick()
+{
+    CariSepetGetir(Gorulen);
+}
+void Tseccari::parcalihazirlandiClick()
+{
+    CariSepetGetir(EksikHazirlanan);
+}
+void Tseccari::hazirlanditusClick()
+{
+    CariSepetGetir(Hazirlanan);
+}
+void Tseccari::sevktusClick()
+{
+    CariSepetGetir(SevkEdilen);
+}
 
 void Tseccari::cxGrid1DBTableView1FocusedRecordChanged()
 {
@@ -398,14 +416,19 @@ void Tseccari::CariSec()
     const qint64 carino = m_cariler->intValue(row, carinoColumn);
     if (carino <= 0 || carino > std::numeric_limits<qint32>::max())
         return;
-    m_secilen = SecilenCari{qint32(carino),
-                            m_cariler->textValue(row, m_cariler->fieldIndex(QStringLiteral("CARIKOD"))),
+    m_secilen = SecilenCari{qint32(carino), m_cariler->textValue(row, m_cariler->fieldIndex(QStringLiteral("CARIKOD"))),
                             m_cariler->textValue(row, m_cariler->fieldIndex(QStringLiteral("CARIADI")))};
     accept();
 }
 
-void Tseccari::Button1Click() { CariSec(); }
-void Tseccari::cxGrid1DBTableView1DblClick() { CariSec(); }
+void Tseccari::Button1Click()
+{
+    CariSec();
+}
+void Tseccari::cxGrid1DBTableView1DblClick()
+{
+    CariSec();
+}
 
 void Tseccari::Button2Click()
 {

@@ -7,7 +7,8 @@
 
 namespace velkor {
 
-Ttarihsec::Ttarihsec(QWidget *parent) : QDialog(parent)
+Ttarihsec::Ttarihsec(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("tarihsec"));
     setWindowTitle(QStringLiteral("Tarih Seç"));

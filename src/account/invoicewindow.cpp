@@ -31,7 +31,7 @@ namespace velkor {
 namespace {
 
 // Fills `table` with `load` while its controls are disabled; money pattern on its numbers.
-template<class F>
+template <class F>
 void tabloyaYukle(LocalTable &table, F &&load)
 {
     table.disableControls();
@@ -62,8 +62,8 @@ Tayrinti_fatura::Tayrinti_fatura(QWidget *parent)
     cxGrid2 = new GridView(this);
     cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
     cxGrid2->setColumns(FaturaKolonlari());
-    cxGrid2->setFooterItems({{QStringLiteral("OEMNO"), FooterItem::Count},
-                             {QStringLiteral("STOKHAR_MIKTAR"), FooterItem::Sum}});
+    cxGrid2->setFooterItems(
+        {{QStringLiteral("OEMNO"), FooterItem::Count}, {QStringLiteral("STOKHAR_MIKTAR"), FooterItem::Sum}});
     cxGrid2->setTable(m_fatura.get());
     m_doldur = new ColumnFill(cxGrid2);
     root->addWidget(cxGrid2, 1);

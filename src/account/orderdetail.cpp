@@ -135,7 +135,8 @@ void Tayrinti_siparis::SepetHesapla()
 
 void Tayrinti_siparis::DipYaz()
 {
-    siparisBilgileriniYaz({_sipdurun, _teslimcinsi, _kargocinsi, _kargo, _veren, _sizin, _bizim}, asagi, AlaninNotu(asagi));
+    siparisBilgileriniYaz({_sipdurun, _teslimcinsi, _kargocinsi, _kargo, _veren, _sizin, _bizim}, asagi,
+                          AlaninNotu(asagi));
 
     const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
     if (s) {
@@ -167,8 +168,8 @@ bool Tayrinti_siparis::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void SiparisAyrintisiHazirla(BackgroundLoad &load, const DataSnapConnection &bagc, int carino, int idno,
-                             QWidget *owner, std::function<void(std::unique_ptr<Tayrinti_siparis>)> ready)
+void SiparisAyrintisiHazirla(BackgroundLoad &load, const DataSnapConnection &bagc, int carino, int idno, QWidget *owner,
+                             std::function<void(std::unique_ptr<Tayrinti_siparis>)> ready)
 {
     auto sepet = std::make_shared<LocalTable>(QStringLiteral("sepet"));
     auto dip = std::make_shared<std::optional<TSiparisDipAyrinti>>();

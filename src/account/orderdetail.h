@@ -85,8 +85,8 @@ QString AlaninNotu(const TSiparisDipAyrinti &dip);
 // lines, then its footer, each with its own link check. When both have been asked, builds the
 // window with its totals and hands it to `ready` (UI thread). A failed link shows the link box and
 // leaves that part empty; a call that raises shows its text and there is no window.
-void SiparisAyrintisiHazirla(BackgroundLoad &load, const DataSnapConnection &bagc, int carino, int idno,
-                             QWidget *owner, std::function<void(std::unique_ptr<Tayrinti_siparis>)> ready);
+void SiparisAyrintisiHazirla(BackgroundLoad &load, const DataSnapConnection &bagc, int carino, int idno, QWidget *owner,
+                             std::function<void(std::unique_ptr<Tayrinti_siparis>)> ready);
 // SiparisAyrintisiHazirla, then the window modally. With `tekrarSiparis` the window offers
 // "Tekrar Sipariş Ver", which closes it and runs `tekrarSiparis`.
 void SiparisGoster(BackgroundLoad &load, const DataSnapConnection &bagc, int carino, int idno, QWidget *owner,

@@ -53,7 +53,8 @@ std::optional<double> yaziDegeri(const QAbstractSpinBox &box, QString text)
 class TlKutusu : public QDoubleSpinBox
 {
 public:
-    TlKutusu(const char *name, double min, double max, QWidget *parent) : QDoubleSpinBox(parent)
+    TlKutusu(const char *name, double min, double max, QWidget *parent)
+        : QDoubleSpinBox(parent)
     {
         setObjectName(QLatin1String(name));
         setDecimals(2);
@@ -119,7 +120,8 @@ QString FiyatOnizlemeYazisi(double amount)
     return formatNumber(amount, QString::fromLatin1(kMoneyPatternTwoDigits));
 }
 
-Tfiyatdegistir::Tfiyatdegistir(QWidget *parent) : QDialog(parent)
+Tfiyatdegistir::Tfiyatdegistir(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("fiyatdegistir"));
     setWindowTitle(QStringLiteral("Fiyat Değiştir"));
@@ -144,8 +146,8 @@ Tfiyatdegistir::Tfiyatdegistir(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("KDV Dahil Fiyat:"), LABELKDV);
     root->addLayout(form);
 
-    root->addLayout(dialogButtonRow(this, {}, {{Button1, "Button1", "Değiştir"}, {Button2, "Button2", "Vazgeç"}},
-                                    QSize(100, 30)));
+    root->addLayout(
+        dialogButtonRow(this, {}, {{Button1, "Button1", "Değiştir"}, {Button2, "Button2", "Vazgeç"}}, QSize(100, 30)));
 
     connect(Button1, &QPushButton::clicked, this, &Tfiyatdegistir::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
@@ -216,9 +218,9 @@ void Tfiyatdegistir::Button1Click()
     const std::optional<double> f = fiyat();
     if (!f || *f < 0) {
         const QString yazilan = _fiyat->cleanText().trimmed();
-        UyariMesaji(f                   ? QStringLiteral("Fiyat sıfırdan küçük olamaz !")
-                    : yazilan.isEmpty() ? QStringLiteral("Lütfen fiyat giriniz !")
-                                        : QStringLiteral("Fiyat okunamadı: \"%1\"").arg(yazilan));
+        UyariMesaji(f                       ? QStringLiteral("Fiyat sıfırdan küçük olamaz !")
+                        : yazilan.isEmpty() ? QStringLiteral("Lütfen fiyat giriniz !")
+                                            : QStringLiteral("Fiyat okunamadı: \"%1\"").arg(yazilan));
         _fiyat->setFocus();
         _fiyat->selectAll();
         return;

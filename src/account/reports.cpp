@@ -41,8 +41,8 @@ QString eksikAlan(const LocalTable &t, const QStringList &fields)
 
 QStringList AlinanSiparisAlanlari()
 {
-    return {"SATICIADI", "IDNO",    "CARINO",  "TARIH",  "KUR",      "KURTL", "VERENIDNO", "KARGO", "TESLIM",
-            "VEREN",     "CARIKOD", "CARIADI", "DURUM",  "KARGOADI", "VERGI", "NETTUTAR",  "TUTAR"};
+    return {"SATICIADI", "IDNO",    "CARINO",  "TARIH", "KUR",      "KURTL", "VERENIDNO", "KARGO", "TESLIM",
+            "VEREN",     "CARIKOD", "CARIADI", "DURUM", "KARGOADI", "VERGI", "NETTUTAR",  "TUTAR"};
 }
 
 QStringList SatilanStokAlanlari()
@@ -98,8 +98,8 @@ Traporform::Traporform(const DataSnapConnection &bag, TSonucBilgisi sbilgi, QWid
     cxGrid1 = new GroupedGrid(tabsiparis);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     // Grouped by representative; the grouping field itself is not a column.
-    cxGrid1->setColumns({"TARIH", "VERGI", "NETTUTAR", "TUTAR", "KARGO", "TESLIM", "VEREN", "CARIKOD", "CARIADI",
-                         "DURUM", "KARGOADI"});
+    cxGrid1->setColumns(
+        {"TARIH", "VERGI", "NETTUTAR", "TUTAR", "KARGO", "TESLIM", "VEREN", "CARIKOD", "CARIADI", "DURUM", "KARGOADI"});
     cxGrid1->setGroupField(QStringLiteral("SATICIADI"));
     cxGrid1->setSummary({QStringLiteral("TUTAR")}, QStringLiteral("TARIH"));
     (new QVBoxLayout(tabsiparis))->addWidget(cxGrid1);
@@ -140,7 +140,7 @@ Traporform::~Traporform()
 bool Traporform::isBusy() const
 {
     return m_siparisYukleme->isLoading() || m_siparisYukleme->hasPendingRequest() || m_stokYukleme->isLoading() ||
-           m_stokYukleme->hasPendingRequest();
+        m_stokYukleme->hasPendingRequest();
 }
 
 void Traporform::Button1Click()
@@ -155,10 +155,8 @@ void Traporform::AlinanSiparisleriGetir()
 {
     m_siparisYukleme->requestTable(
         m_bag, QStringLiteral("siparis"),
-        [b = KopyaOlustur(m_sbilgi), d1 = gun(tarih1->date()), d2 = gun(tarih2->date())](TServerMethods1Client &c,
-                                                                                          LocalTable &t) {
-            c.RaporAlinanSiparisler(KopyaOlustur(b), d1, d2, t);
-        },
+        [b = KopyaOlustur(m_sbilgi), d1 = gun(tarih1->date()), d2 = gun(tarih2->date())](
+            TServerMethods1Client &c, LocalTable &t) { c.RaporAlinanSiparisler(KopyaOlustur(b), d1, d2, t); },
         [this](std::shared_ptr<LocalTable> t) {
             const QString eksik = eksikAlan(*t, AlinanSiparisAlanlari());
             if (!eksik.isEmpty()) {
@@ -175,10 +173,8 @@ void Traporform::SatilanStoklariGetir()
 {
     m_stokYukleme->requestTable(
         m_bag, QStringLiteral("stok"),
-        [b = KopyaOlustur(m_sbilgi), d1 = gun(tarih1->date()), d2 = gun(tarih2->date())](TServerMethods1Client &c,
-                                                                                          LocalTable &t) {
-            c.RaporEnCokSatilanStoklar(KopyaOlustur(b), d1, d2, t);
-        },
+        [b = KopyaOlustur(m_sbilgi), d1 = gun(tarih1->date()), d2 = gun(tarih2->date())](
+            TServerMethods1Client &c, LocalTable &t) { c.RaporEnCokSatilanStoklar(KopyaOlustur(b), d1, d2, t); },
         [this](std::shared_ptr<LocalTable> t) {
             const QString eksik = eksikAlan(*t, SatilanStokAlanlari());
             if (!eksik.isEmpty()) {

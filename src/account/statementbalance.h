@@ -10,9 +10,9 @@ class LocalTable;
 
 // The detail window behind a movement type.
 enum HareketTuru : int {
-    DetaySiz = 0, // no detail window
+    DetaySiz = 0,     // no detail window
     TahsilatTuru = 1, // a collection or a payment
-    FaturaTuru = 2, // an invoice
+    FaturaTuru = 2,   // an invoice
 };
 
 // "Tediye" and "Tahsilat" exactly are collections/payments; otherwise any name containing

@@ -47,8 +47,8 @@ void addOptions(QCommandLineParser &parser)
     parser.addOption({QStringLiteral("host"),
                       QStringLiteral("Application server host (default from the build, or VELKOR_HOST)."),
                       QStringLiteral("host")});
-    parser.addOption({QStringLiteral("port"),
-                      QStringLiteral("Application server port (default 9090, or VELKOR_PORT)."), QStringLiteral("port")});
+    parser.addOption({QStringLiteral("port"), QStringLiteral("Application server port (default 9090, or VELKOR_PORT)."),
+                      QStringLiteral("port")});
     parser.addOption({QStringLiteral("web-address"),
                       QStringLiteral("The distributor's web address (default from the build, or VELKOR_WEB_ADDRESS)."),
                       QStringLiteral("address")});
@@ -158,9 +158,8 @@ int main(int argc, char **argv)
             return 1;
         }
         velkor::setServiceConfig(demoRun.config());
-        err << "velkor-b2b: demo server on 127.0.0.1:" << demoRun.config().port << " (web "
-            << demoRun.config().webHost << "); log in as " << demoUser->userName << " / " << demoUser->password
-            << "\n"
+        err << "velkor-b2b: demo server on 127.0.0.1:" << demoRun.config().port << " (web " << demoRun.config().webHost
+            << "); log in as " << demoUser->userName << " / " << demoUser->password << "\n"
             << "velkor-b2b: a server push: velkor-appserver push --port " << demoRun.config().port << "\n";
         err.flush();
     }

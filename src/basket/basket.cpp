@@ -206,8 +206,8 @@ bool BasketScreen::secimlerGidiyor() const
 
 bool BasketScreen::isBusy() const
 {
-    return m_sepetYukleme->isLoading() || m_secimler->isLoading() || m_silme->isLoading() ||
-           m_siparis->isLoading() || !m_bekleyenSecimler.isEmpty();
+    return m_sepetYukleme->isLoading() || m_secimler->isLoading() || m_silme->isLoading() || m_siparis->isLoading() ||
+        !m_bekleyenSecimler.isEmpty();
 }
 
 void BasketScreen::mesgulGuncelle()
@@ -435,8 +435,8 @@ void BasketScreen::SatrSil1Click()
     qint64 sirano = 0;
     if (!odaktakiSatir(sirano))
         return;
-    const QString aciklama =
-        table().fieldText(QStringLiteral("BARKOD")) + QStringLiteral("-") + table().fieldText(QStringLiteral("STOKADI"));
+    const QString aciklama = table().fieldText(QStringLiteral("BARKOD")) + QStringLiteral("-") +
+        table().fieldText(QStringLiteral("STOKADI"));
     if (!SoruSor(QStringLiteral("Satırı silmek istiyor musunuz "), Msg::No))
         return;
     m_silme->request<int>(

@@ -54,14 +54,14 @@ public:
     void ssepetShow();
 
     // Handlers, named after their controls.
-    void Deitir1Click();                // "Satır Değiştir"
-    void cxGridDBTableView1DblClick();   // double-click on the grid
-    void SatrSil1Click();               // "Satır Sil"
-    void HepsiniSil1Click();            // "Hepsini Sil"
-    void Button4Click();                // "Hepsini Seç"
-    void Button5Click();                // "Seçimleri Kaldır"
-    void Button1Click();                // "Gönder": the order confirmation, then the order
-    void Button2Click();                // "Excel Kaydet"
+    void Deitir1Click();               // "Satır Değiştir"
+    void cxGridDBTableView1DblClick(); // double-click on the grid
+    void SatrSil1Click();              // "Satır Sil"
+    void HepsiniSil1Click();           // "Hepsini Sil"
+    void Button4Click();               // "Hepsini Seç"
+    void Button5Click();               // "Seçimleri Kaldır"
+    void Button1Click();               // "Gönder": the order confirmation, then the order
+    void Button2Click();               // "Excel Kaydet"
 
     // Hooks the main window installs.
     // Opens the line dialog for the basket line with this SIRANO.

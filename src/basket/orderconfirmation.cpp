@@ -30,7 +30,8 @@ const QString kCrLf = QStringLiteral("\r\n");
 QFont fixedPitch(int pixelSize, bool bold)
 {
     QFont f;
-    f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+    f.setFamilies(
+        {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
     f.setStyleHint(QFont::TypeWriter);
     f.setFixedPitch(true);
     f.setPixelSize(pixelSize);
@@ -67,8 +68,12 @@ QString SiparisOzeti(const QString &kullanici, const QString &cari, const QStrin
 TONAYSIP::TONAYSIP(QWidget *owner, DataSnapConnection &_c, const QString &mesaj, const TSonucBilgisi &_sbilgi,
                    const QString &_toplam, double normaltutar, double NakitFiyatIskonto, double TekCekimFiyatIskonto,
                    Pause pause)
-    : QDialog(owner), bagc(_c), sbilgi(_sbilgi), toplam(_toplam),
-      m_kargo(std::make_shared<LocalTable>(QStringLiteral("kargo"))), m_pause(std::move(pause))
+    : QDialog(owner)
+    , bagc(_c)
+    , sbilgi(_sbilgi)
+    , toplam(_toplam)
+    , m_kargo(std::make_shared<LocalTable>(QStringLiteral("kargo")))
+    , m_pause(std::move(pause))
 {
     m_turler = new BackgroundLoad(this);
     m_firmalar = new BackgroundLoad(this);
@@ -90,8 +95,7 @@ void TONAYSIP::buildControls()
     setObjectName(QStringLiteral("ONAYSIP"));
     setWindowTitle(QStringLiteral("Sipariş Onay"));
     // A tool window's border: a title and the close button only.
-    setWindowFlags(Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
 
     auto *column = new QVBoxLayout(this);

@@ -12,7 +12,7 @@ enum TSiparisSonuc : int {
 
 struct TSiparisIndirimler
 {
-    double NakitFiyatIskonto = 0.0;   // discount percentage for cash payment
+    double NakitFiyatIskonto = 0.0;    // discount percentage for cash payment
     double TekCekimFiyatIskonto = 0.0; // discount percentage for a single card charge
 };
 

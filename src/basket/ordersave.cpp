@@ -13,9 +13,12 @@ QString SiparisNotu(const QString &aciklama)
 double EkIndirim(TSiparisSonuc sonuc, const TSiparisIndirimler &D)
 {
     switch (sonuc) {
-    case sTekCEkim: return D.TekCekimFiyatIskonto;
-    case sNakit: return D.NakitFiyatIskonto;
-    case sNormal: break;
+    case sTekCEkim:
+        return D.TekCekimFiyatIskonto;
+    case sNakit:
+        return D.NakitFiyatIskonto;
+    case sNormal:
+        break;
     }
     return 0.0;
 }

@@ -16,10 +16,10 @@ class TServerMethods1Client;
 // What the order carries besides the session.
 struct SiparisSecimi
 {
-    int KN = 0;        // the cargo firm's SIRANO
-    int kt = 0;        // cargo type id
-    int td = 0;        // delivery type id
-    QString aciklama;  // the customer's note as typed
+    int KN = 0;       // the cargo firm's SIRANO
+    int kt = 0;       // cargo type id
+    int td = 0;       // delivery type id
+    QString aciklama; // the customer's note as typed
     TSiparisSonuc sonuc = sNormal;
 };
 
@@ -33,7 +33,7 @@ struct SiparisKaydi
 {
     TSonucBilgisi bilgi; // a copy of the session record
     int carino = 0;
-    int verenid = 0;     // the user's Sirano
+    int verenid = 0; // the user's Sirano
     SiparisSecimi secim;
     double ekIndirim = 0.0;
 };

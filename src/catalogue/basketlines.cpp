@@ -265,7 +265,8 @@ void SepetSatirlari::ekleGonder(SatirBilgisi s, double miktar, double fiyat)
             if (o.error)
                 HataMesaji(errorMessage(o.error));
             else if (*cevap != 1)
-                HataMesaji(QStringLiteral("%1 sepete eklenemedi: sunucu kabul etmedi (cevap %2).").arg(adi).arg(*cevap));
+                HataMesaji(
+                    QStringLiteral("%1 sepete eklenemedi: sunucu kabul etmedi (cevap %2).").arg(adi).arg(*cevap));
         });
 }
 
@@ -290,18 +291,18 @@ void SepetSatirlari::SepetSatiriGuncelle(qint64 sirano, double miktar, double fi
     m_gonderim->request<int>(
         m_session.bagc,
         [bilgi = m_session.copy(), s](TServerMethods1Client &c, int &r) mutable {
-            r = c.SepetGuncelle2(std::move(bilgi), s.carino, s.stokno, s.barkod, s.stokadi, s.miktar, s.kdv,
-                                 s.fiyat, s.ind1, s.verenid, s.k, s.ind2, s.ind3, s.ind4);
+            r = c.SepetGuncelle2(std::move(bilgi), s.carino, s.stokno, s.barkod, s.stokadi, s.miktar, s.kdv, s.fiyat,
+                                 s.ind1, s.verenid, s.k, s.ind2, s.ind3, s.ind4);
         },
-        [](int &) {}, [this](const LoadOutcome &o) {
+        [](int &) {},
+        [this](const LoadOutcome &o) {
             m_sepet.SepetAl();
             if (o.error)
                 HataMesaji(errorMessage(o.error));
         });
 }
 
-void ListedenSepete(SepetSatirlari &satirlar, BasketScreen &sepet, UrunKaynagi kaynak, TableScreen &liste,
-                    int tableRow)
+void ListedenSepete(SepetSatirlari &satirlar, BasketScreen &sepet, UrunKaynagi kaynak, TableScreen &liste, int tableRow)
 {
     LocalTable &tablo = liste.table();
     const int column = tablo.fieldIndex(kStokStokno);

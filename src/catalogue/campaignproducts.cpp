@@ -7,15 +7,14 @@
 namespace velkor {
 
 CampaignProductsScreen::CampaignProductsScreen(Session &session, QWidget *parent)
-    : ProductListScreen(session, QStringLiteral("skampanyali"), QStringLiteral("kampstok"),
-                        QStringLiteral("cxkampanyali"), KampanyaliStoklarKolonlari(), QStringLiteral("Kampanyalı"),
-                        QStringLiteral("cxGridDBColumn25"),
-                        [](TServerMethods1Client &c, int carino, int musteriTipi, LocalTable &t) {
-                            c.KampanyaliVer2(carino, musteriTipi, t);
-                        },
-                        parent)
-{
-}
+    : ProductListScreen(
+          session, QStringLiteral("skampanyali"), QStringLiteral("kampstok"), QStringLiteral("cxkampanyali"),
+          KampanyaliStoklarKolonlari(), QStringLiteral("Kampanyalı"), QStringLiteral("cxGridDBColumn25"),
+          [](TServerMethods1Client &c, int carino, int musteriTipi, LocalTable &t) {
+              c.KampanyaliVer2(carino, musteriTipi, t);
+          },
+          parent)
+{}
 
 bool CampaignProductsScreen::layoutOnResize() const
 {

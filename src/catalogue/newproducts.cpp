@@ -6,11 +6,10 @@
 namespace velkor {
 
 NewProductsScreen::NewProductsScreen(Session &session, QWidget *parent)
-    : ProductListScreen(session, QStringLiteral("syeniler"), QStringLiteral("YENILER"), QStringLiteral("cxGrid6"),
-                        YeniStoklarKolonlari(), QStringLiteral("Yeni Stoklar"), QStringLiteral("cxGridDBColumn1"),
-                        [](TServerMethods1Client &c, int carino, int, LocalTable &t) { c.YenilerVer2(carino, t); },
-                        parent)
-{
-}
+    : ProductListScreen(
+          session, QStringLiteral("syeniler"), QStringLiteral("YENILER"), QStringLiteral("cxGrid6"),
+          YeniStoklarKolonlari(), QStringLiteral("Yeni Stoklar"), QStringLiteral("cxGridDBColumn1"),
+          [](TServerMethods1Client &c, int carino, int, LocalTable &t) { c.YenilerVer2(carino, t); }, parent)
+{}
 
 } // namespace velkor

@@ -51,7 +51,9 @@ QLabel *etiket(const char *name, const QString &text, QWidget *parent)
 
 } // namespace
 
-Tstokayarinti::Tstokayarinti(QWidget *parent) : QDialog(parent), m_http(new QNetworkAccessManager(this))
+Tstokayarinti::Tstokayarinti(QWidget *parent)
+    : QDialog(parent)
+    , m_http(new QNetworkAccessManager(this))
 {
     setObjectName(QStringLiteral("stokayarinti"));
     setWindowTitle(QStringLiteral("Sepete Ekle"));
@@ -253,8 +255,8 @@ bool Tstokayarinti::resimYukle(const QByteArray &bytes)
     QImage image;
     if (!image.loadFromData(bytes))
         return false;
-    Image1->setPixmap(QPixmap::fromImage(
-        image.scaled(Image1->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    Image1->setPixmap(
+        QPixmap::fromImage(image.scaled(Image1->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     m_resimVar = true;
     return true;
 }

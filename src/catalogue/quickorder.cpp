@@ -59,8 +59,7 @@ QString sonucYazisi(const QuickOrderItem &item)
 QString urunYazisi(const QuickOrderProduct &p)
 {
     return QStringLiteral("%1  %2  %3  (%4)  %5")
-        .arg(p.finishkod, p.adi, p.marka, p.dpkod,
-             QLocale().toString(p.netfiyat, 'f', 2) + QStringLiteral(" TL"));
+        .arg(p.finishkod, p.adi, p.marka, p.dpkod, QLocale().toString(p.netfiyat, 'f', 2) + QStringLiteral(" TL"));
 }
 
 // The codes box. A paste or a drop longer than a quick order takes keeps its first lines and says
@@ -97,8 +96,7 @@ int listedenSec(const QuickOrderItem &item, QWidget *parent)
     auto *col = new QVBoxLayout(&d);
     // The code is what the person pasted or the workbook held: shown as it stands, never as markup.
     auto *soru = new QLabel(
-        QStringLiteral("\"%1\" kodu birden fazla ürünle eşleşti. Sepete girecek ürünü seçin:").arg(item.line.code),
-        &d);
+        QStringLiteral("\"%1\" kodu birden fazla ürünle eşleşti. Sepete girecek ürünü seçin:").arg(item.line.code), &d);
     soru->setObjectName(QStringLiteral("soru"));
     soru->setTextFormat(Qt::PlainText);
     col->addWidget(soru);
@@ -306,8 +304,8 @@ QString QuickOrderWindow::sepetteYazisi(const QuickOrderItem &item) const
         if (sepet.intValue(r, s) == p->stokno) {
             const QString adet = m < 0 ? QString() : QLocale().toString(sepet.realValue(r, m));
             return sepettekiMiktarIcin() == BasketQuantity::Add
-                       ? QStringLiteral("Sepette %1 adet; bu miktar eklenecek").arg(adet)
-                       : QStringLiteral("Sepette %1 adet; miktar bununla değişecek").arg(adet);
+                ? QStringLiteral("Sepette %1 adet; bu miktar eklenecek").arg(adet)
+                : QStringLiteral("Sepette %1 adet; miktar bununla değişecek").arg(adet);
         }
     return {};
 }
@@ -389,11 +387,9 @@ void QuickOrderWindow::KontrolEtClick()
 {
     if (isReading() || isLookingUp() || isSending())
         return;
-    satirlariOku(
-        [text = kodlar->toPlainText()](QList<QuickOrderLine> &lines, QString &, bool &truncated) {
-            lines = parseQuickOrderText(text, &truncated);
-        },
-        QStringLiteral("Aranacak kod yok: her satıra bir parça kodu ve miktarı yazın."));
+    satirlariOku([text = kodlar->toPlainText()](QList<QuickOrderLine> &lines, QString &,
+                                                bool &truncated) { lines = parseQuickOrderText(text, &truncated); },
+                 QStringLiteral("Aranacak kod yok: her satıra bir parça kodu ve miktarı yazın."));
 }
 
 void QuickOrderWindow::DosyaAcClick()
@@ -608,7 +604,8 @@ void QuickOrderWindow::SepeteEkleClick()
         return;
     }
     if (secimsiz > 0 &&
-        !SoruSor(QStringLiteral("%1 satırda ürün seçilmedi; bu satırlar eklenmeyecek. Devam edilsin mi?").arg(secimsiz)))
+        !SoruSor(
+            QStringLiteral("%1 satırda ürün seçilmedi; bu satırlar eklenmeyecek. Devam edilsin mi?").arg(secimsiz)))
         return;
     // A product already in the basket is changed, not added twice: the basket must be known.
     if (m_sepet.table().isOpen())
@@ -662,8 +659,9 @@ void QuickOrderWindow::gonderimBitti(const QList<QuickOrderSend> &sends, const Q
         QString not_;
         switch (o.state) {
         case QuickOrderSendState::Sent:
-            not_ = !sends.at(s).update ? QStringLiteral("Sepete eklendi")
-                   : QStringLiteral("Sepetteki miktar %1 oldu").arg(QLocale().toString(sends.at(s).satir.miktar));
+            not_ = !sends.at(s).update
+                ? QStringLiteral("Sepete eklendi")
+                : QStringLiteral("Sepetteki miktar %1 oldu").arg(QLocale().toString(sends.at(s).satir.miktar));
             break;
         case QuickOrderSendState::Refused:
             not_ = QStringLiteral("Sunucu kabul etmedi");

@@ -94,8 +94,8 @@ QList<QuickOrderSend> planQuickOrder(const QList<QuickOrderItem> &items, const L
         if (sends[s].satir.miktar <= kQuickOrderMaxQuantity)
             continue;
         const QString why = sends[s].update && inBasket == BasketQuantity::Add
-                                ? QStringLiteral("Sepetteki miktarla toplamı %1 adedi aşıyor")
-                                : QStringLiteral("Aynı ürünün satırları toplamı %1 adedi aşıyor");
+            ? QStringLiteral("Sepetteki miktarla toplamı %1 adedi aşıyor")
+            : QStringLiteral("Aynı ürünün satırları toplamı %1 adedi aşıyor");
         for (int i : sends[s].items)
             skipped.append({i, why.arg(kQuickOrderMaxQuantity)});
         sends.removeAt(s);
@@ -111,12 +111,10 @@ QList<QuickOrderSendOutcome> sendQuickOrder(TServerMethods1Client &client, const
         const SepetSatirlari::SatirBilgisi &s = sends.at(i).satir;
         try {
             const int r = sends.at(i).update
-                              ? client.SepetGuncelle2(TSonucBilgisi(bilgi), s.carino, s.stokno, s.barkod, s.stokadi,
-                                                      s.miktar, s.kdv, s.fiyat, s.ind1, s.verenid, s.k, s.ind2,
-                                                      s.ind3, s.ind4)
-                              : client.SepetEkle2(TSonucBilgisi(bilgi), s.carino, s.stokno, s.barkod, s.stokadi,
-                                                  s.miktar, s.kdv, s.fiyat, s.ind1, s.verenid, s.k, s.ind2, s.ind3,
-                                                  s.ind4);
+                ? client.SepetGuncelle2(TSonucBilgisi(bilgi), s.carino, s.stokno, s.barkod, s.stokadi, s.miktar, s.kdv,
+                                        s.fiyat, s.ind1, s.verenid, s.k, s.ind2, s.ind3, s.ind4)
+                : client.SepetEkle2(TSonucBilgisi(bilgi), s.carino, s.stokno, s.barkod, s.stokadi, s.miktar, s.kdv,
+                                    s.fiyat, s.ind1, s.verenid, s.k, s.ind2, s.ind3, s.ind4);
             outcomes[i].state = r == 1 ? QuickOrderSendState::Sent : QuickOrderSendState::Refused;
         } catch (...) {
             outcomes[i].state = QuickOrderSendState::Failed;

@@ -24,9 +24,9 @@ class TSonucBilgisi;
 
 struct QuickOrderSend
 {
-    QList<int> items;      // the preview lines this call stands for
-    bool update = false;   // SepetGuncelle2 (the product is in the basket) instead of SepetEkle2
-    double oldQuantity = 0; // the basket line's quantity before (update only)
+    QList<int> items;                   // the preview lines this call stands for
+    bool update = false;                // SepetGuncelle2 (the product is in the basket) instead of SepetEkle2
+    double oldQuantity = 0;             // the basket line's quantity before (update only)
     SepetSatirlari::SatirBilgisi satir; // the arguments besides the session copy
 };
 

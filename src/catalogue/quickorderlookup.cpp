@@ -17,9 +17,8 @@ namespace {
 // The columns whose value a code may equal.
 const QStringList &codeColumns()
 {
-    static const QStringList columns = {QStringLiteral("FINISHKOD"), QStringLiteral("DPKOD"),
-                                        QStringLiteral("OEM1"),      QStringLiteral("OEM2"),
-                                        QStringLiteral("OEM3"),      QStringLiteral("OEM4"),
+    static const QStringList columns = {QStringLiteral("FINISHKOD"), QStringLiteral("DPKOD"), QStringLiteral("OEM1"),
+                                        QStringLiteral("OEM2"),      QStringLiteral("OEM3"),  QStringLiteral("OEM4"),
                                         QStringLiteral("OEMNO"),     QStringLiteral("BARKOD")};
     return columns;
 }

@@ -35,7 +35,7 @@ struct QuickOrderProduct
     QString indirimyazi;
     int durum = -1; // stock status code; -1 when the row has none
     int kdv = 0;
-    int k = 0;      // campaign flag
+    int k = 0; // campaign flag
     double fiyat = 0;
     double netfiyat = 0;
     double kdvdahil = 0;

@@ -23,14 +23,14 @@ namespace velkor {
 
 struct QuickOrderLine
 {
-    int sourceLine = 0;  // 1-based line (or row) of the source, for messages
-    QString code;        // the part code as given, blanks at its ends removed
-    QString wholeLine;   // a blank-split line's whole text, looked up when `code` finds nothing
-    QString lastWord;    // a blank-split line's last word when it is no number ("TO-10140 abc"): when
-                         // the whole text is no code but the words before it are, it was a quantity
-                         // typed wrong
+    int sourceLine = 0; // 1-based line (or row) of the source, for messages
+    QString code;       // the part code as given, blanks at its ends removed
+    QString wholeLine;  // a blank-split line's whole text, looked up when `code` finds nothing
+    QString lastWord;   // a blank-split line's last word when it is no number ("TO-10140 abc"): when
+                        // the whole text is no code but the words before it are, it was a quantity
+                        // typed wrong
     int quantity = 1;
-    QString error;       // why the line cannot be ordered (a bad quantity, no code); empty when it can
+    QString error; // why the line cannot be ordered (a bad quantity, no code); empty when it can
 
     bool ok() const { return error.isEmpty(); }
 };
@@ -68,7 +68,6 @@ QString decodeQuickOrderCsv(const QByteArray &bytes);
 // Reads a quick order file: ".xlsx" as a workbook, anything else as CSV text. False with a
 // message the dealer can read when the file cannot be read; `truncated` (when given) says whether
 // the file goes on beyond kQuickOrderMaxLines.
-bool readQuickOrderFile(const QString &path, QList<QuickOrderLine> &lines, QString &error,
-                        bool *truncated = nullptr);
+bool readQuickOrderFile(const QString &path, QList<QuickOrderLine> &lines, QString &error, bool *truncated = nullptr);
 
 } // namespace velkor

@@ -54,8 +54,8 @@ StockListScreen::StockListScreen(Session &session, QWidget *parent)
     g->setFooterItems({{QStringLiteral("cxGrid1DBTableView1OEM1"), FooterItem::Count}});
     g->setCustomDraw(QLatin1String(kFiyatBilgisiKolonu),
                      [this](QPainter *painter, const QStyleOptionViewItem &option, int tableRow) {
-                         const QString text = fiyatBilgisiMetni(fiyatBilgisiOku(table(), tableRow),
-                                                                grid()->gridModel()->locale());
+                         const QString text =
+                             fiyatBilgisiMetni(fiyatBilgisiOku(table(), tableRow), grid()->gridModel()->locale());
                          const bool selected = option.state.testFlag(QStyle::State_Selected);
                          fiyatBilgisiCiz(*painter, option.rect, text, fiyatBilgisiZemini(selected, tableRow));
                          return true;

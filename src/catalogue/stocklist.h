@@ -31,11 +31,11 @@ class Session;
 // The main window's search bar, as the screen uses it.
 struct StokAramaCubugu
 {
-    QLineEdit *araedit = nullptr;           // the search text; disabled while a search runs
+    QLineEdit *araedit = nullptr;            // the search text; disabled while a search runs
     QAbstractButton *SpeedButton2 = nullptr; // "Ara"
     QAbstractButton *SpeedButton1 = nullptr; // "Temizle"
-    QComboBox *comdepartman = nullptr;      // the departments ("Markalar")
-    BusyIndicator *gifstokara = nullptr;    // turns while a search runs
+    QComboBox *comdepartman = nullptr;       // the departments ("Markalar")
+    BusyIndicator *gifstokara = nullptr;     // turns while a search runs
 };
 
 class StockListScreen : public TableScreen

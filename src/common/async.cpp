@@ -25,8 +25,7 @@ void showInErrorBox(std::exception_ptr error)
 
 TAwait::TAwait(std::function<void()> work)
     : FAsync(std::move(work))
-{
-}
+{}
 
 void TAwait::Await(std::function<void()> continuation)
 {

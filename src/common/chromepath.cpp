@@ -21,12 +21,9 @@ QStringList chromeCandidates(const QString &userName)
 #else
     Q_UNUSED(userName);
     return {
-        QStringLiteral("/usr/bin/google-chrome"),
-        QStringLiteral("/usr/bin/google-chrome-stable"),
-        QStringLiteral("/opt/google/chrome/chrome"),
-        QStringLiteral("/usr/bin/chromium"),
-        QStringLiteral("/usr/bin/chromium-browser"),
-        QStringLiteral("/snap/bin/chromium"),
+        QStringLiteral("/usr/bin/google-chrome"),    QStringLiteral("/usr/bin/google-chrome-stable"),
+        QStringLiteral("/opt/google/chrome/chrome"), QStringLiteral("/usr/bin/chromium"),
+        QStringLiteral("/usr/bin/chromium-browser"), QStringLiteral("/snap/bin/chromium"),
     };
 #endif
 }

@@ -20,7 +20,8 @@ QString folderOf(const MachineFacts &facts, UserFolder which)
 QString VeriKlasoru(const MachineFacts &facts)
 {
     const QString base = folderOf(facts, UserFolder::RoamingAppData);
-    const QString path = base.isEmpty() ? QStringLiteral("velkoroto") : QDir(base).filePath(QStringLiteral("velkoroto"));
+    const QString path =
+        base.isEmpty() ? QStringLiteral("velkoroto") : QDir(base).filePath(QStringLiteral("velkoroto"));
     QDir dir(path);
     if (!dir.exists()) {
         QDir().mkpath(path); // a fresh Linux account may not have its config home yet

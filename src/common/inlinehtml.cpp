@@ -148,7 +148,8 @@ QString safeTag(const QString &name, bool closing, const QString &attributeText,
 // Text between tags: entities stay, a lone "&" or quote is escaped, breaks become blanks.
 QString safeText(const QString &text)
 {
-    static const QRegularExpression entity(QStringLiteral("^&(#[0-9]{1,7}|#[xX][0-9A-Fa-f]{1,6}|[A-Za-z][A-Za-z0-9]{1,31});"));
+    static const QRegularExpression entity(
+        QStringLiteral("^&(#[0-9]{1,7}|#[xX][0-9A-Fa-f]{1,6}|[A-Za-z][A-Za-z0-9]{1,31});"));
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -183,12 +184,14 @@ QString safeInlineHtml(const QString &html)
     static const QRegularExpression comment(QStringLiteral("<!--.*?(-->|$)"),
                                             QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression hidden(
-        QStringLiteral("<\\s*(script|style|title|head|iframe|object|noscript|template|textarea|select)\\b[^>]*>.*?(<\\s*/\\s*\\1\\s*>|$)"),
+        QStringLiteral(
+            "<\\s*(script|style|title|head|iframe|object|noscript|template|textarea|select)\\b[^>]*>.*?(<\\s*/\\s*\\1\\s*>|$)"),
         QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
     text.remove(comment);
     text.remove(hidden);
 
-    static const QRegularExpression tag(QStringLiteral("<\\s*(/?)\\s*([A-Za-z][A-Za-z0-9]*)((?:\"[^\"]*\"|'[^']*'|[^'\">])*)>"));
+    static const QRegularExpression tag(
+        QStringLiteral("<\\s*(/?)\\s*([A-Za-z][A-Za-z0-9]*)((?:\"[^\"]*\"|'[^']*'|[^'\">])*)>"));
     QString out;
     int openLinks = 0;
     qsizetype last = 0;

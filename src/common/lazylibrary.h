@@ -24,7 +24,7 @@ public:
     LazyLibrary &operator=(const LazyLibrary &) = delete;
 
     // Points `fn` at the library's function `symbol` (null when it is missing; ok() then says so).
-    template<class F>
+    template <class F>
     void bind(F &fn, const char *symbol)
     {
         fn = reinterpret_cast<F>(resolve(symbol));

@@ -17,8 +17,7 @@ void closeQuietly(Openable &link)
 {
     try {
         link.close();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 bool isOpenQuietly(const Openable &link)

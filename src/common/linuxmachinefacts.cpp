@@ -59,9 +59,9 @@ QByteArray parseHardwareAddress(const QString &text)
 } // namespace
 
 LinuxMachineFacts::LinuxMachineFacts(QString sysRoot, QString udevDataRoot)
-    : m_sysRoot(std::move(sysRoot)), m_udevDataRoot(std::move(udevDataRoot))
-{
-}
+    : m_sysRoot(std::move(sysRoot))
+    , m_udevDataRoot(std::move(udevDataRoot))
+{}
 
 QString LinuxMachineFacts::hostName() const
 {
@@ -152,10 +152,14 @@ QList<QByteArray> LinuxMachineFacts::adapterAddresses() const
 QString LinuxMachineFacts::folder(UserFolder which) const
 {
     switch (which) {
-    case UserFolder::RoamingAppData: return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    case UserFolder::LocalAppData: return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    case UserFolder::Documents: return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    case UserFolder::Desktop: return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    case UserFolder::RoamingAppData:
+        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    case UserFolder::LocalAppData:
+        return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    case UserFolder::Documents:
+        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    case UserFolder::Desktop:
+        return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     }
     return {};
 }

@@ -100,21 +100,36 @@ bool isNumeric(FieldType type)
 const char *fieldTypeName(FieldType type)
 {
     switch (type) {
-    case FieldType::Unknown: return "Unknown";
-    case FieldType::String: return "String";
-    case FieldType::WideString: return "WideString";
-    case FieldType::Memo: return "Memo";
-    case FieldType::SmallInt: return "SmallInt";
-    case FieldType::Integer: return "Integer";
-    case FieldType::LargeInt: return "LargeInt";
-    case FieldType::Float: return "Float";
-    case FieldType::Currency: return "Currency";
-    case FieldType::Bcd: return "Bcd";
-    case FieldType::Boolean: return "Boolean";
-    case FieldType::Date: return "Date";
-    case FieldType::Time: return "Time";
-    case FieldType::DateTime: return "DateTime";
-    case FieldType::Blob: return "Blob";
+    case FieldType::Unknown:
+        return "Unknown";
+    case FieldType::String:
+        return "String";
+    case FieldType::WideString:
+        return "WideString";
+    case FieldType::Memo:
+        return "Memo";
+    case FieldType::SmallInt:
+        return "SmallInt";
+    case FieldType::Integer:
+        return "Integer";
+    case FieldType::LargeInt:
+        return "LargeInt";
+    case FieldType::Float:
+        return "Float";
+    case FieldType::Currency:
+        return "Currency";
+    case FieldType::Bcd:
+        return "Bcd";
+    case FieldType::Boolean:
+        return "Boolean";
+    case FieldType::Date:
+        return "Date";
+    case FieldType::Time:
+        return "Time";
+    case FieldType::DateTime:
+        return "DateTime";
+    case FieldType::Blob:
+        return "Blob";
     }
     return "Unknown";
 }
@@ -205,11 +220,21 @@ struct LocalTable::Column
         case StorageKind::Int:
         case StorageKind::Real:
         case StorageKind::Text:
-        case StorageKind::Date: cells.reserve(n); break;
-        case StorageKind::Bool: bools.reserve(n); break;
-        case StorageKind::Time: times.reserve(n); break;
-        case StorageKind::DateTime: dateTimes.reserve(n); break;
-        case StorageKind::Bytes: bytes.reserve(n); break;
+        case StorageKind::Date:
+            cells.reserve(n);
+            break;
+        case StorageKind::Bool:
+            bools.reserve(n);
+            break;
+        case StorageKind::Time:
+            times.reserve(n);
+            break;
+        case StorageKind::DateTime:
+            dateTimes.reserve(n);
+            break;
+        case StorageKind::Bytes:
+            bytes.reserve(n);
+            break;
         }
     }
 
@@ -236,11 +261,21 @@ struct LocalTable::Column
         case StorageKind::Int:
         case StorageKind::Real:
         case StorageKind::Text:
-        case StorageKind::Date: cells.truncate(n); break;
-        case StorageKind::Bool: bools.truncate(n); break;
-        case StorageKind::Time: times.resize(n); break;
-        case StorageKind::DateTime: dateTimes.resize(n); break;
-        case StorageKind::Bytes: bytes.resize(n); break;
+        case StorageKind::Date:
+            cells.truncate(n);
+            break;
+        case StorageKind::Bool:
+            bools.truncate(n);
+            break;
+        case StorageKind::Time:
+            times.resize(n);
+            break;
+        case StorageKind::DateTime:
+            dateTimes.resize(n);
+            break;
+        case StorageKind::Bytes:
+            bytes.resize(n);
+            break;
         }
     }
 };
@@ -253,11 +288,21 @@ namespace {
 bool toInt(const QVariant &v, qint64 &out)
 {
     switch (v.metaType().id()) {
-    case QMetaType::LongLong: out = v.toLongLong(); return true;
-    case QMetaType::Int: out = v.toInt(); return true;
-    case QMetaType::UInt: out = v.toUInt(); return true;
-    case QMetaType::ULongLong: out = qint64(v.toULongLong()); return true;
-    case QMetaType::Bool: out = v.toBool() ? 1 : 0; return true;
+    case QMetaType::LongLong:
+        out = v.toLongLong();
+        return true;
+    case QMetaType::Int:
+        out = v.toInt();
+        return true;
+    case QMetaType::UInt:
+        out = v.toUInt();
+        return true;
+    case QMetaType::ULongLong:
+        out = qint64(v.toULongLong());
+        return true;
+    case QMetaType::Bool:
+        out = v.toBool() ? 1 : 0;
+        return true;
     case QMetaType::Double: {
         const double d = v.toDouble();
         if (!std::isfinite(d) || d >= 9.2e18 || d <= -9.2e18)
@@ -281,9 +326,15 @@ bool toInt(const QVariant &v, qint64 &out)
 bool toReal(const QVariant &v, double &out)
 {
     switch (v.metaType().id()) {
-    case QMetaType::Double: out = v.toDouble(); return true;
-    case QMetaType::LongLong: out = double(v.toLongLong()); return true;
-    case QMetaType::Int: out = v.toInt(); return true;
+    case QMetaType::Double:
+        out = v.toDouble();
+        return true;
+    case QMetaType::LongLong:
+        out = double(v.toLongLong());
+        return true;
+    case QMetaType::Int:
+        out = v.toInt();
+        return true;
     case QMetaType::QString: {
         // BCD values arrive as decimal text with a point.
         bool ok = false;
@@ -301,24 +352,37 @@ bool toReal(const QVariant &v, double &out)
 bool toBool(const QVariant &v, bool &out)
 {
     switch (v.metaType().id()) {
-    case QMetaType::Bool: out = v.toBool(); return true;
+    case QMetaType::Bool:
+        out = v.toBool();
+        return true;
     case QMetaType::LongLong:
     case QMetaType::Int:
-    case QMetaType::Double: out = v.toDouble() != 0; return true;
+    case QMetaType::Double:
+        out = v.toDouble() != 0;
+        return true;
     case QMetaType::QString: {
         const QString s = v.toString().trimmed().toLower();
-        if (s == u"true" || s == u"1") { out = true; return true; }
-        if (s == u"false" || s == u"0") { out = false; return true; }
+        if (s == u"true" || s == u"1") {
+            out = true;
+            return true;
+        }
+        if (s == u"false" || s == u"0") {
+            out = false;
+            return true;
+        }
         return false;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
 } // namespace
 
 LocalTable::LocalTable() = default;
-LocalTable::LocalTable(const QString &name) : m_name(name) {}
+LocalTable::LocalTable(const QString &name)
+    : m_name(name)
+{}
 LocalTable::~LocalTable() = default;
 
 // ---- Definition and loading ----------------------------------------------------------------
@@ -698,14 +762,22 @@ QVariant LocalTable::value(int row, int column) const
     const Column &c = *m_columns[size_t(column)];
     const size_t r = size_t(row);
     switch (c.kind) {
-    case StorageKind::Int: return QVariant::fromValue<qint64>(c.intAt(r));
-    case StorageKind::Real: return c.realAt(r);
-    case StorageKind::Text: return c.text(r);
-    case StorageKind::Bool: return bool(c.bools[r]);
-    case StorageKind::Date: return c.date(r);
-    case StorageKind::Time: return c.times[r];
-    case StorageKind::DateTime: return c.dateTimes[r];
-    case StorageKind::Bytes: return c.bytes[r];
+    case StorageKind::Int:
+        return QVariant::fromValue<qint64>(c.intAt(r));
+    case StorageKind::Real:
+        return c.realAt(r);
+    case StorageKind::Text:
+        return c.text(r);
+    case StorageKind::Bool:
+        return bool(c.bools[r]);
+    case StorageKind::Date:
+        return c.date(r);
+    case StorageKind::Time:
+        return c.times[r];
+    case StorageKind::DateTime:
+        return c.dateTimes[r];
+    case StorageKind::Bytes:
+        return c.bytes[r];
     }
     return {};
 }
@@ -741,14 +813,22 @@ QString LocalTable::textValue(int row, int column) const
     const Column &c = *m_columns[size_t(column)];
     const size_t r = size_t(row);
     switch (c.kind) {
-    case StorageKind::Text: return c.text(r);
-    case StorageKind::Int: return QString::number(c.intAt(r));
-    case StorageKind::Real: return QString::number(c.realAt(r), 'g', 15);
-    case StorageKind::Bool: return c.bools[r] ? QStringLiteral("True") : QStringLiteral("False");
-    case StorageKind::Date: return c.date(r).toString(Qt::ISODate);
-    case StorageKind::Time: return c.times[r].toString(Qt::ISODate);
-    case StorageKind::DateTime: return c.dateTimes[r].toString(Qt::ISODate);
-    case StorageKind::Bytes: return QString::fromLatin1(c.bytes[r].toHex());
+    case StorageKind::Text:
+        return c.text(r);
+    case StorageKind::Int:
+        return QString::number(c.intAt(r));
+    case StorageKind::Real:
+        return QString::number(c.realAt(r), 'g', 15);
+    case StorageKind::Bool:
+        return c.bools[r] ? QStringLiteral("True") : QStringLiteral("False");
+    case StorageKind::Date:
+        return c.date(r).toString(Qt::ISODate);
+    case StorageKind::Time:
+        return c.times[r].toString(Qt::ISODate);
+    case StorageKind::DateTime:
+        return c.dateTimes[r].toString(Qt::ISODate);
+    case StorageKind::Bytes:
+        return QString::fromLatin1(c.bytes[r].toHex());
     }
     return {};
 }
@@ -784,8 +864,10 @@ QString LocalTable::displayText(int row, int column, const QLocale &locale) cons
         s.replace(u'.', locale.decimalPoint());
         return s;
     }
-    case StorageKind::Text: return c.text(r);
-    case StorageKind::Bool: return c.bools[r] ? QStringLiteral("True") : QStringLiteral("False");
+    case StorageKind::Text:
+        return c.text(r);
+    case StorageKind::Bool:
+        return c.bools[r] ? QStringLiteral("True") : QStringLiteral("False");
     case StorageKind::Date:
         if (locale.language() == QLocale::Turkish) // the form Turkish desktops show: 01.03.2024
             return c.date(r).toString(QStringLiteral("dd.MM.yyyy"));
@@ -798,7 +880,8 @@ QString LocalTable::displayText(int row, int column, const QLocale &locale) cons
         if (locale.language() == QLocale::Turkish)
             return c.dateTimes[r].toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
         return locale.toString(c.dateTimes[r], QLocale::ShortFormat);
-    case StorageKind::Bytes: return {};
+    case StorageKind::Bytes:
+        return {};
     }
     return {};
 }

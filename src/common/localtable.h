@@ -41,12 +41,12 @@ enum class FieldType {
     LargeInt,   // 64 bit integers and unsigned 32/64 bit
     Float,      // exactly floating point (double or single)
     Currency,
-    Bcd,        // decimal; kept as a double for display and sums
+    Bcd, // decimal; kept as a double for display and sums
     Boolean,
     Date,
     Time,
     DateTime,
-    Blob,       // bytes of any kind
+    Blob, // bytes of any kind
 };
 
 // How a field type is kept in memory.
@@ -79,9 +79,19 @@ public:
         // Columns, rows or formats changed wholesale: everything must be re-read.
         virtual void tableReset() = 0;
         // Rows were appended at the end (first..last). The default treats it as a reset.
-        virtual void rowsAppended(int first, int last) { Q_UNUSED(first); Q_UNUSED(last); tableReset(); }
+        virtual void rowsAppended(int first, int last)
+        {
+            Q_UNUSED(first);
+            Q_UNUSED(last);
+            tableReset();
+        }
         // One value changed.
-        virtual void valueChanged(int row, int column) { Q_UNUSED(row); Q_UNUSED(column); tableReset(); }
+        virtual void valueChanged(int row, int column)
+        {
+            Q_UNUSED(row);
+            Q_UNUSED(column);
+            tableReset();
+        }
         // The current row moved.
         virtual void currentChanged(int row) { Q_UNUSED(row); }
     };

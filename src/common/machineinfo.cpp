@@ -51,8 +51,7 @@ QString YerelIpAl(const MachineFacts &facts)
             if (!addresses.isEmpty() && !addresses.first().isEmpty())
                 return addresses.first();
         }
-    } catch (...) {
-    }
+    } catch (...) {}
     return QStringLiteral("127.0.0.1");
 }
 

@@ -31,16 +31,31 @@ QString httpStatusText(int status)
 {
     QString why;
     switch (status) {
-    case 400: why = QStringLiteral("geçersiz istek"); break;
+    case 400:
+        why = QStringLiteral("geçersiz istek");
+        break;
     case 401:
-    case 403: why = QStringLiteral("erişim izni yok"); break;
-    case 404: why = QStringLiteral("dosya bulunamadı"); break;
-    case 408: why = QStringLiteral("istek zaman aşımına uğradı"); break;
-    case 500: why = QStringLiteral("sunucu hatası"); break;
+    case 403:
+        why = QStringLiteral("erişim izni yok");
+        break;
+    case 404:
+        why = QStringLiteral("dosya bulunamadı");
+        break;
+    case 408:
+        why = QStringLiteral("istek zaman aşımına uğradı");
+        break;
+    case 500:
+        why = QStringLiteral("sunucu hatası");
+        break;
     case 502:
-    case 504: why = QStringLiteral("ağ geçidi hatası"); break;
-    case 503: why = QStringLiteral("hizmet şu anda kullanılamıyor"); break;
-    default: break;
+    case 504:
+        why = QStringLiteral("ağ geçidi hatası");
+        break;
+    case 503:
+        why = QStringLiteral("hizmet şu anda kullanılamıyor");
+        break;
+    default:
+        break;
     }
     const QString code = QStringLiteral("HTTP %1").arg(status);
     return QStringLiteral("Sunucu hata bildirdi (%1).").arg(why.isEmpty() ? code : code + QStringLiteral(": ") + why);
@@ -85,12 +100,18 @@ QString errorText(std::exception_ptr error)
         std::rethrow_exception(error);
     } catch (const dbx::LinkError &e) {
         switch (e.kind()) {
-        case dbx::LinkError::Refused: return netFailureText(NetFailure::Refused);
-        case dbx::LinkError::HostNotFound: return netFailureText(NetFailure::HostNotFound);
-        case dbx::LinkError::Closed: return netFailureText(NetFailure::Closed);
-        case dbx::LinkError::TimedOut: return netFailureText(NetFailure::TimedOut, e.timeoutMs());
-        case dbx::LinkError::Cancelled: return netFailureText(NetFailure::Cancelled);
-        case dbx::LinkError::Other: break;
+        case dbx::LinkError::Refused:
+            return netFailureText(NetFailure::Refused);
+        case dbx::LinkError::HostNotFound:
+            return netFailureText(NetFailure::HostNotFound);
+        case dbx::LinkError::Closed:
+            return netFailureText(NetFailure::Closed);
+        case dbx::LinkError::TimedOut:
+            return netFailureText(NetFailure::TimedOut, e.timeoutMs());
+        case dbx::LinkError::Cancelled:
+            return netFailureText(NetFailure::Cancelled);
+        case dbx::LinkError::Other:
+            break;
         }
         return netFailureText(NetFailure::Other);
     } catch (const dbx::ProtocolError &) {

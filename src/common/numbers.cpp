@@ -83,9 +83,9 @@ char digitAt(const Decimal &d, int position) // position: 0 = first digit after 
 struct Picture
 {
     bool grouping = false;
-    int minInt = 0;     // '0's before the point
-    int minFrac = 0;    // '0's after the point
-    int maxFrac = 0;    // '0' and '#' after the point
+    int minInt = 0;  // '0's before the point
+    int minFrac = 0; // '0's after the point
+    int maxFrac = 0; // '0' and '#' after the point
     bool hasPoint = false;
 };
 

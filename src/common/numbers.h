@@ -15,7 +15,7 @@
 
 namespace velkor {
 
-inline constexpr const char *kMoneyPattern = "#,###,##0.00";      // floating columns, amounts
+inline constexpr const char *kMoneyPattern = "#,###,##0.00"; // floating columns, amounts
 inline constexpr const char *kMoneyPatternTwoDigits = "#,###,##00.00";
 
 // Formats value with a picture pattern in the given locale's separators.

@@ -58,10 +58,14 @@ public:
         if (!answers.isEmpty())
             return answers.takeFirst();
         switch (focused) {
-        case Msg::Yes: return Msg::ResultYes;
-        case Msg::No: return Msg::ResultNo;
-        case Msg::Cancel: return Msg::ResultCancel;
-        default: return Msg::ResultOk;
+        case Msg::Yes:
+            return Msg::ResultYes;
+        case Msg::No:
+            return Msg::ResultNo;
+        case Msg::Cancel:
+            return Msg::ResultCancel;
+        default:
+            return Msg::ResultOk;
         }
     }
     QString saveFileName(const QString &, const QString &, const QString &) override { return nextSaveFileName; }

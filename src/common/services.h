@@ -12,29 +12,66 @@ namespace velkor {
 // Message types and buttons, numbered as the message box routine takes them.
 namespace Msg {
 enum Type : int { Warning = 0, Error = 1, Information = 2, Question = 3 };
-enum Button : int { Yes = 0, No = 1, Ok = 2, Cancel = 3, Abort = 4, Retry = 5, Ignore = 6, All = 7,
-                    NoToAll = 8, YesToAll = 9, Help = 10 };
-constexpr int set(Button b) { return 1 << b; }
+enum Button : int {
+    Yes = 0,
+    No = 1,
+    Ok = 2,
+    Cancel = 3,
+    Abort = 4,
+    Retry = 5,
+    Ignore = 6,
+    All = 7,
+    NoToAll = 8,
+    YesToAll = 9,
+    Help = 10
+};
+constexpr int set(Button b)
+{
+    return 1 << b;
+}
 // Results of the pressed button.
-enum Result : int { ResultNone = 0, ResultOk = 1, ResultCancel = 2, ResultAbort = 3, ResultRetry = 4,
-                    ResultIgnore = 5, ResultYes = 6, ResultNo = 7, ResultAll = 8, ResultNoToAll = 9,
-                    ResultYesToAll = 10, ResultHelp = 11 };
+enum Result : int {
+    ResultNone = 0,
+    ResultOk = 1,
+    ResultCancel = 2,
+    ResultAbort = 3,
+    ResultRetry = 4,
+    ResultIgnore = 5,
+    ResultYes = 6,
+    ResultNo = 7,
+    ResultAll = 8,
+    ResultNoToAll = 9,
+    ResultYesToAll = 10,
+    ResultHelp = 11
+};
 // The result a button answers with.
 constexpr int resultOf(int button)
 {
     switch (button) {
-    case Yes: return ResultYes;
-    case No: return ResultNo;
-    case Ok: return ResultOk;
-    case Cancel: return ResultCancel;
-    case Abort: return ResultAbort;
-    case Retry: return ResultRetry;
-    case Ignore: return ResultIgnore;
-    case All: return ResultAll;
-    case NoToAll: return ResultNoToAll;
-    case YesToAll: return ResultYesToAll;
-    case Help: return ResultHelp;
-    default: return ResultNone;
+    case Yes:
+        return ResultYes;
+    case No:
+        return ResultNo;
+    case Ok:
+        return ResultOk;
+    case Cancel:
+        return ResultCancel;
+    case Abort:
+        return ResultAbort;
+    case Retry:
+        return ResultRetry;
+    case Ignore:
+        return ResultIgnore;
+    case All:
+        return ResultAll;
+    case NoToAll:
+        return ResultNoToAll;
+    case YesToAll:
+        return ResultYesToAll;
+    case Help:
+        return ResultHelp;
+    default:
+        return ResultNone;
     }
 }
 } // namespace Msg

@@ -24,8 +24,8 @@ bool SistemdeAc(const QString &fileOrUrl)
         return true;
     const QUrl url = urlForSystemOpen(fileOrUrl);
     if (url.isLocalFile())
-        UyariMesaji(QStringLiteral("Dosya kaydedildi ancak açılamadı:\n%1")
-                        .arg(QDir::toNativeSeparators(url.toLocalFile())));
+        UyariMesaji(
+            QStringLiteral("Dosya kaydedildi ancak açılamadı:\n%1").arg(QDir::toNativeSeparators(url.toLocalFile())));
     else
         UyariMesaji(QStringLiteral("Adres açılamadı:\n%1").arg(url.toDisplayString()));
     return false;

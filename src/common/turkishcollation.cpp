@@ -89,7 +89,7 @@ bool probeSystemCollator()
     // Each pair in Turkish order: the Turkish letters are letters of their own, not accented
     // variants, so they sort after every word of their base letter.
     const char16_t *const ordered[][2] = {
-        {u"Cz", u"Ça"}, {u"Gz", u"Ğa"}, {u"Iz", u"İa"}, {u"ız", u"ia"}, {u"Oz", u"Öa"},
+        {u"Cz", u"Ça"}, {u"Gz", u"Ğa"}, {u"Iz", u"İa"}, {u"ız", u"ia"},       {u"Oz", u"Öa"},
         {u"Sz", u"Şa"}, {u"Uz", u"Üa"}, {u"9", u"A"},   {u"YILDIZ", u"ZEKİ"},
     };
     for (const auto &pair : ordered)

@@ -16,10 +16,14 @@ namespace {
 win32::ShellFolder shellFolderOf(UserFolder which)
 {
     switch (which) {
-    case UserFolder::RoamingAppData: return win32::ShellFolder::RoamingAppData;
-    case UserFolder::LocalAppData: return win32::ShellFolder::LocalAppData;
-    case UserFolder::Documents: return win32::ShellFolder::Documents;
-    case UserFolder::Desktop: return win32::ShellFolder::Desktop;
+    case UserFolder::RoamingAppData:
+        return win32::ShellFolder::RoamingAppData;
+    case UserFolder::LocalAppData:
+        return win32::ShellFolder::LocalAppData;
+    case UserFolder::Documents:
+        return win32::ShellFolder::Documents;
+    case UserFolder::Desktop:
+        return win32::ShellFolder::Desktop;
     }
     return win32::ShellFolder::RoamingAppData;
 }

@@ -63,7 +63,10 @@ const Unzip *unzip(QString &error)
 class Archive
 {
 public:
-    Archive(const Unzip &z, const QString &path) : z(z), m_zip(z.open64(QFile::encodeName(path).constData())) {}
+    Archive(const Unzip &z, const QString &path)
+        : z(z)
+        , m_zip(z.open64(QFile::encodeName(path).constData()))
+    {}
     ~Archive()
     {
         if (m_zip)
@@ -85,7 +88,10 @@ private:
 class PartDevice : public QIODevice
 {
 public:
-    PartDevice(Archive &zip, qint64 limit) : m_zip(zip), m_limit(limit) {}
+    PartDevice(Archive &zip, qint64 limit)
+        : m_zip(zip)
+        , m_limit(limit)
+    {}
     ~PartDevice() override { finish(); }
 
     // False when the part is missing.

@@ -18,9 +18,9 @@ namespace velkor {
 
 struct XlsxLimits
 {
-    int maxColumns = 16384;                     // cells right of this many columns are skipped
-    int maxRows = 1048576;                      // a value below this many rows ends the read (`truncated`)
-    int maxTextLength = 32767;                  // characters kept of one cell's text
+    int maxColumns = 16384;    // cells right of this many columns are skipped
+    int maxRows = 1048576;     // a value below this many rows ends the read (`truncated`)
+    int maxTextLength = 32767; // characters kept of one cell's text
     // Inflated bytes of one part read at most. The XML reader holds one whole text or blank run at
     // a time, so this bounds what one hostile cell can cost too.
     qint64 maxPartBytes = 32 * 1024 * 1024;

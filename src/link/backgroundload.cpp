@@ -15,7 +15,8 @@
 
 namespace velkor {
 
-BackgroundLoad::BackgroundLoad(QObject *parent) : QObject(parent)
+BackgroundLoad::BackgroundLoad(QObject *parent)
+    : QObject(parent)
 {
     m_noticeTimer = new QTimer(this);
     m_noticeTimer->setSingleShot(true);

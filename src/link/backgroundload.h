@@ -95,7 +95,7 @@ public:
     void setLinkPause(Pause pause) { m_pause = std::move(pause); }
 
     // Fetches a value of type R on a worker and hands it to `deliver` on the UI thread.
-    template<class R>
+    template <class R>
     void request(const DataSnapConnection &bagc, std::function<void(TServerMethods1Client &, R &)> fetch,
                  std::function<void(R &)> deliver, After after = {})
     {
@@ -115,8 +115,8 @@ public:
 
     // Fills a fresh local table named `tableName` on a worker (floating-point columns get the
     // money pattern there) and hands it to `deliver` on the UI thread.
-    void requestTable(const DataSnapConnection &bagc, const QString &tableName, TableFetch fetch,
-                      TableDeliver deliver, After after = {});
+    void requestTable(const DataSnapConnection &bagc, const QString &tableName, TableFetch fetch, TableDeliver deliver,
+                      After after = {});
 
     bool isLoading() const { return m_running; }
     bool hasPendingRequest() const { return bool(m_pending); }
@@ -146,7 +146,7 @@ private:
         std::function<void(TServerMethods1Client &)> fetch;
         std::function<void()> deliver;
         After after;
-        std::shared_ptr<DataSnapConnection> link; // the clone, made on the UI thread
+        std::shared_ptr<DataSnapConnection> link;  // the clone, made on the UI thread
         std::shared_ptr<std::atomic<bool>> cancel; // set: the clone gives up its waits
     };
     void submit(const DataSnapConnection &bagc, Job job);
@@ -161,7 +161,7 @@ private:
     bool m_cancellable = true;
     bool m_long = false;
     int m_waitNoticeMs = kWaitNoticeMs;
-    quint64 m_serial = 0;                   // counts the runs; a run's continuation names its own
+    quint64 m_serial = 0;                        // counts the runs; a run's continuation names its own
     std::shared_ptr<std::atomic<bool>> m_cancel; // the running job's
     std::function<void(LoadOutcome)> m_abandon;  // ends the running job as cancelled
     std::unique_ptr<Job> m_pending;

@@ -10,7 +10,8 @@
 
 namespace velkor {
 
-TDSClientCallbackChannelManager::TDSClientCallbackChannelManager() : m_guard(std::make_unique<QObject>())
+TDSClientCallbackChannelManager::TDSClientCallbackChannelManager()
+    : m_guard(std::make_unique<QObject>())
 {
     m_reopenTimer = new QTimer(m_guard.get());
     m_reopenTimer->setSingleShot(true);
@@ -60,7 +61,8 @@ std::unique_ptr<dbx::CallbackChannel> TDSClientCallbackChannelManager::makeChann
     QObject *guard = m_guard.get();
     channel->setClosedHandler([this, guard](const QString &reason) {
         qWarning().noquote() << "push channel ended:" << reason;
-        QMetaObject::invokeMethod(guard, [this] { channelLost(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            guard, [this] { channelLost(); }, Qt::QueuedConnection);
     });
     return channel;
 }
@@ -157,7 +159,8 @@ void TDSClientCallbackChannelManager::reopen()
             qWarning().noquote() << "push channel not opened again:" << error;
             m_tried.reset();
         }
-        QMetaObject::invokeMethod(m_guard.get(), [this] { reopened(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_guard.get(), [this] { reopened(); }, Qt::QueuedConnection);
     });
 }
 

@@ -40,7 +40,7 @@ struct CloseAtEnd
 
 } // namespace detail
 
-template<class F>
+template <class F>
 bool GuardedCall(DataSnapConnection &bagc, F &&call, const Pause &pause = defaultPause)
 {
     Q_ASSERT_X(onUiThread(), "GuardedCall", "the shared connection belongs to the UI thread");
@@ -52,7 +52,7 @@ bool GuardedCall(DataSnapConnection &bagc, F &&call, const Pause &pause = defaul
     return true;
 }
 
-template<class F>
+template <class F>
 bool ClonedCall(const DataSnapConnection &bagc, LinkMessage message, F &&call, const Pause &pause = defaultPause)
 {
     std::unique_ptr<DataSnapConnection> clone = bagc.Clone();
@@ -64,7 +64,7 @@ bool ClonedCall(const DataSnapConnection &bagc, LinkMessage message, F &&call, c
     return true;
 }
 
-template<class F>
+template <class F>
 void DirectCall(DataSnapConnection &connection, F &&call)
 {
     Q_ASSERT_X(onUiThread(), "DirectCall", "unguarded calls are made on the UI thread");
@@ -74,7 +74,7 @@ void DirectCall(DataSnapConnection &connection, F &&call)
     std::forward<F>(call)(client);
 }
 
-template<class F>
+template <class F>
 void DirectCallOnClone(const DataSnapConnection &bagc, F &&call)
 {
     std::unique_ptr<DataSnapConnection> clone = bagc.Clone();

@@ -10,8 +10,7 @@ namespace velkor {
 
 DataSnapConnection::DataSnapConnection(ConnectionSettings settings)
     : m_settings(std::move(settings))
-{
-}
+{}
 
 DataSnapConnection::~DataSnapConnection()
 {

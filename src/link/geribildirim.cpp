@@ -6,8 +6,7 @@ namespace velkor {
 
 TGeriBildirim::TGeriBildirim(QObject *parent)
     : QObject(parent)
-{
-}
+{}
 
 QJsonValue TGeriBildirim::Execute(const QJsonValue &argument)
 {

@@ -20,12 +20,14 @@ struct PooledCalls::Run
     ItemDone itemDone;
     std::atomic<int> next{0};
     std::atomic<bool> stop{false};
-    int done = 0;         // UI thread only
-    int workersLeft = 0;  // UI thread only
+    int done = 0;        // UI thread only
+    int workersLeft = 0; // UI thread only
     bool linkFailed = false;
 };
 
-PooledCalls::PooledCalls(QObject *parent) : QObject(parent) {}
+PooledCalls::PooledCalls(QObject *parent)
+    : QObject(parent)
+{}
 
 PooledCalls::~PooledCalls()
 {

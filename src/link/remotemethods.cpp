@@ -79,9 +79,9 @@ const char *const kDeclarations[] = {
 ParamKind kindOf(const QString &typeName, QString *objectClass)
 {
     static const QHash<QString, ParamKind> plain = {
-        {QStringLiteral("Integer"), ParamKind::Integer},   {QStringLiteral("Int64"), ParamKind::Int64},
-        {QStringLiteral("Double"), ParamKind::Double},     {QStringLiteral("Boolean"), ParamKind::Boolean},
-        {QStringLiteral("string"), ParamKind::String},     {QStringLiteral("TDBXReader"), ParamKind::Reader},
+        {QStringLiteral("Integer"), ParamKind::Integer},       {QStringLiteral("Int64"), ParamKind::Int64},
+        {QStringLiteral("Double"), ParamKind::Double},         {QStringLiteral("Boolean"), ParamKind::Boolean},
+        {QStringLiteral("string"), ParamKind::String},         {QStringLiteral("TDBXReader"), ParamKind::Reader},
         {QStringLiteral("OleVariant"), ParamKind::DataPacket}, {QStringLiteral("TStream"), ParamKind::Stream},
         {QStringLiteral("TJSONArray"), ParamKind::JsonArray},
     };
@@ -100,16 +100,26 @@ ParamKind kindOf(const QString &typeName, QString *objectClass)
 int ParamDesc::dbxType() const
 {
     switch (kind) {
-    case ParamKind::Integer: return dbx::Type::Int32;
-    case ParamKind::Int64: return dbx::Type::Int64;
-    case ParamKind::Double: return dbx::Type::Double;
-    case ParamKind::Boolean: return dbx::Type::Boolean;
-    case ParamKind::String: return dbx::Type::WideString;
-    case ParamKind::Object: return dbx::Type::JsonValue;
-    case ParamKind::Reader: return dbx::Type::Table;
-    case ParamKind::DataPacket: return dbx::Type::Variant;
-    case ParamKind::Stream: return dbx::Type::BinaryBlob;
-    case ParamKind::JsonArray: return dbx::Type::JsonValue;
+    case ParamKind::Integer:
+        return dbx::Type::Int32;
+    case ParamKind::Int64:
+        return dbx::Type::Int64;
+    case ParamKind::Double:
+        return dbx::Type::Double;
+    case ParamKind::Boolean:
+        return dbx::Type::Boolean;
+    case ParamKind::String:
+        return dbx::Type::WideString;
+    case ParamKind::Object:
+        return dbx::Type::JsonValue;
+    case ParamKind::Reader:
+        return dbx::Type::Table;
+    case ParamKind::DataPacket:
+        return dbx::Type::Variant;
+    case ParamKind::Stream:
+        return dbx::Type::BinaryBlob;
+    case ParamKind::JsonArray:
+        return dbx::Type::JsonValue;
     }
     return dbx::Type::Unknown;
 }

@@ -13,9 +13,9 @@ namespace velkor {
 
 // What a declared parameter or result is, before it becomes a DBX value kind.
 enum class ParamKind {
-    Integer,    // 32-bit integer
-    Int64,      // 64-bit integer (out only)
-    Double,     // also dates and times as day numbers
+    Integer, // 32-bit integer
+    Int64,   // 64-bit integer (out only)
+    Double,  // also dates and times as day numbers
     Boolean,
     String,     // wide string
     Object,     // a record in the JSON transfer form; objectClass names it
@@ -41,8 +41,8 @@ struct ParamDesc
 
 struct MethodDesc
 {
-    QString name;              // e.g. "SepetVer2"
-    QList<ParamDesc> params;   // declared parameters, in order (ins and outs)
+    QString name;                    // e.g. "SepetVer2"
+    QList<ParamDesc> params;         // declared parameters, in order (ins and outs)
     std::optional<ParamDesc> result; // empty for a procedure; named "ReturnParameter"
 
     // "TServerMethods1." + name: the command text the server prepares.

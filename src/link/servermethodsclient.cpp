@@ -13,18 +13,29 @@
 namespace velkor {
 namespace {
 
-QVariant I(int v) { return QVariant(qint32(v)); }
-QVariant D(double v) { return QVariant(v); }
-QVariant S(const QString &v) { return QVariant(v); }
+QVariant I(int v)
+{
+    return QVariant(qint32(v));
+}
+QVariant D(double v)
+{
+    return QVariant(v);
+}
+QVariant S(const QString &v)
+{
+    return QVariant(v);
+}
 
-int intOf(const QVariant &v) { return int(v.toLongLong()); }
+int intOf(const QVariant &v)
+{
+    return int(v.toLongLong());
+}
 
 } // namespace
 
 TServerMethods1Client::TServerMethods1Client(DataSnapConnection &connection)
     : m_connection(connection)
-{
-}
+{}
 
 TServerMethods1Client::~TServerMethods1Client()
 {
@@ -50,13 +61,13 @@ dbx::Command &TServerMethods1Client::command(const MethodDesc &method)
     if (it != m_commands.end())
         return *it;
 
-    dbx::Command prepared = m_connection.session().prepare(method.commandText(), QLatin1String(kServerMethodCommandType));
+    dbx::Command prepared =
+        m_connection.session().prepare(method.commandText(), QLatin1String(kServerMethodCommandType));
     const qsizetype expected = method.params.size() + (method.result ? 1 : 0);
     if (prepared.params.size() != expected) {
         try {
             m_connection.session().closeCommand(prepared);
-        } catch (...) {
-        }
+        } catch (...) {}
         throw dbx::Error(QStringLiteral("Sunucudaki %1 yöntemi beklenen parametreleri almıyor (%2 yerine %3)")
                              .arg(method.commandText())
                              .arg(expected)
@@ -147,14 +158,15 @@ void TServerMethods1Client::loadDataPacket(const Call &call, LocalTable &table)
         case dbx::OleVariant::Kind::Value:
             break;
         }
-        throw dbx::ProtocolError(QStringLiteral("%1 tablo yerine tek bir değer döndürdü").arg(call.method->commandText()));
+        throw dbx::ProtocolError(
+            QStringLiteral("%1 tablo yerine tek bir değer döndürdü").arg(call.method->commandText()));
     } catch (...) {
         table.close();
         throw;
     }
 }
 
-template<class T>
+template <class T>
 std::optional<T> TServerMethods1Client::objectResult(const Call &call)
 {
     const QVariant value = call.returnValue();
@@ -220,9 +232,8 @@ int TServerMethods1Client::SepetEkle2(TSonucBilgisi &&bilgim, int carino, int st
 }
 
 int TServerMethods1Client::SepetGuncelle2(TSonucBilgisi &&bilgim, int carino, int stokno, const QString &barkod,
-                                          const QString &stokadi, double miktar, double kdv, double fiyat,
-                                          double ind1, int verenid, int _sepetsirano, double ind2, double ind3,
-                                          double ind4)
+                                          const QString &stokadi, double miktar, double kdv, double fiyat, double ind1,
+                                          int verenid, int _sepetsirano, double ind2, double ind3, double ind4)
 {
     return intOf(call(QStringLiteral("SepetGuncelle2"),
                       {objectArgument(std::move(bilgim)), I(carino), I(stokno), S(barkod), S(stokadi), D(miktar),
@@ -332,20 +343,22 @@ void TServerMethods1Client::BakiyelerVer2(int carino, LocalTable &result)
     loadReader(c, result);
 }
 
-int TServerMethods1Client::BakiyeDuzenle(TSonucBilgisi &&k, int stokno, int sepetsirano, int siparissirano,
-                                         double Adet, double Bakiye, const QString &barkod)
+int TServerMethods1Client::BakiyeDuzenle(TSonucBilgisi &&k, int stokno, int sepetsirano, int siparissirano, double Adet,
+                                         double Bakiye, const QString &barkod)
 {
-    return intOf(call(QStringLiteral("BakiyeDuzenle"), {objectArgument(std::move(k)), I(stokno), I(sepetsirano),
-                                                        I(siparissirano), D(Adet), D(Bakiye), S(barkod)})
-                     .returnValue());
+    return intOf(
+        call(QStringLiteral("BakiyeDuzenle"),
+             {objectArgument(std::move(k)), I(stokno), I(sepetsirano), I(siparissirano), D(Adet), D(Bakiye), S(barkod)})
+            .returnValue());
 }
 
 int TServerMethods1Client::BakiyeDegistir(TSonucBilgisi &&k, int stokno, int sepetsirano, int siparissirano,
                                           double Adet, double Bakiye, const QString &barkod)
 {
-    return intOf(call(QStringLiteral("BakiyeDegistir"), {objectArgument(std::move(k)), I(stokno), I(sepetsirano),
-                                                         I(siparissirano), D(Adet), D(Bakiye), S(barkod)})
-                     .returnValue());
+    return intOf(
+        call(QStringLiteral("BakiyeDegistir"),
+             {objectArgument(std::move(k)), I(stokno), I(sepetsirano), I(siparissirano), D(Adet), D(Bakiye), S(barkod)})
+            .returnValue());
 }
 
 int TServerMethods1Client::BakiyeFiyatDegistir(TSonucBilgisi &&k, int stokno, int sepetsirano, int siparissirano,
@@ -353,8 +366,8 @@ int TServerMethods1Client::BakiyeFiyatDegistir(TSonucBilgisi &&k, int stokno, in
                                                double ind)
 {
     return intOf(call(QStringLiteral("BakiyeFiyatDegistir"),
-                      {objectArgument(std::move(k)), I(stokno), I(sepetsirano), I(siparissirano), D(Adet),
-                       D(Bakiye), S(barkod), D(fiyat), D(ind)})
+                      {objectArgument(std::move(k)), I(stokno), I(sepetsirano), I(siparissirano), D(Adet), D(Bakiye),
+                       S(barkod), D(fiyat), D(ind)})
                      .returnValue());
 }
 
@@ -374,8 +387,7 @@ void TServerMethods1Client::RaporAlinanSiparisler(TSonucBilgisi &&bilgi, double 
 void TServerMethods1Client::RaporEnCokSatilanStoklar(TSonucBilgisi &&bilgi, double tarih1, double tarih2,
                                                      LocalTable &result)
 {
-    Call c = call(QStringLiteral("RaporEnCokSatilanStoklar"),
-                  {objectArgument(std::move(bilgi)), D(tarih1), D(tarih2)});
+    Call c = call(QStringLiteral("RaporEnCokSatilanStoklar"), {objectArgument(std::move(bilgi)), D(tarih1), D(tarih2)});
     loadReader(c, result);
 }
 
@@ -401,8 +413,8 @@ void TServerMethods1Client::CariSepetVer(TSonucBilgisi &&bil, int n, LocalTable 
     loadReader(c, result);
 }
 
-RemoteStream TServerMethods1Client::RaporGetir(int raporno, int bolum, int idno, int carino,
-                                               const QString &saticiadi, double tarih1, double tarih2)
+RemoteStream TServerMethods1Client::RaporGetir(int raporno, int bolum, int idno, int carino, const QString &saticiadi,
+                                               double tarih1, double tarih2)
 {
     return streamResult(call(QStringLiteral("RaporGetir"),
                              {I(raporno), I(bolum), I(idno), I(carino), S(saticiadi), D(tarih1), D(tarih2)}),
@@ -498,8 +510,8 @@ int TServerMethods1Client::MailGonserCariNormal(const QString &idsi, const QStri
                                                 const QString &adres1, const QString &adres2, const QString &ilce,
                                                 const QString &sehir, const QString &telefon, const QString &fax,
                                                 const QString &vd, const QString &vn, const QString &yetkili,
-                                                const QString &kullaniciadi, const QString &sifre,
-                                                const QString &mail, const QString &kargoambar, const QString &konu)
+                                                const QString &kullaniciadi, const QString &sifre, const QString &mail,
+                                                const QString &kargoambar, const QString &konu)
 {
     return intOf(call(QStringLiteral("MailGonserCariNormal"),
                       {S(idsi), S(baslik), S(firmaadi), S(adres1), S(adres2), S(ilce), S(sehir), S(telefon), S(fax),

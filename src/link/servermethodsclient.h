@@ -44,7 +44,7 @@ class DataSnapConnection;
 class LocalTable;
 
 // A fresh copy of a record for one call: Create, then Kopyala of the source.
-template<class T>
+template <class T>
 T KopyaOlustur(const T &source)
 {
     T copy = T::Create();
@@ -78,8 +78,8 @@ public:
                    double miktar, double kdv, double fiyat, double ind1, int verenid, int k, double ind2, double ind3,
                    double ind4);
     int SepetGuncelle2(TSonucBilgisi &&bilgim, int carino, int stokno, const QString &barkod, const QString &stokadi,
-                       double miktar, double kdv, double fiyat, double ind1, int verenid, int _sepetsirano,
-                       double ind2, double ind3, double ind4);
+                       double miktar, double kdv, double fiyat, double ind1, int verenid, int _sepetsirano, double ind2,
+                       double ind3, double ind4);
     int SepetSatirSil(TSonucBilgisi &&bilgi, int satirno, const QString &aciklamam);
     int SepetHepsiniSil(TSonucBilgisi &&bilgi);
     void SepetSecimGuncelle(int sirano, int secim);
@@ -102,8 +102,8 @@ public:
     void BakiyelerVer2(int carino, LocalTable &result);
     int BakiyeDuzenle(TSonucBilgisi &&k, int stokno, int sepetsirano, int siparissirano, double Adet, double Bakiye,
                       const QString &barkod);
-    int BakiyeDegistir(TSonucBilgisi &&k, int stokno, int sepetsirano, int siparissirano, double Adet,
-                       double Bakiye, const QString &barkod);
+    int BakiyeDegistir(TSonucBilgisi &&k, int stokno, int sepetsirano, int siparissirano, double Adet, double Bakiye,
+                       const QString &barkod);
     int BakiyeFiyatDegistir(TSonucBilgisi &&k, int stokno, int sepetsirano, int siparissirano, double Adet,
                             double Bakiye, const QString &barkod, double fiyat, double ind);
     void TumSiparislerVer(int carino, int stokno, LocalTable &result);
@@ -135,11 +135,11 @@ public:
                        const QString &fax, const QString &vd, const QString &vn, const QString &yetkili,
                        const QString &kullaniciadi, const QString &sifre, const QString &mail,
                        const QString &kargoambar);
-    int MailGonserCariNormal(const QString &idsi, const QString &baslik, const QString &firmaadi,
-                             const QString &adres1, const QString &adres2, const QString &ilce, const QString &sehir,
-                             const QString &telefon, const QString &fax, const QString &vd, const QString &vn,
-                             const QString &yetkili, const QString &kullaniciadi, const QString &sifre,
-                             const QString &mail, const QString &kargoambar, const QString &konu);
+    int MailGonserCariNormal(const QString &idsi, const QString &baslik, const QString &firmaadi, const QString &adres1,
+                             const QString &adres2, const QString &ilce, const QString &sehir, const QString &telefon,
+                             const QString &fax, const QString &vd, const QString &vn, const QString &yetkili,
+                             const QString &kullaniciadi, const QString &sifre, const QString &mail,
+                             const QString &kargoambar, const QString &konu);
 
     // ---- the generic call every operation above makes ----------------------------------------
     // What one execution returned: one value per parameter slot (declared parameters in order,
@@ -164,7 +164,7 @@ public:
 
 private:
     dbx::Command &command(const MethodDesc &method);
-    template<class T>
+    template <class T>
     static std::optional<T> objectResult(const Call &call);
     RemoteStream streamResult(const Call &call, const QString &lengthName) const;
 
@@ -174,7 +174,7 @@ private:
 };
 
 // An object argument as it travels: the record in the JSON transfer form, as text.
-template<class T>
+template <class T>
 QVariant objectArgument(T &&record)
 {
     std::remove_cvref_t<T> consumed = std::move(record);

@@ -12,7 +12,9 @@ void assertUiThread()
 }
 } // namespace
 
-Session::Session() : m_record(TSonucBilgisi::Create()) {}
+Session::Session()
+    : m_record(TSonucBilgisi::Create())
+{}
 
 TSonucBilgisi &Session::record()
 {

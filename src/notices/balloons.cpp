@@ -29,9 +29,11 @@ QStringList balloonCaptions(const LocalTable &t, int row)
 }
 
 Balloons::Balloons(BalloonTabs tabs, QObject *parent)
-    : QObject(parent), m_load(new BackgroundLoad(this)), m_yenileme(new BackgroundLoad(this)), m_tabs(std::move(tabs))
-{
-}
+    : QObject(parent)
+    , m_load(new BackgroundLoad(this))
+    , m_yenileme(new BackgroundLoad(this))
+    , m_tabs(std::move(tabs))
+{}
 
 Balloons::~Balloons() = default;
 

@@ -62,7 +62,9 @@ BannerLoads::BannerLoads(BannerPlaces places, QObject *parent)
     , m_places(places)
 {
     if (m_places.RealTimeMarquee1)
-        m_places.RealTimeMarquee1->DrawItem = [this](int item, QImage &bitmap) { RealTimeMarquee1DrawItem(item, bitmap); };
+        m_places.RealTimeMarquee1->DrawItem = [this](int item, QImage &bitmap) {
+            RealTimeMarquee1DrawItem(item, bitmap);
+        };
 }
 
 BannerLoads::~BannerLoads()

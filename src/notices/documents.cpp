@@ -36,7 +36,7 @@ bool drawKind(QPainter *p, const QStyleOptionViewItem &option, int kind)
         const char *label;
         QColor colour;
     } kinds[] = {{"TXT", QColor(120, 120, 120)}, {"MDB", QColor(160, 40, 60)}, {"RSM", QColor(40, 150, 90)},
-                 {"DOC", QColor(40, 90, 190)},   {"PDF", QColor(200, 30, 30)},  {"PPT", QColor(220, 110, 30)},
+                 {"DOC", QColor(40, 90, 190)},   {"PDF", QColor(200, 30, 30)}, {"PPT", QColor(220, 110, 30)},
                  {"XLS", QColor(30, 130, 60)}};
     const auto &k = kinds[std::clamp(kind, 0, 6)];
     const QRect page = QStyle::alignedRect(option.direction, Qt::AlignCenter, QSize(32, 32), option.rect);
@@ -80,7 +80,8 @@ DocumentsScreen::DocumentsScreen(const DataSnapConnection &bagc, QWidget *parent
     g->setFilterButtons(false);
     g->setCustomDraw(QStringLiteral("cxGridDBTableViewdosyalartur"),
                      [this](QPainter *p, const QStyleOptionViewItem &option, int row) {
-                         return drawKind(p, option, int(table().intValue(row, table().fieldIndex(QStringLiteral("TUR")))));
+                         return drawKind(p, option,
+                                         int(table().intValue(row, table().fieldIndex(QStringLiteral("TUR")))));
                      });
     connect(m_list, &BackgroundLoad::busyChanged, this, &TableScreen::setBusy);
     connect(g, &GridView::buttonClicked, this,
@@ -138,8 +139,9 @@ void DocumentsScreen::cxGridDBTableViewdosyalarBUTTONPropertiesButtonClick(int t
         return;
     const int sirano = int(table().intValue(tableRow, table().fieldIndex(QStringLiteral("SIRANO"))));
     const QString aciklama = table().textValue(tableRow, table().fieldIndex(QStringLiteral("ACIKLAMA")));
-    const int answer = MesajGoster(QStringLiteral("Belge: ") + aciklama + QStringLiteral("\r\nİndirmek İstiyor musunuz ?"),
-                                   Msg::Question, Msg::set(Msg::Yes) | Msg::set(Msg::No), Msg::Yes);
+    const int answer =
+        MesajGoster(QStringLiteral("Belge: ") + aciklama + QStringLiteral("\r\nİndirmek İstiyor musunuz ?"),
+                    Msg::Question, Msg::set(Msg::Yes) | Msg::set(Msg::No), Msg::Yes);
     if (answer == Msg::ResultYes)
         BelgeyiIndir(sirano);
 }
@@ -230,11 +232,10 @@ void DocumentsScreen::kaydet()
     if (!folder.isEmpty())
         QDir().mkpath(folder);
     // A file of the same name stays unless this client wrote it, or it already holds these bytes.
-    const QString path = folder.isEmpty()
-                             ? QString()
-                             : indirmeYolu(folder, guvenliDosyaAdi(m_adi), [this](const QString &p) {
-                                   return m_written.contains(QFileInfo(p).absoluteFilePath()) || holds(p, m_buffer);
-                               });
+    const QString path =
+        folder.isEmpty() ? QString() : indirmeYolu(folder, guvenliDosyaAdi(m_adi), [this](const QString &p) {
+            return m_written.contains(QFileInfo(p).absoluteFilePath()) || holds(p, m_buffer);
+        });
     QSaveFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(m_buffer) != m_buffer.size() ||
         !file.commit()) {

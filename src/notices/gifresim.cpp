@@ -38,7 +38,9 @@ int gifLogicalHeight(const QByteArray &bytes)
     return quint8(bytes.at(8)) | (quint8(bytes.at(9)) << 8);
 }
 
-TGifResim::TGifResim(QWidget *parent) : QWidget(parent) {}
+TGifResim::TGifResim(QWidget *parent)
+    : QWidget(parent)
+{}
 
 TGifResim::~TGifResim()
 {

@@ -19,7 +19,9 @@
 
 namespace velkor {
 
-Tmailform::Tmailform(QWidget *parent) : QDialog(parent), m_load(new BackgroundLoad(this))
+Tmailform::Tmailform(QWidget *parent)
+    : QDialog(parent)
+    , m_load(new BackgroundLoad(this))
 {
     setObjectName(QStringLiteral("mailform"));
     setWindowTitle(QStringLiteral("Mail Gönder"));
@@ -52,7 +54,8 @@ Tmailform::Tmailform(QWidget *parent) : QDialog(parent), m_load(new BackgroundLo
     grid->setRowStretch(1, 1);
     grid->setColumnStretch(1, 1);
 
-    QHBoxLayout *bar = dialogButtonRow(this, {{Button2, "Button2", "Gönder"}}, {{Button1, "Button1", "Kapat"}}, QSize(100, 0));
+    QHBoxLayout *bar =
+        dialogButtonRow(this, {{Button2, "Button2", "Gönder"}}, {{Button1, "Button1", "Kapat"}}, QSize(100, 0));
     grid->addLayout(bar, 2, 0, 1, 2);
 
     setTabOrder(baslik, konu);
@@ -111,10 +114,10 @@ void Tmailform::Button2Click()
         [idsi, konuBasligi, mesaj](TServerMethods1Client &c, int &sonuc) {
             // A missing record sends its fields empty.
             const TMobilCariBilgisi cari = c.MobilCariBilgisiGetir(0, idsi).value_or(TMobilCariBilgisi());
-            sonuc = c.MailGonserCariNormal(idsi, konuBasligi, cari.CARIADI(), cari.ADRES1(), cari.ADRES2(),
-                                           cari.ILCE(), cari.SEHIR(), cari.TEL1(), cari.FAX1(), cari.VERGIDAIRESI(),
-                                           cari.VERGINO(), cari.YETKILI(), cari.KULLANICIADI(), cari.SIFRE(),
-                                           cari.MAIL(), QString(), mesaj);
+            sonuc = c.MailGonserCariNormal(idsi, konuBasligi, cari.CARIADI(), cari.ADRES1(), cari.ADRES2(), cari.ILCE(),
+                                           cari.SEHIR(), cari.TEL1(), cari.FAX1(), cari.VERGIDAIRESI(), cari.VERGINO(),
+                                           cari.YETKILI(), cari.KULLANICIADI(), cari.SIFRE(), cari.MAIL(), QString(),
+                                           mesaj);
         },
         [](int &) {},
         [this](const LoadOutcome &outcome) {

@@ -15,7 +15,9 @@
 
 namespace velkor {
 
-TMarquee::TMarquee(QWidget *parent) : QWidget(parent), m_timer(new QTimer(this))
+TMarquee::TMarquee(QWidget *parent)
+    : QWidget(parent)
+    , m_timer(new QTimer(this))
 {
     m_timer->setInterval(kTickMs);
     m_timer->setTimerType(Qt::PreciseTimer);

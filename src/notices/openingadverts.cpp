@@ -42,7 +42,9 @@ QString reklamKonumu(int sirasi, int adet)
     return QStringLiteral("%1 / %2").arg(sirasi).arg(adet);
 }
 
-Tacilisreklam::Tacilisreklam(QWidget *parent) : QDialog(parent), m_load(new BackgroundLoad(this))
+Tacilisreklam::Tacilisreklam(QWidget *parent)
+    : QDialog(parent)
+    , m_load(new BackgroundLoad(this))
 {
     setObjectName(QStringLiteral("acilisreklam"));
     // No title text. An empty title would let the window system show the program's name, so the
@@ -101,8 +103,8 @@ Tacilisreklam::Tacilisreklam(QWidget *parent) : QDialog(parent), m_load(new Back
     column->addWidget(bar);
 
     // Keys reach the window before its controls.
-    for (QWidget *w : {static_cast<QWidget *>(Button1), static_cast<QWidget *>(Button2),
-                       static_cast<QWidget *>(Button1xxx)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(Button1), static_cast<QWidget *>(Button2), static_cast<QWidget *>(Button1xxx)})
         w->installEventFilter(this);
 
     connect(Button1, &QToolButton::clicked, this, &Tacilisreklam::Button1Click);

@@ -99,7 +99,6 @@ void AcilisReklamAdetAl(BackgroundLoad &load, const DataSnapConnection &bagc, in
 // Shows the adverts window modally when `adet` is above 0 and acts on the chosen search key once
 // the window is gone. `exec` runs the window (tests answer it); by default QDialog::exec.
 void AcilisReklamGoster(int adet, QWidget *owner, const DataSnapConnection &bagc, const TSonucBilgisi &bilgi,
-                        const SearchKeyActions &actions,
-                        const std::function<int(Tacilisreklam &)> &exec = {});
+                        const SearchKeyActions &actions, const std::function<int(Tacilisreklam &)> &exec = {});
 
 } // namespace velkor

@@ -52,7 +52,9 @@ void fillIn(QLineEdit *e, const QString &text)
 } // namespace
 
 Tkullanicikayit::Tkullanicikayit(QWidget *parent)
-    : QDialog(parent), m_bilgiYukleme(new BackgroundLoad(this)), m_gonderme(new BackgroundLoad(this))
+    : QDialog(parent)
+    , m_bilgiYukleme(new BackgroundLoad(this))
+    , m_gonderme(new BackgroundLoad(this))
 {
     setObjectName(QStringLiteral("kullanicikayit"));
     setWindowTitle(QString::fromUtf8(kSifreIstegiBasligi));
@@ -114,10 +116,11 @@ Tkullanicikayit::Tkullanicikayit(QWidget *parent)
     firmaGrid->setColumnMinimumWidth(0, labelWidth);
     kullaniciGrid->setColumnMinimumWidth(0, labelWidth);
 
-    QHBoxLayout *bar = dialogButtonRow(this, {{Button2, "Button2", "Gönder"}}, {{Button1, "Button1", "Kapat"}}, QSize(100, 0));
+    QHBoxLayout *bar =
+        dialogButtonRow(this, {{Button2, "Button2", "Gönder"}}, {{Button1, "Button1", "Kapat"}}, QSize(100, 0));
     column->addLayout(bar);
 
-    QWidget *order[] = {firmaadi, adres1, adres2,       ilce,  sehir, telefon,    fax,     vd,
+    QWidget *order[] = {firmaadi, adres1,  adres2,       ilce,  sehir, telefon,    fax,     vd,
                         vn,       yetkili, kullaniciadi, sifre, mail,  kargoambar, Button2, Button1};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -200,10 +203,22 @@ void Tkullanicikayit::Button2Click()
     }
 
     // The edit texts as typed, taken here for the worker.
-    const QStringList a{_idsi,          QString::fromUtf8(kSifreIstegiBasligi),
-                        firmaadi->text(), adres1->text(), adres2->text(), ilce->text(), sehir->text(),
-                        telefon->text(),  fax->text(),    vd->text(),     vn->text(),   yetkili->text(),
-                        kullaniciadi->text(), sifre->text(), mail->text(), kargoambar->text()};
+    const QStringList a{_idsi,
+                        QString::fromUtf8(kSifreIstegiBasligi),
+                        firmaadi->text(),
+                        adres1->text(),
+                        adres2->text(),
+                        ilce->text(),
+                        sehir->text(),
+                        telefon->text(),
+                        fax->text(),
+                        vd->text(),
+                        vn->text(),
+                        yetkili->text(),
+                        kullaniciadi->text(),
+                        sifre->text(),
+                        mail->text(),
+                        kargoambar->text()};
     setSending(true);
     m_gonderme->request<int>(
         con,

@@ -20,9 +20,9 @@ SearchKeyKind searchKeyKind(const QString &key);
 // What the main window does for each kind of key.
 struct SearchKeyActions
 {
-    std::function<void()> kampanya;            // make the campaign tab active
-    std::function<void()> yeni;                // make the new-products tab active
-    std::function<void(const QString &)> ara;  // put the text into the search box and search
+    std::function<void()> kampanya;           // make the campaign tab active
+    std::function<void()> yeni;               // make the new-products tab active
+    std::function<void(const QString &)> ara; // put the text into the search box and search
 };
 
 // Acts on `key` with `actions`; an empty action does nothing.

@@ -8,7 +8,8 @@ namespace {
 constexpr int kSpokes = 12;
 }
 
-BusyIndicator::BusyIndicator(QWidget *parent) : QWidget(parent)
+BusyIndicator::BusyIndicator(QWidget *parent)
+    : QWidget(parent)
 {
     setFixedSize(sizeHint());
     m_timer.setInterval(80);

@@ -27,7 +27,8 @@ constexpr int kCountGap = 2;
 constexpr int kBelowCountBottom = 3;
 } // namespace
 
-CountTabBar::CountTabBar(QWidget *parent) : QTabBar(parent)
+CountTabBar::CountTabBar(QWidget *parent)
+    : QTabBar(parent)
 {
     setExpanding(false);
     setElideMode(Qt::ElideNone);
@@ -112,8 +113,8 @@ QRect CountTabBar::countRect(int index) const
     // The text with a little room on either side, for the light pill behind the chosen tab's count.
     const QFontMetrics fm(countFont());
     const QString text = QLatin1Char('(') + QString::number(n) + QLatin1Char(')');
-    const int width = std::min(fm.horizontalAdvance(text) + kCountPillLeft + kCountPillRight,
-                               tab.width() - 2 * kCountMargin);
+    const int width =
+        std::min(fm.horizontalAdvance(text) + kCountPillLeft + kCountPillRight, tab.width() - 2 * kCountMargin);
     return QRect(tab.right() - kCountMargin - width + 1, tab.top() + kCountTop, width, fm.height());
 }
 
@@ -201,8 +202,8 @@ void CountTabBar::paintEvent(QPaintEvent *event)
 
         const TSonuc caption = parseTabCaption(tabText(i));
         const QColor textColor = tabTextColor(i).isValid()
-                ? tabTextColor(i)
-                : opt.palette.color(isTabEnabled(i) ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
+            ? tabTextColor(i)
+            : opt.palette.color(isTabEnabled(i) ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
 
         if (isVertical()) {
             p.save();
@@ -219,8 +220,8 @@ void CountTabBar::paintEvent(QPaintEvent *event)
         const QIcon icon = tabIcon(i);
         if (!icon.isNull()) {
             const QSize is = iconSize();
-            const QRect ir(rect.left() + kIconMargin, rect.top() + (rect.height() - is.height()) / 2,
-                           is.width(), is.height());
+            const QRect ir(rect.left() + kIconMargin, rect.top() + (rect.height() - is.height()) / 2, is.width(),
+                           is.height());
             icon.paint(&p, ir, Qt::AlignCenter, isTabEnabled(i) ? QIcon::Normal : QIcon::Disabled);
         }
         const TitleLayout title = titleLayout(i);

@@ -2,7 +2,9 @@
 
 namespace velkor {
 
-CountTabWidget::CountTabWidget(QWidget *parent) : QTabWidget(parent), m_bar(new CountTabBar(this))
+CountTabWidget::CountTabWidget(QWidget *parent)
+    : QTabWidget(parent)
+    , m_bar(new CountTabBar(this))
 {
     setTabBar(m_bar);
     // A style sheet's background fills the whole widget: the strip beside the tabs and behind

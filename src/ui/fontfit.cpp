@@ -33,9 +33,9 @@ QFont fontToFit(const QFont &font, const QString &text, int room)
 {
     if (text.isEmpty() || room <= 0)
         return font;
-    return shrinkToFit(font, kSmallestFitScale, [&](const QFont &f) {
-               return QFontMetricsF(f).horizontalAdvance(text) <= room;
-           }).font;
+    return shrinkToFit(font, kSmallestFitScale,
+                       [&](const QFont &f) { return QFontMetricsF(f).horizontalAdvance(text) <= room; })
+        .font;
 }
 
 } // namespace velkor

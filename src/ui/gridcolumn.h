@@ -33,13 +33,13 @@ struct GridColumn
     bool offered = true; // listed in the header's column chooser
     int weight = 1;      // width weight of the weighted layout; 0 keeps the column's width
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    bool wrap = false;   // text wraps on several lines
+    bool wrap = false; // text wraps on several lines
     ColumnKind kind = ColumnKind::Text;
     StatusIconSet iconSet = StatusIconSet::StockStatus; // for ColumnKind::StatusIcon
-    int minWidth = 0;      // never narrower than this
-    bool resizable = true; // the user may drag its border
-    bool sortable = true;  // a click on the header sorts by it (screens that must keep the server's
-                           // order switch this off, or switch sorting off for the whole grid)
+    int minWidth = 0;                                   // never narrower than this
+    bool resizable = true;                              // the user may drag its border
+    bool sortable = true; // a click on the header sorts by it (screens that must keep the server's
+                          // order switch this off, or switch sorting off for the whole grid)
 
     // The text in the header.
     QString headerText() const { return caption.isEmpty() ? field : caption; }

@@ -76,7 +76,10 @@ QString widestWord(const QString &text, const QFont &font)
 
 } // namespace
 
-GridDelegate::GridDelegate(GridModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
+GridDelegate::GridDelegate(GridModel *model, QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_model(model)
+{}
 
 void GridDelegate::setCustomDraw(int column, CustomDraw draw)
 {
@@ -129,8 +132,7 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelInd
         // A number or a date cut short reads as another one ("4.400,00" as "4.40…"), and so does a
         // code (a barcode missing its last digits): one wider than its cell is drawn smaller
         // instead, and shortened only past the smallest size. Texts of several words keep the size.
-        if (c.kind == ColumnKind::Text &&
-            (isNumberOrDateColumn(index.column()) || isOneWord(option->text))) {
+        if (c.kind == ColumnKind::Text && (isNumberOrDateColumn(index.column()) || isOneWord(option->text))) {
             const QFont fitted = fontToFit(option->font, option->text, textRoom(*option));
             if (fitted != option->font) {
                 option->font = fitted;

@@ -13,13 +13,12 @@
 #include <QHash>
 #include <QHeaderView>
 
-
 namespace velkor {
 
 namespace {
 
-constexpr int kMaxCellText = 32767;     // a spreadsheet cell's text limit
-constexpr int kMaxRows = 1048576;       // rows of a worksheet
+constexpr int kMaxCellText = 32767; // a spreadsheet cell's text limit
+constexpr int kMaxRows = 1048576;   // rows of a worksheet
 
 lxw_datetime toLxw(const QDate &d, const QTime &t)
 {
@@ -61,8 +60,9 @@ QString confirmedXlsxPath(const QString &chosen)
     const QString path = xlsxFileName(chosen);
     if (path.isEmpty() || QFileInfo(path) == QFileInfo(chosen) || !QFileInfo::exists(path))
         return path;
-    const int answer = MesajGoster(QStringLiteral("%1 zaten var.\nÜzerine yazılsın mı?").arg(QDir::toNativeSeparators(path)),
-                                   Msg::Question, Msg::set(Msg::Yes) | Msg::set(Msg::No), Msg::No);
+    const int answer =
+        MesajGoster(QStringLiteral("%1 zaten var.\nÜzerine yazılsın mı?").arg(QDir::toNativeSeparators(path)),
+                    Msg::Question, Msg::set(Msg::Yes) | Msg::set(Msg::No), Msg::No);
     return answer == Msg::ResultYes ? path : QString();
 }
 
@@ -82,7 +82,8 @@ QString excelNumberFormat(const QString &pattern)
     if (zeros == 0)
         out = grouping ? QStringLiteral("#,###") : QStringLiteral("#");
     else if (grouping)
-        out = zeros == 1 ? QStringLiteral("#,##0") : QStringLiteral("#,#") + QString(std::min(zeros, 15), QLatin1Char('0'));
+        out = zeros == 1 ? QStringLiteral("#,##0")
+                         : QStringLiteral("#,#") + QString(std::min(zeros, 15), QLatin1Char('0'));
     else
         out = QString(std::min(zeros, 15), QLatin1Char('0'));
     if (!decPart.isEmpty())
@@ -181,7 +182,8 @@ bool exportGridToXlsx(const GridView &view, const QString &path, QString *error)
                 writeText(outRow, k, statusDescription(c.iconSet, table->value(tr, field)), nullptr);
                 continue;
             case ColumnKind::CheckBox:
-                x->worksheet_write_number(ws, lxw_row_t(outRow), lxw_col_t(k), table->boolValue(tr, field) ? 1 : 0, nullptr);
+                x->worksheet_write_number(ws, lxw_row_t(outRow), lxw_col_t(k), table->boolValue(tr, field) ? 1 : 0,
+                                          nullptr);
                 continue;
             case ColumnKind::Picture:
             case ColumnKind::Button:
@@ -193,7 +195,7 @@ bool exportGridToXlsx(const GridView &view, const QString &path, QString *error)
             case StorageKind::Int:
             case StorageKind::Real:
                 x->worksheet_write_number(ws, lxw_row_t(outRow), lxw_col_t(k), table->realValue(tr, field),
-                                       numberFormat(table->field(field).displayFormat));
+                                          numberFormat(table->field(field).displayFormat));
                 break;
             case StorageKind::Date: {
                 lxw_datetime dt = toLxw(table->value(tr, field).toDate(), QTime());
@@ -225,7 +227,9 @@ bool exportGridToXlsx(const GridView &view, const QString &path, QString *error)
 
     const lxw_error err = x->workbook_close(wb);
     if (err != LXW_NO_ERROR) {
-        setError(error, QStringLiteral("Excel dosyası yazılamadı: %1 (%2)").arg(path, QString::fromUtf8(x->lxw_strerror(err))));
+        setError(
+            error,
+            QStringLiteral("Excel dosyası yazılamadı: %1 (%2)").arg(path, QString::fromUtf8(x->lxw_strerror(err))));
         return false;
     }
     return true;

@@ -12,7 +12,9 @@
 
 namespace velkor {
 
-GridFooter::GridFooter(GridView *view) : QWidget(view), m_view(view)
+GridFooter::GridFooter(GridView *view)
+    : QWidget(view)
+    , m_view(view)
 {
     setAutoFillBackground(false);
 }
@@ -59,7 +61,7 @@ QRect GridFooter::box(int i, const QString &shown) const
         if (column < 0 || header->isSectionHidden(column))
             return {};
         return QRect(header->sectionViewportPosition(column), 2, header->sectionSize(column), height() - 4)
-                .adjusted(2, 0, -2, 0);
+            .adjusted(2, 0, -2, 0);
     };
     QRect b = cellBox(i);
     if (b.isEmpty())
@@ -98,7 +100,7 @@ void GridFooter::paintEvent(QPaintEvent *event)
         p.drawRect(b.adjusted(0, 0, -1, -1));
         p.setPen(palette().color(QPalette::WindowText));
         const Qt::Alignment align = m_items.at(i).kind == FooterItem::Count ? Qt::AlignLeft | Qt::AlignVCenter
-                                                                           : Qt::AlignRight | Qt::AlignVCenter;
+                                                                            : Qt::AlignRight | Qt::AlignVCenter;
         const QRect textBox = b.adjusted(4, 0, -4, 0);
         p.drawText(textBox, align, fm.elidedText(shown, Qt::ElideRight, textBox.width()));
     }

@@ -13,7 +13,8 @@
 
 namespace velkor {
 
-GridHeader::GridHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
+GridHeader::GridHeader(QWidget *parent)
+    : QHeaderView(Qt::Horizontal, parent)
 {
     setDefaultAlignment(Qt::Alignment(Qt::AlignCenter) | Qt::Alignment(Qt::TextWordWrap));
     setSectionsClickable(true); // a click sorts (the grid decides whether the column may)

@@ -9,7 +9,9 @@
 
 namespace velkor {
 
-GridModel::GridModel(QObject *parent) : QAbstractTableModel(parent) {}
+GridModel::GridModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{}
 
 GridModel::~GridModel()
 {
@@ -222,7 +224,8 @@ void GridModel::tableReset()
     // A table changed on a worker while a view listens: re-read on our thread, once.
     if (m_resetQueued.exchange(true))
         return;
-    QMetaObject::invokeMethod(this, [this] { reread(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { reread(); }, Qt::QueuedConnection);
 }
 
 void GridModel::rowsAppended(int first, int last)
@@ -310,7 +313,8 @@ void GridModel::currentChanged(int row)
     if (onOwnThread())
         emit tableCurrentChanged(row);
     else
-        QMetaObject::invokeMethod(this, [this, row] { emit tableCurrentChanged(row); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, row] { emit tableCurrentChanged(row); }, Qt::QueuedConnection);
 }
 
 // ---- Rows ----------------------------------------------------------------------------------

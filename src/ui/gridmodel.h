@@ -140,10 +140,10 @@ private:
     QHash<int, QSet<QString>> m_filters;
     int m_sortColumn = -1; // the chosen sort column, even while the table lacks its field
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
-    bool m_sorted = false; // the rows are sorted right now
-    GridSortKeys m_keys;   // valid for the table as loaded until the next reset
-    bool m_mapped = false;   // m_rows is in use (filtered or sorted)
-    std::vector<int> m_rows; // model row -> table row, used only while mapped
+    bool m_sorted = false;              // the rows are sorted right now
+    GridSortKeys m_keys;                // valid for the table as loaded until the next reset
+    bool m_mapped = false;              // m_rows is in use (filtered or sorted)
+    std::vector<int> m_rows;            // model row -> table row, used only while mapped
     mutable std::vector<int> m_modelOf; // table row -> model row (-1 filtered out), built on demand
     mutable bool m_modelOfValid = false;
     // Display texts already built, by (table row, table column): a repaint reads them again

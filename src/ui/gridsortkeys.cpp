@@ -74,10 +74,17 @@ void GridSortKeys::build(const LocalTable &table, int field)
     const size_t n = size_t(table.rowCount());
     m_null.reserve(n);
     switch (m_kind) {
-    case Kind::Integer: m_ints.reserve(n); break;
-    case Kind::Real: m_reals.reserve(n); break;
-    case Kind::Text: m_texts.reserve(n); break;
-    case Kind::None: break;
+    case Kind::Integer:
+        m_ints.reserve(n);
+        break;
+    case Kind::Real:
+        m_reals.reserve(n);
+        break;
+    case Kind::Text:
+        m_texts.reserve(n);
+        break;
+    case Kind::None:
+        break;
     }
     appendUpTo(table, table.rowCount() - 1);
 }
@@ -88,10 +95,17 @@ void GridSortKeys::appendUpTo(const LocalTable &table, int last)
     for (int row = size(); row <= last; ++row) {
         m_null.push_back(1);
         switch (m_kind) {
-        case Kind::Integer: m_ints.push_back(0); break;
-        case Kind::Real: m_reals.push_back(0); break;
-        case Kind::Text: m_texts.emplace_back(); break;
-        case Kind::None: break;
+        case Kind::Integer:
+            m_ints.push_back(0);
+            break;
+        case Kind::Real:
+            m_reals.push_back(0);
+            break;
+        case Kind::Text:
+            m_texts.emplace_back();
+            break;
+        case Kind::None:
+            break;
         }
         read(table, row);
     }

@@ -16,11 +16,11 @@
 namespace velkor {
 
 GridView::GridView(QWidget *parent)
-    : QTableView(parent),
-      m_model(new GridModel(this)),
-      m_delegate(new GridDelegate(m_model, this)),
-      m_header(new GridHeader(this)),
-      m_footer(new GridFooter(this))
+    : QTableView(parent)
+    , m_model(new GridModel(this))
+    , m_delegate(new GridDelegate(m_model, this))
+    , m_header(new GridHeader(this))
+    , m_footer(new GridFooter(this))
 {
     setHorizontalHeader(m_header);
     setModel(m_model);

@@ -24,7 +24,8 @@ QString sumText(double v)
 
 } // namespace
 
-GroupedGrid::GroupedGrid(QWidget *parent) : QWidget(parent)
+GroupedGrid::GroupedGrid(QWidget *parent)
+    : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

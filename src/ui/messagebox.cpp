@@ -17,18 +17,27 @@ namespace velkor {
 namespace {
 
 // The buttons in the order the dialog shows them, left to right.
-constexpr Msg::Button kButtonOrder[] = {Msg::Yes,   Msg::No,    Msg::Ok,      Msg::Cancel,   Msg::Abort, Msg::Retry,
+constexpr Msg::Button kButtonOrder[] = {Msg::Yes,    Msg::No,  Msg::Ok,      Msg::Cancel,   Msg::Abort, Msg::Retry,
                                         Msg::Ignore, Msg::All, Msg::NoToAll, Msg::YesToAll, Msg::Help};
 
 void systemSound(int type)
 {
 #ifdef Q_OS_WIN
     switch (type) {
-    case Msg::Warning: MessageBeep(MB_ICONEXCLAMATION); break;
-    case Msg::Error: MessageBeep(MB_ICONHAND); break;
-    case Msg::Information: MessageBeep(MB_ICONASTERISK); break;
-    case Msg::Question: MessageBeep(MB_ICONQUESTION); break;
-    default: break;
+    case Msg::Warning:
+        MessageBeep(MB_ICONEXCLAMATION);
+        break;
+    case Msg::Error:
+        MessageBeep(MB_ICONHAND);
+        break;
+    case Msg::Information:
+        MessageBeep(MB_ICONASTERISK);
+        break;
+    case Msg::Question:
+        MessageBeep(MB_ICONQUESTION);
+        break;
+    default:
+        break;
     }
 #else
     // The desktop offers one alert sound; every typed message rings it.
@@ -46,11 +55,16 @@ MessageSoundPlayer &soundPlayer()
 QMessageBox::Icon iconOf(int type)
 {
     switch (type) {
-    case Msg::Warning: return QMessageBox::Warning;
-    case Msg::Error: return QMessageBox::Critical;
-    case Msg::Information: return QMessageBox::Information;
-    case Msg::Question: return QMessageBox::Question;
-    default: return QMessageBox::NoIcon;
+    case Msg::Warning:
+        return QMessageBox::Warning;
+    case Msg::Error:
+        return QMessageBox::Critical;
+    case Msg::Information:
+        return QMessageBox::Information;
+    case Msg::Question:
+        return QMessageBox::Question;
+    default:
+        return QMessageBox::NoIcon;
     }
 }
 
@@ -59,28 +73,44 @@ QMessageBox::Icon iconOf(int type)
 QString messageCaption(int type)
 {
     switch (type) {
-    case Msg::Warning: return QStringLiteral("Uyarı");
-    case Msg::Error: return QStringLiteral("Hata");
-    case Msg::Information: return QStringLiteral("Bilgi");
-    case Msg::Question: return QStringLiteral("Soru");
-    default: return {};
+    case Msg::Warning:
+        return QStringLiteral("Uyarı");
+    case Msg::Error:
+        return QStringLiteral("Hata");
+    case Msg::Information:
+        return QStringLiteral("Bilgi");
+    case Msg::Question:
+        return QStringLiteral("Soru");
+    default:
+        return {};
     }
 }
 
 QString messageButtonText(Msg::Button button)
 {
     switch (button) {
-    case Msg::Yes: return QStringLiteral("Evet");
-    case Msg::No: return QStringLiteral("Hayır");
-    case Msg::Ok: return QStringLiteral("Tamam");
-    case Msg::Cancel: return QStringLiteral("Vazgeç");
-    case Msg::Abort: return QStringLiteral("İptal");
-    case Msg::Retry: return QStringLiteral("Tekrar");
-    case Msg::Ignore: return QStringLiteral("Atla");
-    case Msg::All: return QStringLiteral("Tümü");
-    case Msg::NoToAll: return QStringLiteral("Tümüne Hayır");
-    case Msg::YesToAll: return QStringLiteral("Tümüne Evet");
-    case Msg::Help: return QStringLiteral("Yardım");
+    case Msg::Yes:
+        return QStringLiteral("Evet");
+    case Msg::No:
+        return QStringLiteral("Hayır");
+    case Msg::Ok:
+        return QStringLiteral("Tamam");
+    case Msg::Cancel:
+        return QStringLiteral("Vazgeç");
+    case Msg::Abort:
+        return QStringLiteral("İptal");
+    case Msg::Retry:
+        return QStringLiteral("Tekrar");
+    case Msg::Ignore:
+        return QStringLiteral("Atla");
+    case Msg::All:
+        return QStringLiteral("Tümü");
+    case Msg::NoToAll:
+        return QStringLiteral("Tümüne Hayır");
+    case Msg::YesToAll:
+        return QStringLiteral("Tümüne Evet");
+    case Msg::Help:
+        return QStringLiteral("Yardım");
     }
     return {};
 }

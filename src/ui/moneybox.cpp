@@ -9,7 +9,9 @@
 
 namespace velkor {
 
-MoneyBox::MoneyBox(QWidget *parent) : QLineEdit(parent), m_pattern(QString::fromLatin1(kMoneyPattern))
+MoneyBox::MoneyBox(QWidget *parent)
+    : QLineEdit(parent)
+    , m_pattern(QString::fromLatin1(kMoneyPattern))
 {
     setReadOnly(true);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -7,7 +7,8 @@
 
 namespace velkor {
 
-QuantitySpinBox::QuantitySpinBox(QWidget *parent) : QSpinBox(parent)
+QuantitySpinBox::QuantitySpinBox(QWidget *parent)
+    : QSpinBox(parent)
 {
     setRange(1, 999999);
     setValue(1);

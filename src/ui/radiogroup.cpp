@@ -7,7 +7,9 @@
 namespace velkor {
 
 RadioGroup::RadioGroup(const QString &title, QWidget *parent)
-    : QGroupBox(title, parent), m_group(new QButtonGroup(this)), m_layout(new QVBoxLayout(this))
+    : QGroupBox(title, parent)
+    , m_group(new QButtonGroup(this))
+    , m_layout(new QVBoxLayout(this))
 {
     m_layout->setContentsMargins(8, 4, 8, 4);
     m_layout->setSpacing(2);

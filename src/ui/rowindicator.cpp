@@ -6,7 +6,8 @@
 
 namespace velkor {
 
-RowIndicator::RowIndicator(QWidget *parent) : QHeaderView(Qt::Vertical, parent)
+RowIndicator::RowIndicator(QWidget *parent)
+    : QHeaderView(Qt::Vertical, parent)
 {
     setSectionResizeMode(QHeaderView::Fixed);
     setMinimumSectionSize(8);

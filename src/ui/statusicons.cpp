@@ -66,13 +66,20 @@ QPixmap render(const QString &resource, int size)
 QString stockStatusText(int code)
 {
     switch (code) {
-    case Durum::Yok: return QStringLiteral("Yok");
-    case Durum::Var: return QStringLiteral("Var");
-    case Durum::TelefonAciniz: return QStringLiteral("Telefon Açınız");
-    case Durum::Yolda: return QStringLiteral("Yolda");
-    case Durum::OzelSiparis: return QStringLiteral("Özel Sipariş");
-    case Durum::TedarikSurecinde: return QStringLiteral("Tedarik Sürecinde");
-    default: return {};
+    case Durum::Yok:
+        return QStringLiteral("Yok");
+    case Durum::Var:
+        return QStringLiteral("Var");
+    case Durum::TelefonAciniz:
+        return QStringLiteral("Telefon Açınız");
+    case Durum::Yolda:
+        return QStringLiteral("Yolda");
+    case Durum::OzelSiparis:
+        return QStringLiteral("Özel Sipariş");
+    case Durum::TedarikSurecinde:
+        return QStringLiteral("Tedarik Sürecinde");
+    default:
+        return {};
     }
 }
 

@@ -186,8 +186,8 @@ QProgressBar { border: 1px solid @light; border-radius: 4px; background: white; 
 QProgressBar::chunk { background: @primary; border-radius: 3px; }
 )");
     const std::pair<const char *, QColor> names[] = {
-        {"@deep", Deep}, {"@dark", Dark}, {"@primary", Primary}, {"@light", Light}, {"@pale", Pale},
-        {"@mist", Mist}, {"@ink", Ink}, {"@gold", Gold}, {"@blue", LabelBlue},
+        {"@deep", Deep}, {"@dark", Dark}, {"@primary", Primary}, {"@light", Light},    {"@pale", Pale},
+        {"@mist", Mist}, {"@ink", Ink},   {"@gold", Gold},       {"@blue", LabelBlue},
     };
     for (const auto &[name, colour] : names)
         css.replace(QLatin1String(name), hex(colour));

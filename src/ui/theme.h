@@ -34,7 +34,8 @@ QFont mainWindowFont();
 // Applies the style to the application on top of the toolkit's drawing style `baseStyle`. When the
 // style cannot be applied the default look stays, a warning names the reason, `error` (if given)
 // receives it, and false is returned.
-bool applyAmethystKamri(QApplication &app, QString *error = nullptr, const QString &baseStyle = QStringLiteral("Fusion"));
+bool applyAmethystKamri(QApplication &app, QString *error = nullptr,
+                        const QString &baseStyle = QStringLiteral("Fusion"));
 
 // True once applyAmethystKamri succeeded in this process.
 bool amethystKamriActive();

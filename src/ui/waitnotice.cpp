@@ -9,7 +9,8 @@
 
 namespace velkor {
 
-WaitNotice::WaitNotice(QWidget *host) : QFrame(host)
+WaitNotice::WaitNotice(QWidget *host)
+    : QFrame(host)
 {
     setObjectName(QStringLiteral("beklemeUyarisi"));
     setFrameShape(QFrame::StyledPanel);

@@ -54,7 +54,7 @@ private:
 };
 
 // Shows `watch`'s long waits on the current window from now on.
-template<class Watch>
+template <class Watch>
 void followWaits(Watch &watch)
 {
     auto current = std::make_shared<QPointer<WaitNotice>>();

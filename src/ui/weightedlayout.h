@@ -18,6 +18,9 @@ int weightUnit(int totalWidth, int pixelsToKeepFree, int weightSum);
 
 // The layout the product grids switch on: wider than this many pixels is "wide".
 inline constexpr int kWideScreenLimit = 1152;
-inline bool isWide(int width) { return width > kWideScreenLimit; }
+inline bool isWide(int width)
+{
+    return width > kWideScreenLimit;
+}
 
 } // namespace velkor

@@ -42,7 +42,8 @@ QString WidgetServices::saveFileName(const QString &caption, const QString &dire
 {
     QString result;
     runOnUiThread([&] {
-        result = QFileDialog::getSaveFileName(dialogParent(), caption, dialogDirectory(directory), dialogFilter(filter));
+        result =
+            QFileDialog::getSaveFileName(dialogParent(), caption, dialogDirectory(directory), dialogFilter(filter));
     });
     return result;
 }
@@ -51,7 +52,8 @@ QString WidgetServices::openFileName(const QString &caption, const QString &dire
 {
     QString result;
     runOnUiThread([&] {
-        result = QFileDialog::getOpenFileName(dialogParent(), caption, dialogDirectory(directory), dialogFilter(filter));
+        result =
+            QFileDialog::getOpenFileName(dialogParent(), caption, dialogDirectory(directory), dialogFilter(filter));
     });
     return result;
 }

@@ -18,7 +18,8 @@ constexpr int kSliderWidth = 220;
 
 } // namespace
 
-ZoomImage::ZoomImage(QWidget *parent) : QWidget(parent)
+ZoomImage::ZoomImage(QWidget *parent)
+    : QWidget(parent)
 {
     m_slider = new QSlider(Qt::Horizontal, this);
     m_slider->setObjectName(QStringLiteral("zoomSlider"));

@@ -108,7 +108,9 @@ TEST_F(AccountReferenceTest, InvoiceFromTheStatementShowsTheServersTotals)
     const auto [row, idno] = firstOf(s->table(), FaturaTuru);
     ASSERT_GE(row, 0);
 
-    auto w = test::built<Tayrinti_fatura>([&](BackgroundLoad &l, auto ready) { FaturaHazirla(l, session.bagc, session.record().CARINO(), idno, nullptr, ready); });
+    auto w = test::built<Tayrinti_fatura>([&](BackgroundLoad &l, auto ready) {
+        FaturaHazirla(l, session.bagc, session.record().CARINO(), idno, nullptr, ready);
+    });
     ASSERT_NE(w, nullptr);
     ASSERT_GT(w->fatura().rowCount(), 0);
     LocalTable alt;
@@ -166,7 +168,9 @@ TEST_F(AccountReferenceTest, OrderDetailShowsItsLinesAndFooter)
     snapshot(s, "onceki.png");
 
     const int idno = int(s.table().intValue(0, s.table().fieldIndex(QStringLiteral("IDNO"))));
-    auto w = test::built<Tayrinti_siparis>([&](BackgroundLoad &l, auto ready) { SiparisAyrintisiHazirla(l, session.bagc, session.record().CARINO(), idno, nullptr, ready); });
+    auto w = test::built<Tayrinti_siparis>([&](BackgroundLoad &l, auto ready) {
+        SiparisAyrintisiHazirla(l, session.bagc, session.record().CARINO(), idno, nullptr, ready);
+    });
     ASSERT_NE(w, nullptr);
     ASSERT_GT(w->sepet().rowCount(), 0);
     EXPECT_FALSE(w->_sipdurun->text().isEmpty());

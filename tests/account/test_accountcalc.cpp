@@ -26,8 +26,8 @@ std::shared_ptr<LocalTable> statement(const QList<std::pair<std::optional<double
               {QStringLiteral("BAKIYE"), FieldType::Float},
               {QStringLiteral("D"), FieldType::WideString, 1}});
     for (const auto &[borc, alacak] : lines)
-        t.appendRow({QStringLiteral("Fatura"), borc ? QVariant(*borc) : QVariant(), alacak ? QVariant(*alacak) : QVariant(),
-                     999.0, QStringLiteral("X")});
+        t.appendRow({QStringLiteral("Fatura"), borc ? QVariant(*borc) : QVariant(),
+                     alacak ? QVariant(*alacak) : QVariant(), 999.0, QStringLiteral("X")});
     return table;
 }
 
@@ -143,8 +143,8 @@ TEST(SiparisToplamlari, RoundsAfterEveryLineAndTakesTheTaxFromTheLines)
         std::shared_ptr<LocalTable> lines;
         double toplam, indirim, ara, vergi, genel;
     } cases[] = {
-        {"three lines of 0.125", orderLines({{0.125, 0.0, 0.03}, {0.125, 0.0, 0.03}, {0.125, 0.0, 0.03}}), 0.39,
-         0.0, 0.39, 0.09, 0.48},
+        {"three lines of 0.125", orderLines({{0.125, 0.0, 0.03}, {0.125, 0.0, 0.03}, {0.125, 0.0, 0.03}}), 0.39, 0.0,
+         0.39, 0.09, 0.48},
         {"100 less 10 at 20 %", orderLines({{60.0, 4.0, 11.2}, {40.0, 6.0, 6.8}}), 100.0, 10.0, 90.0, 18.0, 108.0},
         // Lines at 10 % pay 10 %, not the 20 % of the net.
         {"lines at 10 %", orderLines({{100.0, 0.0, 10.0}, {50.0, 5.0, 4.5}}), 150.0, 5.0, 145.0, 14.5, 159.5},
@@ -181,8 +181,9 @@ TEST(AlaninNotu, AddsTheSellerNoteOnlyWhenItIsMoreThanBlanks)
     EXPECT_EQ(AlaninNotu(d), QStringLiteral("Hazırlanıyor\nYarın kargoda"));
 
     d.setSaticiNotu(QStringLiteral("  Ödeme sonrası sevk "));
-    EXPECT_EQ(AlaninNotu(d), QStringLiteral("Hazırlanıyor\nYarın kargoda\n----------------------\nSatıcı Notu:\n"
-                                            "  Ödeme sonrası sevk "));
+    EXPECT_EQ(AlaninNotu(d),
+              QStringLiteral("Hazırlanıyor\nYarın kargoda\n----------------------\nSatıcı Notu:\n"
+                             "  Ödeme sonrası sevk "));
 
     d.setBizimMesaj(QString());
     EXPECT_EQ(AlaninNotu(d).split(QLatin1Char('\n')).size(), 3);

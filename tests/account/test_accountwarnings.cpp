@@ -26,8 +26,8 @@ struct DurumSunucusu
 {
     test::ScriptedServer server;
     QMutex mutex;
-    QStringList uyarilar;         // answers of CariVadeGunGecmismiBul, in turn; "!" raises
-    QList<int> bekleme;           // milliseconds each answer waits, in turn
+    QStringList uyarilar; // answers of CariVadeGunGecmismiBul, in turn; "!" raises
+    QList<int> bekleme;   // milliseconds each answer waits, in turn
     QString durum = QStringLiteral("1.250,00 TL (B)");
     bool durumHatasi = false;
     QList<int> sorulanCariler;
@@ -177,8 +177,7 @@ TEST_F(CardPaymentTest, ShowingTheTabOpensThePaymentPageMaximisedWithTheEncodedA
     const QString adres = QStringLiteral(
         "https://127.0.0.1/zelvankart.html?carino=1001&sube=MERKEZ&firmasi=%C3%96Z%20%26%20O%C4%9EUL%20OTO%20YEDEK"
         "&bakiye=1.250%2C00%20TL%20%28B%29");
-    EXPECT_EQ(services.startedMaximised,
-              (QList<QStringList>{{QStringLiteral("/opt/google/chrome/chrome"), adres}}))
+    EXPECT_EQ(services.startedMaximised, (QList<QStringList>{{QStringLiteral("/opt/google/chrome/chrome"), adres}}))
         << "the address is the only argument";
     EXPECT_TRUE(services.started.isEmpty());
     EXPECT_TRUE(services.opened.isEmpty());

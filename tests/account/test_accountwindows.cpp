@@ -47,10 +47,9 @@ dbx::ColumnDesc col(const char *name, int type)
 
 QList<dbx::ColumnDesc> statementColumns()
 {
-    return {col("CARINO", dbx::Type::Int32),   col("TURADI", dbx::Type::WideString),
-            col("EVRAK", dbx::Type::WideString), col("BORC", dbx::Type::Double),
-            col("ALACAK", dbx::Type::Double),  col("BAKIYE", dbx::Type::Double),
-            col("D", dbx::Type::WideString),   col("IDNO", dbx::Type::Int32)};
+    return {col("CARINO", dbx::Type::Int32), col("TURADI", dbx::Type::WideString), col("EVRAK", dbx::Type::WideString),
+            col("BORC", dbx::Type::Double),  col("ALACAK", dbx::Type::Double),     col("BAKIYE", dbx::Type::Double),
+            col("D", dbx::Type::WideString), col("IDNO", dbx::Type::Int32)};
 }
 
 QString labelText(QWidget *w, const char *name)
@@ -82,9 +81,12 @@ protected:
             ctx.setReturnReader(std::make_shared<dbx::ListReader>(
                 statementColumns(),
                 QList<QVariantList>{
-                    {1001, QStringLiteral("Satış Faturası"), QStringLiteral("FAT1"), 100.0, 0.0, 7.0, QStringLiteral("X"), 11},
-                    {1001, QStringLiteral("Tahsilat"), QStringLiteral("TAH1"), 0.0, 250.0, 7.0, QStringLiteral("X"), 12},
-                    {1001, QStringLiteral("Satış Faturası"), QStringLiteral("FAT2"), 150.0, 0.0, 7.0, QStringLiteral("X"), 13},
+                    {1001, QStringLiteral("Satış Faturası"), QStringLiteral("FAT1"), 100.0, 0.0, 7.0,
+                     QStringLiteral("X"), 11},
+                    {1001, QStringLiteral("Tahsilat"), QStringLiteral("TAH1"), 0.0, 250.0, 7.0, QStringLiteral("X"),
+                     12},
+                    {1001, QStringLiteral("Satış Faturası"), QStringLiteral("FAT2"), 150.0, 0.0, 7.0,
+                     QStringLiteral("X"), 13},
                     {1001, QStringLiteral("Virman"), QStringLiteral("VIR1"), 0.0, 0.0, 7.0, QStringLiteral("X"), 14}}));
         });
     }
@@ -123,7 +125,8 @@ protected:
                                        col("Açıklama", dbx::Type::WideString)},
                 QList<QVariantList>{{QStringLiteral("Kredi Kartı"), 250.0, QStringLiteral("Sanal pos")}}));
         });
-        server.serve(QStringLiteral("SanalposSiranoVer"), [posRecord](dbx::CallContext &ctx) { ctx.setReturn(posRecord); });
+        server.serve(QStringLiteral("SanalposSiranoVer"),
+                     [posRecord](dbx::CallContext &ctx) { ctx.setReturn(posRecord); });
     }
 
     // The receipt: `bytes` delivered, `announced` as the length.
@@ -160,8 +163,9 @@ TEST_F(AccountWindowsTest, StatementLoadsOnEveryShowWithTheRunningBalance)
     EXPECT_EQ(askedCarino, 1001);
     const LocalTable &t = s->table();
     const int bakiye = t.fieldIndex(QStringLiteral("BAKIYE")), d = t.fieldIndex(QStringLiteral("D"));
-    EXPECT_EQ((QList<double>{t.realValue(0, bakiye), t.realValue(1, bakiye), t.realValue(2, bakiye), t.realValue(3, bakiye)}),
-              (QList<double>{100.0, -150.0, 0.0, 0.0}));
+    EXPECT_EQ(
+        (QList<double>{t.realValue(0, bakiye), t.realValue(1, bakiye), t.realValue(2, bakiye), t.realValue(3, bakiye)}),
+        (QList<double>{100.0, -150.0, 0.0, 0.0}));
     EXPECT_EQ((QStringList{t.textValue(0, d), t.textValue(1, d), t.textValue(2, d), t.textValue(3, d)}),
               (QStringList{"B", "A", " ", " "}));
     EXPECT_EQ(t.field(bakiye).displayFormat, QString::fromLatin1(kMoneyPattern));
@@ -188,8 +192,10 @@ TEST_F(AccountWindowsTest, StatementMarksTheSideOfTheBalanceAsShown)
         ctx.setReturnReader(std::make_shared<dbx::ListReader>(
             statementColumns(),
             QList<QVariantList>{
-                {1001, QStringLiteral("Satış Faturası"), QStringLiteral("FAT1"), 0.1, 0.0, 0.0, QStringLiteral("X"), 11},
-                {1001, QStringLiteral("Satış Faturası"), QStringLiteral("FAT2"), 0.2, 0.0, 0.0, QStringLiteral("X"), 12},
+                {1001, QStringLiteral("Satış Faturası"), QStringLiteral("FAT1"), 0.1, 0.0, 0.0, QStringLiteral("X"),
+                 11},
+                {1001, QStringLiteral("Satış Faturası"), QStringLiteral("FAT2"), 0.2, 0.0, 0.0, QStringLiteral("X"),
+                 12},
                 {1001, QStringLiteral("Tahsilat"), QStringLiteral("TAH1"), 0.0, 0.3, 0.0, QStringLiteral("X"), 13},
                 {1001, QStringLiteral("Tahsilat"), QStringLiteral("TAH2"), 0.0, 0.004, 0.0, QStringLiteral("X"), 14},
                 {1001, QStringLiteral("Tahsilat"), QStringLiteral("TAH3"), 0.0, 0.002, 0.0, QStringLiteral("X"), 15}}));
@@ -282,7 +288,8 @@ TEST_F(AccountWindowsTest, InvoiceWithAnEmptyTotalsRowShowsZeros)
 {
     serveInvoice();
     emptyTotals = true;
-    auto w = test::built<Tayrinti_fatura>([&](BackgroundLoad &l, auto ready) { FaturaHazirla(l, session.bagc, 1001, 13, nullptr, ready); });
+    auto w = test::built<Tayrinti_fatura>(
+        [&](BackgroundLoad &l, auto ready) { FaturaHazirla(l, session.bagc, 1001, 13, nullptr, ready); });
     ASSERT_NE(w, nullptr);
     for (QLabel *l : {w->aratoplaml, w->indiriml, w->nettutarl, w->vergil, w->geneltoplaml})
         EXPECT_EQ(l->text(), money(0.0)) << l->objectName().toStdString();
@@ -293,7 +300,8 @@ TEST_F(AccountWindowsTest, InvoiceCallErrorIsShownAndNoWindowOpens)
 {
     server.serve(QStringLiteral("FaturaGetir"),
                  [](dbx::CallContext &) { throw dbx::ServerError(QStringLiteral("Fatura bulunamadı: 13")); });
-    auto w = test::built<Tayrinti_fatura>([&](BackgroundLoad &l, auto ready) { FaturaHazirla(l, session.bagc, 1001, 13, nullptr, ready); });
+    auto w = test::built<Tayrinti_fatura>(
+        [&](BackgroundLoad &l, auto ready) { FaturaHazirla(l, session.bagc, 1001, 13, nullptr, ready); });
     EXPECT_EQ(w, nullptr);
     ASSERT_EQ(services.messages.size(), 1);
     EXPECT_TRUE(services.messages[0].text.contains(QStringLiteral("Fatura bulunamadı: 13")));
@@ -310,7 +318,8 @@ TEST_F(AccountWindowsTest, CollectionOffersTheReceiptOnlyForARecordAboveZero)
                 QList<dbx::ColumnDesc>{col("Tutar", dbx::Type::Double)}, QList<QVariantList>{{10.0}}));
         });
         own.serve(QStringLiteral("SanalposSiranoVer"), [record](dbx::CallContext &ctx) { ctx.setReturn(record); });
-        auto w = test::built<Tayrinti_tahsilat>([&](BackgroundLoad &l, auto ready) { TahsilatHazirla(l, session.bagc, 12, nullptr, ready); });
+        auto w = test::built<Tayrinti_tahsilat>(
+            [&](BackgroundLoad &l, auto ready) { TahsilatHazirla(l, session.bagc, 12, nullptr, ready); });
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->belgeyaz->isVisibleTo(w.get()), record > 0);
         EXPECT_EQ(w->sirano, record);
@@ -439,10 +448,13 @@ TEST_F(AccountWindowsTest, OrderDetailShowsLinesTotalsAndFooter)
     dip.setBizimMesaj(QStringLiteral("Tamam"));
     dip.setSaticiNotu(QStringLiteral("Eksik parça yok"));
     // Lines at 10 % VAT: the tax is the lines' own, not 20 % of the net.
-    serveOrder(server, {{QStringLiteral("a"), 1.0, 0.125, 0.0, 1.0, 0.01}, {QStringLiteral("b"), 2.0, 0.125, 0.0, 0.0, 0.01},
-                        {QStringLiteral("c"), 3.0, 0.125, 0.0, 2.0, 0.02}},
+    serveOrder(server,
+               {{QStringLiteral("a"), 1.0, 0.125, 0.0, 1.0, 0.01},
+                {QStringLiteral("b"), 2.0, 0.125, 0.0, 0.0, 0.01},
+                {QStringLiteral("c"), 3.0, 0.125, 0.0, 2.0, 0.02}},
                dip);
-    auto w = test::built<Tayrinti_siparis>([&](BackgroundLoad &l, auto ready) { SiparisAyrintisiHazirla(l, session.bagc, 1001, 555, nullptr, ready); });
+    auto w = test::built<Tayrinti_siparis>(
+        [&](BackgroundLoad &l, auto ready) { SiparisAyrintisiHazirla(l, session.bagc, 1001, 555, nullptr, ready); });
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->sepet().rowCount(), 3);
     EXPECT_EQ(w->aratoplaml->text(), money(0.39));
@@ -452,8 +464,7 @@ TEST_F(AccountWindowsTest, OrderDetailShowsLinesTotalsAndFooter)
     EXPECT_EQ(w->_sipdurun->text(), QStringLiteral("Onaylandı"));
     EXPECT_EQ(w->_kargo->text(), QStringLiteral("HIZLI KARGO"));
     EXPECT_EQ(w->_sizin->toPlainText(), QStringLiteral("Acil"));
-    EXPECT_EQ(w->_bizim->toPlainText(),
-              QStringLiteral("Tamam\n----------------------\nSatıcı Notu:\nEksik parça yok"));
+    EXPECT_EQ(w->_bizim->toPlainText(), QStringLiteral("Tamam\n----------------------\nSatıcı Notu:\nEksik parça yok"));
     EXPECT_EQ(w->cxGrid2->footerText(0), QStringLiteral("3"));
     EXPECT_EQ(w->cxGrid2->footerText(1), money(6.0));
     EXPECT_EQ(w->cxGrid2->footerText(2), money(3.0));
@@ -478,7 +489,8 @@ TEST_F(AccountWindowsTest, OrderDetailWithTheServerDownOpensEmptyAfterOneMessage
     ConnectionSettings down = server.settings();
     down.port = QString::number(test::unusedLoopbackPort());
     session.bagc.setSettings(down);
-    auto w = test::built<Tayrinti_siparis>([&](BackgroundLoad &l, auto ready) { SiparisAyrintisiHazirla(l, session.bagc, 1001, 555, nullptr, ready); });
+    auto w = test::built<Tayrinti_siparis>(
+        [&](BackgroundLoad &l, auto ready) { SiparisAyrintisiHazirla(l, session.bagc, 1001, 555, nullptr, ready); });
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(services.messages.size(), 2);
     EXPECT_EQ(services.messages[0].text, kLinkFailedText);

@@ -50,21 +50,51 @@ dbx::ColumnDesc col(const char *name, int type)
 QList<dbx::ColumnDesc> balanceColumns()
 {
     namespace T = dbx::Type;
-    return {col("IDNO", T::Int32),          col("STOK_STOKNO", T::Int32),      col("SIRANO", T::Int32),
-            col("STOKHAR_NO", T::Int32),    col("VERILISTARIHI", T::WideString), col("BARKOD", T::WideString),
-            col("ACIKLAMA", T::WideString), col("FINISHKOD", T::WideString),   col("MARKA", T::WideString),
-            col("MODEL", T::WideString),    col("MIKTAR", T::Double),          col("TESLIMEDILEN", T::Double),
-            col("KALAN", T::Double),        col("ELDEKI", T::Double),          col("INDIRIMORANI1", T::Double),
-            col("BIRIMFIYAT", T::Double),   col("TUTAR", T::Double),           col("INDIRIMTUTAR", T::Double),
-            col("DURUM", T::Int32),         col("VERGITUTARI", T::Double)};
+    return {col("IDNO", T::Int32),
+            col("STOK_STOKNO", T::Int32),
+            col("SIRANO", T::Int32),
+            col("STOKHAR_NO", T::Int32),
+            col("VERILISTARIHI", T::WideString),
+            col("BARKOD", T::WideString),
+            col("ACIKLAMA", T::WideString),
+            col("FINISHKOD", T::WideString),
+            col("MARKA", T::WideString),
+            col("MODEL", T::WideString),
+            col("MIKTAR", T::Double),
+            col("TESLIMEDILEN", T::Double),
+            col("KALAN", T::Double),
+            col("ELDEKI", T::Double),
+            col("INDIRIMORANI1", T::Double),
+            col("BIRIMFIYAT", T::Double),
+            col("TUTAR", T::Double),
+            col("INDIRIMTUTAR", T::Double),
+            col("DURUM", T::Int32),
+            col("VERGITUTARI", T::Double)};
 }
 
 // One balance line of order `idno`: `n` picks the product, line and numbers.
 QVariantList line(int idno, int n)
 {
-    return {idno, 500 + n, 60 + n, 9000 + n, QStringLiteral("01.03.2024"), QStringLiteral("BRK-%1").arg(n),
-            QStringLiteral("Balata %1").arg(n), QStringLiteral("FK%1").arg(n), QStringLiteral("MARKA"),
-            QStringLiteral("MODEL"), 10.0 + n, 2.5, 7.5 + n, 42.0, 10.0, 100.0 + n, 100.05, 10.0, 1, 9.01};
+    return {idno,
+            500 + n,
+            60 + n,
+            9000 + n,
+            QStringLiteral("01.03.2024"),
+            QStringLiteral("BRK-%1").arg(n),
+            QStringLiteral("Balata %1").arg(n),
+            QStringLiteral("FK%1").arg(n),
+            QStringLiteral("MARKA"),
+            QStringLiteral("MODEL"),
+            10.0 + n,
+            2.5,
+            7.5 + n,
+            42.0,
+            10.0,
+            100.0 + n,
+            100.05,
+            10.0,
+            1,
+            9.01};
 }
 
 // What a changing call carried, as the server read it.
@@ -119,9 +149,16 @@ protected:
         for (const char *m : {"BakiyeDuzenle", "BakiyeDegistir", "BakiyeFiyatDegistir"}) {
             const QString method = QString::fromLatin1(m);
             server.serve(method, [this, method](dbx::CallContext &ctx) {
-                const QJsonObject k = QJsonDocument::fromJson(ctx.value(0).toString().toUtf8()).object().value("fields").toObject();
-                Sent s{method,        k.value("FCARINO").toInt(), int(ctx.toInt(1)),     int(ctx.toInt(2)),
-                       int(ctx.toInt(3)), ctx.toDouble(4),        ctx.toDouble(5),       ctx.toString(6)};
+                const QJsonObject k =
+                    QJsonDocument::fromJson(ctx.value(0).toString().toUtf8()).object().value("fields").toObject();
+                Sent s{method,
+                       k.value("FCARINO").toInt(),
+                       int(ctx.toInt(1)),
+                       int(ctx.toInt(2)),
+                       int(ctx.toInt(3)),
+                       ctx.toDouble(4),
+                       ctx.toDouble(5),
+                       ctx.toString(6)};
                 if (method == QLatin1String("BakiyeFiyatDegistir")) {
                     s.fiyat = ctx.toDouble(7);
                     s.ind = ctx.toDouble(8);
@@ -223,8 +260,10 @@ TEST(BalanceRules, ColumnsAndPriceItemFollowTypeAndPlace)
             const char *field;
             const char *caption;
             bool on;
-        } columns[] = {{"ILKFIYAT", "İlk Fiyat", c.ilkFiyat},       {"ELDEKI", "Eldeki", c.eldeki},
-                       {"ALINANSIPARIS", "ALINANSIPARIS", c.alinanVerilen}, {"VERILENSIPARIS", "VERILENSIPARIS", c.alinanVerilen},
+        } columns[] = {{"ILKFIYAT", "İlk Fiyat", c.ilkFiyat},
+                       {"ELDEKI", "Eldeki", c.eldeki},
+                       {"ALINANSIPARIS", "ALINANSIPARIS", c.alinanVerilen},
+                       {"VERILENSIPARIS", "VERILENSIPARIS", c.alinanVerilen},
                        {"DURUM", "Durum", c.durum}};
         for (const auto &column : columns) {
             EXPECT_EQ(w.cxGrid2->isColumnShown(QLatin1String(column.field)), column.on) << column.field;
@@ -332,10 +371,10 @@ TEST_F(BalancesTest, ChangingCallsCarryTheirArgumentsAndReload)
     QStringList texts;
     for (const auto &m : services.messages)
         texts << m.text;
-    EXPECT_EQ(texts, (QStringList{"Sipariş Bakiyesini Silmek İstiyor musunuz ?",
-                                  "Sipariş Bakiyesini Silmek İstiyor musunuz ?",
-                                  "Sipariş Bakiyesini Değiştirmek İstiyor musunuz ?", "Bakiye Değiştirildi !",
-                                  "Fiyat Değiştirildi !"}));
+    EXPECT_EQ(texts,
+              (QStringList{"Sipariş Bakiyesini Silmek İstiyor musunuz ?", "Sipariş Bakiyesini Silmek İstiyor musunuz ?",
+                           "Sipariş Bakiyesini Değiştirmek İstiyor musunuz ?", "Bakiye Değiştirildi !",
+                           "Fiyat Değiştirildi !"}));
     EXPECT_EQ(services.messages.last().type, int(Msg::Information));
 }
 
@@ -377,7 +416,8 @@ TEST_F(BalancesTest, RefusedChangeShowsTheServersTextAndNoSuccess)
     w->B2->trigger();
     ASSERT_TRUE(test::spinUntil([&] { return services.messages.size() == 2 && !w->isBusy(); }));
     EXPECT_EQ(services.messages[1].type, int(Msg::Error));
-    EXPECT_TRUE(services.messages[1].text.contains(QStringLiteral("Sipariş kapatılmış"))) << services.messages[1].text.toStdString();
+    EXPECT_TRUE(services.messages[1].text.contains(QStringLiteral("Sipariş kapatılmış")))
+        << services.messages[1].text.toStdString();
     EXPECT_EQ(sentCalls().size(), 1);
     EXPECT_EQ(loads(), 1);
 }
@@ -460,10 +500,30 @@ TEST(PriceDialog, TypedPricesAndRates)
     };
     const Case cases[] = {
         {"10 % VAT", 1, 0, 10, QStringLiteral("100"), QStringLiteral("0"), "0", "100.00", "110.00", {}, 100, 0},
-        {"the chain 10 + 5 on 3", 3, 5, 20, QStringLiteral("100"), QStringLiteral("10"), "10 + 5", "85.50", "102.60", {},
-         100, 10},
-        {"a rate of 150 is 100", 1, 5, 20, QStringLiteral("80"), QStringLiteral("150"), "100 + 5", "00.00", "00.00", {},
-         80, 100},
+        {"the chain 10 + 5 on 3",
+         3,
+         5,
+         20,
+         QStringLiteral("100"),
+         QStringLiteral("10"),
+         "10 + 5",
+         "85.50",
+         "102.60",
+         {},
+         100,
+         10},
+        {"a rate of 150 is 100",
+         1,
+         5,
+         20,
+         QStringLiteral("80"),
+         QStringLiteral("150"),
+         "100 + 5",
+         "00.00",
+         "00.00",
+         {},
+         80,
+         100},
         {"no price", 1, 0, 20, QString(), QStringLiteral("10"), "10", "00.00", "00.00",
          QStringLiteral("Lütfen fiyat giriniz !")},
         {"a price below 0", 1, 0, 20, QStringLiteral("-50"), QStringLiteral("10"), "10", "-45.00", "-54.00",
@@ -510,7 +570,8 @@ TEST(QuantityDialog, EnterClosesOnlyOnAQuantityTyped)
     {
         QString typed;
         bool closes;
-    } cases[] = {{QString(), false}, {QStringLiteral("0"), false}, {QStringLiteral("3"), true}, {QStringLiteral("1000"), true}};
+    } cases[] = {
+        {QString(), false}, {QStringLiteral("0"), false}, {QStringLiteral("3"), true}, {QStringLiteral("1000"), true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         rec.messages.clear();

@@ -144,8 +144,8 @@ TEST_F(ColumnWidthsTest, AllOrdersShowTheirCodesDatesAndAmountsWholeOnASmallScre
         const char *name;
         bool eldeki, durum;
     };
-    for (const Variant v : {Variant{"others", false, true}, Variant{"types 1 and 2", true, true},
-                            Variant{"type 3", false, false}}) {
+    for (const Variant v :
+         {Variant{"others", false, true}, Variant{"types 1 and 2", true, true}, Variant{"type 3", false, false}}) {
         SCOPED_TRACE(v.name);
         GridColumns columns = TumSiparisKolonlari();
         for (GridColumn &c : columns) {
@@ -158,7 +158,7 @@ TEST_F(ColumnWidthsTest, AllOrdersShowTheirCodesDatesAndAmountsWholeOnASmallScre
         layOut(columns, 1250, samples, QApplication::font());
         for (const Sample &s : samples) {
             const bool shown = !(QLatin1String(s.field) == QLatin1String("ELDEKI") && !v.eldeki) &&
-                               !(QLatin1String(s.field) == QLatin1String("DURUM") && !v.durum);
+                !(QLatin1String(s.field) == QLatin1String("DURUM") && !v.durum);
             if (shown) {
                 EXPECT_EQ(fault(s), "") << s.field;
             }

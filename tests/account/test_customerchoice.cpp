@@ -37,8 +37,9 @@ QList<dbx::ColumnDesc> customerColumns()
         d.type = type;
         return d;
     };
-    return {c("CARINO", dbx::Type::Int32), c("CARIKOD", dbx::Type::WideString), c("CARIADI", dbx::Type::WideString),
-            c("SATICISI", dbx::Type::WideString), c("TLBAKIYE", dbx::Type::Double), c("DURUM", dbx::Type::WideString)};
+    return {c("CARINO", dbx::Type::Int32),       c("CARIKOD", dbx::Type::WideString),
+            c("CARIADI", dbx::Type::WideString), c("SATICISI", dbx::Type::WideString),
+            c("TLBAKIYE", dbx::Type::Double),    c("DURUM", dbx::Type::WideString)};
 }
 
 QVariantList customer(int carino, const QString &kod, const QString &adi)
@@ -149,13 +150,14 @@ TEST_F(CustomerChoiceTest, EachStatusButtonAsksForItsListCode)
             QMutexLocker lock(&mutex);
             codes << code;
         }
-        ctx.setReturnReader(std::make_shared<dbx::ListReader>(
-            customerColumns(), QList<QVariantList>{customer(code, QStringLiteral("K%1").arg(code),
-                                                            QStringLiteral("LISTE %1").arg(code))}));
+        ctx.setReturnReader(
+            std::make_shared<dbx::ListReader>(customerColumns(),
+                                              QList<QVariantList>{customer(code, QStringLiteral("K%1").arg(code),
+                                                                           QStringLiteral("LISTE %1").arg(code))}));
     });
     auto w = window();
     const std::pair<QToolButton *, int> buttons[] = {
-        {w->sepettus, 1},      {w->alinditus, 2},         {w->onaylanditus, 3}, {w->goruldutus, 4},
+        {w->sepettus, 1},          {w->alinditus, 2},     {w->onaylanditus, 3}, {w->goruldutus, 4},
         {w->parcalihazirlandi, 5}, {w->hazirlanditus, 6}, {w->sevktus, 7},
     };
     for (const auto &[button, code] : buttons) {
@@ -197,8 +199,11 @@ TEST_F(CustomerChoiceTest, BasketCountAndStatusCountsGoOnTheirButtons)
         ctx.setReturn(dbx::writeJson(dbx::toJson(t)));
     });
 
-    const std::pair<int, QString> basketCases[] = {
-        {0, QString()}, {-2, QString()}, {1, QStringLiteral("1")}, {3, QStringLiteral("3")}, {1234, QStringLiteral("1234")}};
+    const std::pair<int, QString> basketCases[] = {{0, QString()},
+                                                   {-2, QString()},
+                                                   {1, QStringLiteral("1")},
+                                                   {3, QStringLiteral("3")},
+                                                   {1234, QStringLiteral("1234")}};
     for (const auto &[n, caption] : basketCases) {
         SCOPED_TRACE(n);
         basket = n;
@@ -424,8 +429,9 @@ TEST_F(CustomerChoiceTest, ContextMenuItemsRunTheInstalledActions)
     QStringList texts;
     for (QAction *a : w->PopupMenu1->actions())
         texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(texts, (QStringList{"Cari Özeti Göster", "-", "Bakiyelerini Göster", "-",
-                                  "Cari Alış Satış Tablosu (Satıcılı)", "Cari Toplu Alacak Vadeleri"}));
+    EXPECT_EQ(texts,
+              (QStringList{"Cari Özeti Göster", "-", "Bakiyelerini Göster", "-", "Cari Alış Satış Tablosu (Satıcılı)",
+                           "Cari Toplu Alacak Vadeleri"}));
     for (QAction *a : {w->CariTopluAlacakVadeleri1, w->C1, w->B1, w->CariAlSatTablosuSatcl1})
         a->trigger();
     EXPECT_EQ(ran, (QStringList{"seccari:TopluAlacak", "seccari:C1", "seccari:B1", "seccari:CariAlSat"}));

@@ -37,10 +37,9 @@ protected:
     // The session record of a demo representative as the login leaves it.
     static TSonucBilgisi representative(appserver::DemoAccount account)
     {
-        const appserver::TSonucBilgisi s =
-            reference().methods().BuyukGetir(account == appserver::DemoAccount::Representative
-                                               ? QStringLiteral("DEMO-TEMSILCI-1")
-                                               : QStringLiteral("DEMO-TEMSILCI-2"));
+        const appserver::TSonucBilgisi s = reference().methods().BuyukGetir(
+            account == appserver::DemoAccount::Representative ? QStringLiteral("DEMO-TEMSILCI-1")
+                                                              : QStringLiteral("DEMO-TEMSILCI-2"));
         TSonucBilgisi b = TSonucBilgisi::Create();
         b.setSirano(s.Sirano);
         b.setADI(s.ADI);
@@ -72,7 +71,6 @@ protected:
     RecordingServices services;
     DataSnapConnection bagc;
 };
-
 
 TEST_F(ReferenceServerTest, SearchFindsTheRepresentativesCustomersWithTheILetterRule)
 {
@@ -225,8 +223,9 @@ TEST_F(ReferenceServerTest, WindowLayoutAndPicture)
     for (const GridColumn &c : w.cxGrid1()->gridColumns())
         if (w.cxGrid1()->isColumnShown(c.field))
             shown << w.cxGrid1()->gridModel()->headerData(w.cxGrid1()->columnIndex(c.field), Qt::Horizontal).toString();
-    EXPECT_EQ(shown, (QStringList{"CARIKOD", "CARIADI", "SATICISI", "TLBAKIYE", "DURUM", "SEPET", "ALINDI",
-                                  "ONAYLANDI", "GORULDU", "HAZIRLANDI", "PARCALIHAZIRLANDI"}));
+    EXPECT_EQ(shown,
+              (QStringList{"CARIKOD", "CARIADI", "SATICISI", "TLBAKIYE", "DURUM", "SEPET", "ALINDI", "ONAYLANDI",
+                           "GORULDU", "HAZIRLANDI", "PARCALIHAZIRLANDI"}));
     EXPECT_EQ(w.cxGrid1()->offeredColumns().size(), w.cxGrid1()->gridColumns().size());
     // Fitted columns leave their captions room beside the filter button.
     const QFontMetrics header(w.cxGrid1()->gridHeader()->font());

@@ -32,9 +32,9 @@ protected:
         m_oldLocale = QLocale();
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
         QList<LocalField> fields;
-        for (const char *name : {"CARIKOD", "CARIADI", "YETKILI", "OZELKOD", "ANAGRUP", "ALTGRUP", "ADRES1", "ADRES2",
-                                 "ILCE", "IL", "VERGIDAIRESI", "VERGINO", "TEL1", "TEL2", "FAX1", "FAX2", "GSM",
-                                 "DURUM"})
+        for (const char *name :
+             {"CARIKOD", "CARIADI", "YETKILI", "OZELKOD", "ANAGRUP", "ALTGRUP", "ADRES1", "ADRES2", "ILCE", "IL",
+              "VERGIDAIRESI", "VERGINO", "TEL1", "TEL2", "FAX1", "FAX2", "GSM", "DURUM"})
             fields << field(name, FieldType::WideString);
         fields << field("TLBAKIYE", FieldType::Float) << field("VADE", FieldType::Integer)
                << field("INDIRIM", FieldType::Float);
@@ -51,11 +51,27 @@ protected:
 
     QVariantList row(const QVariant &bakiye, const QVariant &ilce, const QVariant &il)
     {
-        return {QStringLiteral("120.01.004"), QStringLiteral("KARADENİZ OTO PARÇA"), QStringLiteral("Yetkili 4"),
-                QString(), QStringLiteral("BAYİ"), QStringLiteral("TOPTAN"), QStringLiteral("Sanayi Sitesi 4. Blok"),
-                QVariant(), ilce, il, QStringLiteral("Ortahisar V.D."), QStringLiteral("1000031676"),
-                QStringLiteral("0462 555 13 23"), QVariant(), QStringLiteral("0462 555 13 99"), QVariant(),
-                QStringLiteral("0532 600 13 33"), QStringLiteral("Borçlu"), bakiye, 45, 12.5};
+        return {QStringLiteral("120.01.004"),
+                QStringLiteral("KARADENİZ OTO PARÇA"),
+                QStringLiteral("Yetkili 4"),
+                QString(),
+                QStringLiteral("BAYİ"),
+                QStringLiteral("TOPTAN"),
+                QStringLiteral("Sanayi Sitesi 4. Blok"),
+                QVariant(),
+                ilce,
+                il,
+                QStringLiteral("Ortahisar V.D."),
+                QStringLiteral("1000031676"),
+                QStringLiteral("0462 555 13 23"),
+                QVariant(),
+                QStringLiteral("0462 555 13 99"),
+                QVariant(),
+                QStringLiteral("0532 600 13 33"),
+                QStringLiteral("Borçlu"),
+                bakiye,
+                45,
+                12.5};
     }
 
     static QString textOf(const QList<std::pair<QString, QString>> &texts, const char *label)

@@ -134,9 +134,23 @@ QList<dbx::ColumnDesc> orderReportColumns()
 
 QVariantList orderRow(const QString &rep, double tutar)
 {
-    return {rep, 1.0, 5, QStringLiteral("01.03.2024"), QStringLiteral("TL"), 1.0, 3, QStringLiteral("K"),
-            QStringLiteral("T"), QStringLiteral("V"), QStringLiteral("C1"), QStringLiteral("CARİ"),
-            QStringLiteral("Alındı"), QStringLiteral("KF"), tutar * 0.2, tutar, tutar};
+    return {rep,
+            1.0,
+            5,
+            QStringLiteral("01.03.2024"),
+            QStringLiteral("TL"),
+            1.0,
+            3,
+            QStringLiteral("K"),
+            QStringLiteral("T"),
+            QStringLiteral("V"),
+            QStringLiteral("C1"),
+            QStringLiteral("CARİ"),
+            QStringLiteral("Alındı"),
+            QStringLiteral("KF"),
+            tutar * 0.2,
+            tutar,
+            tutar};
 }
 
 TEST_F(ReportsTest, OnlyTheActivePageLoadsWithTheDatesAsChosen)
@@ -149,9 +163,9 @@ TEST_F(ReportsTest, OnlyTheActivePageLoadsWithTheDatesAsChosen)
             orderDates << std::pair<QDate, QDate>(dayOf(ctx.toDouble(1)), dayOf(ctx.toDouble(2)));
         }
         ctx.setReturnReader(std::make_shared<dbx::ListReader>(
-            orderReportColumns(), QList<QVariantList>{orderRow(QStringLiteral("ZEYNEP"), 100.0),
-                                                      orderRow(QStringLiteral("AHMET"), 50.0),
-                                                      orderRow(QStringLiteral("ZEYNEP"), 25.5)}));
+            orderReportColumns(),
+            QList<QVariantList>{orderRow(QStringLiteral("ZEYNEP"), 100.0), orderRow(QStringLiteral("AHMET"), 50.0),
+                                orderRow(QStringLiteral("ZEYNEP"), 25.5)}));
     });
     server.serve(QStringLiteral("RaporEnCokSatilanStoklar"), [&](dbx::CallContext &ctx) {
         {
@@ -160,8 +174,9 @@ TEST_F(ReportsTest, OnlyTheActivePageLoadsWithTheDatesAsChosen)
         }
         QList<dbx::ColumnDesc> columns;
         for (const QString &f : SatilanStokAlanlari())
-            columns << col(f, f == "MIKTAR" || f == "NETTUTAR" || f == "TLVERGI" || f == "TUTAR" ? dbx::Type::Double
-                                                                                                   : dbx::Type::WideString);
+            columns << col(f,
+                           f == "MIKTAR" || f == "NETTUTAR" || f == "TLVERGI" || f == "TUTAR" ? dbx::Type::Double
+                                                                                              : dbx::Type::WideString);
         ctx.setReturnReader(std::make_shared<dbx::ListReader>(
             columns, QList<QVariantList>{{"B1", "K1", "BALATA", "FREN", 3.0, 30.0, 6.0, 36.0}}));
     });
@@ -230,12 +245,12 @@ protected:
             ctx.setReturnReader(std::make_shared<dbx::ListReader>(
                 QList<dbx::ColumnDesc>{col("CARINO", dbx::Type::Int32), col("CARIKOD", dbx::Type::WideString),
                                        col("CARIADI", dbx::Type::WideString), col("SATICISI", dbx::Type::WideString)},
-                QList<QVariantList>{{1234, QStringLiteral("120.01"), QStringLiteral("KADIKÖY OTO"),
-                                     QStringLiteral("AHMET YILMAZ")}}));
+                QList<QVariantList>{
+                    {1234, QStringLiteral("120.01"), QStringLiteral("KADIKÖY OTO"), QStringLiteral("AHMET YILMAZ")}}));
         });
         server.serve(QStringLiteral("RaporGetir"), [this](dbx::CallContext &ctx) {
-            Asked a{int(ctx.toInt(0)), int(ctx.toInt(1)), int(ctx.toInt(2)), int(ctx.toInt(3)), ctx.toString(4),
-                    dayOf(ctx.toDouble(5)), dayOf(ctx.toDouble(6))};
+            Asked a{int(ctx.toInt(0)), int(ctx.toInt(1)),      int(ctx.toInt(2)),     int(ctx.toInt(3)),
+                    ctx.toString(4),   dayOf(ctx.toDouble(5)), dayOf(ctx.toDouble(6))};
             QByteArray bytes;
             qint64 announced = 0;
             QString refusal;
@@ -313,12 +328,13 @@ TEST_F(ChoiceReportsTest, ReportsAskTheirNumbersAndOpenTheWholeFile)
     EXPECT_TRUE(single);
 
     QMutexLocker lock(&mutex);
-    EXPECT_EQ(asked, (QList<Asked>{{6, 6, 77, 1234, "AHMET YILMAZ", d1, d1},
-                                   {7, 7, 77, 1001, "AHMET YILMAZ", d1, d2},
-                                   {6, 6, 77, 0, ".", d1, d1}}));
+    EXPECT_EQ(asked,
+              (QList<Asked>{{6, 6, 77, 1234, "AHMET YILMAZ", d1, d1},
+                            {7, 7, 77, 1001, "AHMET YILMAZ", d1, d2},
+                            {6, 6, 77, 0, ".", d1, d1}}));
     const QDir dir(folder.path());
-    EXPECT_EQ(services.opened, (QStringList{dir.filePath("rapor1240.pdf"), dir.filePath("rapor1008.pdf"),
-                                            dir.filePath("rapor6.pdf")}));
+    EXPECT_EQ(services.opened,
+              (QStringList{dir.filePath("rapor1240.pdf"), dir.filePath("rapor1008.pdf"), dir.filePath("rapor6.pdf")}));
     QFile written(dir.filePath("rapor1240.pdf"));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), pdf);

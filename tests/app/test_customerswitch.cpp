@@ -71,10 +71,7 @@ protected:
     }
 
     // Holds back the reply of the next call of `method` and waits until it is held.
-    void holdBack(const char *method)
-    {
-        proxy->arm({FaultProxy::Delay, QByteArray(method), 1, 0, kHeldBackMs});
-    }
+    void holdBack(const char *method) { proxy->arm({FaultProxy::Delay, QByteArray(method), 1, 0, kHeldBackMs}); }
 
     // "Başka Cari Seç", choosing the first listed customer.
     void switchCustomer()
@@ -98,9 +95,9 @@ protected:
     QList<int> shownCounts() const
     {
         QList<int> counts;
-        for (QWidget *page : {static_cast<QWidget *>(w->ssepet), static_cast<QWidget *>(w->syeniler),
-                              static_cast<QWidget *>(w->skampanyali), static_cast<QWidget *>(w->sTabSheetduyuru),
-                              w->sTabbakiyeler})
+        for (QWidget *page :
+             {static_cast<QWidget *>(w->ssepet), static_cast<QWidget *>(w->syeniler),
+              static_cast<QWidget *>(w->skampanyali), static_cast<QWidget *>(w->sTabSheetduyuru), w->sTabbakiyeler})
             counts << w->sPageControl1->tabCount(pageIndex(page));
         return counts;
     }

@@ -298,7 +298,8 @@ TEST_F(DemoClientProgram, PrintsThePortsAndTakesItsServerAlongWhenKilled)
     // The server takes the push; the client, still at its login, listens for none yet.
     const Finished pushed = pushTo(port);
     EXPECT_EQ(pushed.exitCode, 2) << pushed.err.toStdString();
-    EXPECT_TRUE(pushed.out.startsWith(QStringLiteral("not pushed: no client is listening"))) << pushed.out.toStdString();
+    EXPECT_TRUE(pushed.out.startsWith(QStringLiteral("not pushed: no client is listening")))
+        << pushed.out.toStdString();
 
     // Killed, the client runs no code of its own; the server still goes.
     client.kill();

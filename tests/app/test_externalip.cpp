@@ -130,7 +130,8 @@ TEST(ExternalIp, TheLookupEndsEmptyWhenItsTimeIsUp)
         const char *what;
         QUrl url;
     };
-    for (const Case &c : {Case{"a service that never answers", silent.url()}, Case{"one that cannot be reached", unreachable}}) {
+    for (const Case &c :
+         {Case{"a service that never answers", silent.url()}, Case{"one that cannot be reached", unreachable}}) {
         SCOPED_TRACE(c.what);
         DisIpAyarlari a = fast(c.url);
         a.readTimeoutMs = 60000; // one attempt alone would wait a minute

@@ -23,7 +23,8 @@ public:
     };
 
     explicit IpResponder(QList<Behaviour> script, QByteArray answer = "  85.105.12.34 \r\n")
-        : m_script(std::move(script)), m_answer(std::move(answer))
+        : m_script(std::move(script))
+        , m_answer(std::move(answer))
     {
         m_server.listen(QHostAddress::LocalHost, 0);
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
@@ -54,12 +55,15 @@ private:
                      QByteArray::number(m_answer.size()) + "\r\n\r\n" + m_answer);
             s->disconnectFromHost();
             break;
-        case Behaviour::Close: s->abort(); break;
+        case Behaviour::Close:
+            s->abort();
+            break;
         case Behaviour::ServerError:
             s->write("HTTP/1.1 500 Internal Server Error\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
             s->disconnectFromHost();
             break;
-        case Behaviour::Silent: break;
+        case Behaviour::Silent:
+            break;
         }
     }
 

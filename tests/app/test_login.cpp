@@ -116,9 +116,11 @@ protected:
             EXPECT_EQ(&c, &bagc);
             updateVersions << surum;
         };
-        dialog->kancalar.IstekFormuAc = [this](QWidget *, const QString &web, const TSonucBilgisi &) { requestForms << web; };
-        dialog->kancalar.CariSecimiAc = [this](QWidget *, const DataSnapConnection &, const TSonucBilgisi &b)
-            -> std::optional<SecilenCari> {
+        dialog->kancalar.IstekFormuAc = [this](QWidget *, const QString &web, const TSonucBilgisi &) {
+            requestForms << web;
+        };
+        dialog->kancalar.CariSecimiAc = [this](QWidget *, const DataSnapConnection &,
+                                               const TSonucBilgisi &b) -> std::optional<SecilenCari> {
             customerChoices << b.MusteriTipi();
             if (!customerChosen)
                 return std::nullopt;
@@ -329,7 +331,11 @@ TEST_F(Login, TheGatesInTheirOrder)
         int customerChoices;
     } cases[] = {
         {"customer type 4", [](TSonucBilgisi &s) { s.setMusteriTipi(4); }, "bayi1", true, LoggedIn, true, 0},
-        {"newer version, unknown machine", [](TSonucBilgisi &s) { s.setVersion(12); s.setVarmi(false); },
+        {"newer version, unknown machine",
+         [](TSonucBilgisi &s) {
+             s.setVersion(12);
+             s.setVarmi(false);
+         },
          "bayi1", true, Update, false, 0},
         {"unknown machine", [](TSonucBilgisi &s) { s.setVarmi(false); }, "bayi1", true, RequestForm, false, 0},
         {"wrong password", [](TSonucBilgisi &s) { s.setSIFRE(QStringLiteral("4321")); }, "bayi1", true,

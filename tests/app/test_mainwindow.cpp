@@ -38,7 +38,8 @@ using namespace velkor;
 
 TEST(MainWindow, CreationSetsTitlesCountersConnectionAndWebAddress)
 {
-    ServiceConfig config{QStringLiteral("b2b.example.test"), QStringLiteral("9191"), QStringLiteral("www.example.test")};
+    ServiceConfig config{QStringLiteral("b2b.example.test"), QStringLiteral("9191"),
+                         QStringLiteral("www.example.test")};
     const ServiceConfig saved = serviceConfig();
     setServiceConfig(config);
     TForm1 w;
@@ -87,7 +88,10 @@ class FakeMachine : public MachineFacts
 public:
     QString hostName() const override { return QStringLiteral("ATOLYE-PC"); }
     QString processUser() const override { return QStringLiteral("usta"); }
-    QStringList resolveIPv4(const QString &) const override { return {QStringLiteral("10.1.2.3"), QStringLiteral("10.9.9.9")}; }
+    QStringList resolveIPv4(const QString &) const override
+    {
+        return {QStringLiteral("10.1.2.3"), QStringLiteral("10.9.9.9")};
+    }
     QString firstDiskSerial() const override { return QStringLiteral(" wd-12 34 "); }
     QList<QByteArray> adapterAddresses() const override { return {QByteArray::fromHex("001A2B3C4D5E")}; }
     QString folder(UserFolder) const override { return {}; }
@@ -143,8 +147,8 @@ TEST(MainWindow, LayoutHasEveryNamedControlWithItsSize)
         EXPECT_NE(w.findChild<QWidget *>(QLatin1String(name)), nullptr) << name;
 
     // Hidden until their time comes.
-    const QList<QWidget *> hiddenAtStart{w.musteritus, w.gifstokara, w.gifyeniler, w.gifkampanyali, w.gifduyuru,
-                                         w.gifoncekiler, w.gifdosyalar, w.gifekstre, w.RealTimeMarquee1};
+    const QList<QWidget *> hiddenAtStart{w.musteritus,   w.gifstokara,  w.gifyeniler, w.gifkampanyali,   w.gifduyuru,
+                                         w.gifoncekiler, w.gifdosyalar, w.gifekstre,  w.RealTimeMarquee1};
     for (QWidget *hidden : hiddenAtStart)
         EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
     EXPECT_EQ(w.musteritus->text(), QStringLiteral("Başka Cari Seç"));
@@ -155,10 +159,10 @@ TEST(MainWindow, LayoutHasEveryNamedControlWithItsSize)
     EXPECT_EQ(w.Button3->menu(), w.Genelmenu);
     EXPECT_EQ(w.findChildren<QLabel *>(QRegularExpression(QStringLiteral("^legendIcon"))).size(), 6);
 
-    const QStringList tabNames{"sstoklistesi", "ssepet", "sonceki", "sccariekstre", "syeniler",
-                               "skampanyali", "sTabSheetduyuru", "sTabbakiyeler", "ss", "tabdosya"};
-    const QStringList captions{"Stok Listesi", "Sepet", "Önceki Siparişler", "Cari Ekstre", "Yeni Stoklar",
-                               "Kampanyalı Stoklar", "Duyurular", "Bakiyeler", "Sanal Pos", "Dosyalar"};
+    const QStringList tabNames{"sstoklistesi", "ssepet",          "sonceki",       "sccariekstre", "syeniler",
+                               "skampanyali",  "sTabSheetduyuru", "sTabbakiyeler", "ss",           "tabdosya"};
+    const QStringList captions{"Stok Listesi",       "Sepet",     "Önceki Siparişler", "Cari Ekstre", "Yeni Stoklar",
+                               "Kampanyalı Stoklar", "Duyurular", "Bakiyeler",         "Sanal Pos",   "Dosyalar"};
     ASSERT_EQ(w.sPageControl1->count(), 10);
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(w.sPageControl1->widget(i)->objectName(), tabNames[i]);
@@ -175,9 +179,9 @@ TEST(MainWindow, GeneralMenuItemsInOrderWithSeparators)
     QStringList seen;
     for (QAction *a : w.Genelmenu->actions())
         seen << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + QLatin1Char('=') + a->text());
-    EXPECT_EQ(seen, (QStringList{"HizliSiparis1=Hızlı Sipariş", "-", "M1=Mail Gönder", "-",
-                                 "N4=Şifre Değiştirme İsteği", "-", "websiteMenuItem=" + serviceConfig().webAddress,
-                                 "-", "G1=Çıkış", "-", "R1=Raporlar"}));
+    EXPECT_EQ(seen,
+              (QStringList{"HizliSiparis1=Hızlı Sipariş", "-", "M1=Mail Gönder", "-", "N4=Şifre Değiştirme İsteği", "-",
+                           "websiteMenuItem=" + serviceConfig().webAddress, "-", "G1=Çıkış", "-", "R1=Raporlar"}));
     EXPECT_FALSE(w.R1->isVisible());
 }
 

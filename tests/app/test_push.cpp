@@ -102,7 +102,8 @@ TEST_F(StartupTest, ForCustomerTypeFourTheCampaignTabStaysHiddenThroughPushesAnd
 
     w->GeriBildirimAlQue();
     ASSERT_TRUE(spinUntil([&] { return advertShows == 2; }, 30000));
-    EXPECT_FALSE(w->sPageControl1->isPageVisible(w->skampanyali)) << "a push reload writes its count, not its visibility";
+    EXPECT_FALSE(w->sPageControl1->isPageVisible(w->skampanyali))
+        << "a push reload writes its count, not its visibility";
 
     // An announcement's or an advert's campaign key does not bring the hidden tab forward.
     searchKeyActions(*w).kampanya();

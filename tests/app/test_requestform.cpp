@@ -29,10 +29,13 @@ TEST(RequestFormAddress, CarinoZeroOneBlankUserAndTheMachineId)
     {
         const char *web, *id, *url;
     } cases[] = {
-        {"http://b2b.velkor.example/", "WD12AB34", "http://b2b.velkor.example/formmailgonder.aspx?carino=0&kullanici=%20&id=WD12AB34"},
-        {"http://b2b.velkor.example/site", "WD12AB34", "http://b2b.velkor.example/site/formmailgonder.aspx?carino=0&kullanici=%20&id=WD12AB34"},
+        {"http://b2b.velkor.example/", "WD12AB34",
+         "http://b2b.velkor.example/formmailgonder.aspx?carino=0&kullanici=%20&id=WD12AB34"},
+        {"http://b2b.velkor.example/site", "WD12AB34",
+         "http://b2b.velkor.example/site/formmailgonder.aspx?carino=0&kullanici=%20&id=WD12AB34"},
         {" b2b.velkor.example ", "X", "http://b2b.velkor.example/formmailgonder.aspx?carino=0&kullanici=%20&id=X"},
-        {"http://127.0.0.1:8080/", "00-1A-2B&x=1", "http://127.0.0.1:8080/formmailgonder.aspx?carino=0&kullanici=%20&id=00-1A-2B%26x%3D1"},
+        {"http://127.0.0.1:8080/", "00-1A-2B&x=1",
+         "http://127.0.0.1:8080/formmailgonder.aspx?carino=0&kullanici=%20&id=00-1A-2B%26x%3D1"},
     };
     for (const auto &c : cases) {
         const QUrl url = IstekFormuAdresi(QString::fromLatin1(c.web), QString::fromLatin1(c.id));
@@ -84,7 +87,8 @@ TEST(RequestForm, AnUnreachableHostShowsATurkishPageAndNoBrowserMenu)
     }
     Tformistekyeni form;
     EXPECT_EQ(form.sitem->contextMenuPolicy(), Qt::NoContextMenu);
-    const QUrl url = IstekFormuAdresi(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort), QStringLiteral("WD12AB34"));
+    const QUrl url =
+        IstekFormuAdresi(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort), QStringLiteral("WD12AB34"));
     form.Ac(url);
     form.show();
     ASSERT_TRUE(waitUntil([&] { return !form.hataMetni().isEmpty(); }, 30000)) << "no page of our own";
@@ -116,14 +120,18 @@ TEST(RequestForm, IstekFormuAcRunsTheFormProgramForThisMachineWhileTheLoginWaits
         acikIstekFormu()->terminate(); // the user closes the form
     });
     poll.start();
-    QTimer::singleShot(60000, [] { if (acikIstekFormu()) acikIstekFormu()->kill(); });
+    QTimer::singleShot(60000, [] {
+        if (acikIstekFormu())
+            acikIstekFormu()->kill();
+    });
     const QString web = http.url(QString()).toString();
     IstekFormuAc(web, &login, QStringLiteral(VELKOR_REQUESTFORM_PROGRAM));
     EXPECT_EQ(acikIstekFormu(), nullptr);
     EXPECT_TRUE(loginDisabled);
     EXPECT_TRUE(login.isEnabled());
     const QUrl expected = IstekFormuAdresi(web, BilgisayarIdAl());
-    EXPECT_TRUE(asked.startsWith("GET " + expected.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority) + " HTTP/1.1\r\n"))
+    EXPECT_TRUE(
+        asked.startsWith("GET " + expected.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority) + " HTTP/1.1\r\n"))
         << asked.constData();
 }
 
@@ -134,7 +142,8 @@ TEST(RequestForm, AMissingFormProgramIsReportedNotHung)
     QWidget login;
     IstekFormuAc(QStringLiteral("http://127.0.0.1:9/"), &login, QStringLiteral("/nonexistent/velkor-requestform"));
     ASSERT_EQ(rec.messages.size(), 1);
-    EXPECT_TRUE(rec.messages.at(0).text.startsWith(QStringLiteral("İstek formu açılamadı: "))) << qPrintable(rec.messages.at(0).text);
+    EXPECT_TRUE(rec.messages.at(0).text.startsWith(QStringLiteral("İstek formu açılamadı: ")))
+        << qPrintable(rec.messages.at(0).text);
     EXPECT_TRUE(login.isEnabled());
 }
 

@@ -57,8 +57,10 @@ TEST(SettingsFile, ReadsTheFileInEveryEncodingTheEarlierClientLeft)
         QByteArray bytes;
     } cases[] = {
         {"windows-1254", ansi},
-        {"utf-16 le", QByteArray("\xFF\xFE", 2) + QByteArray(QStringEncoder(QStringConverter::Utf16LE).encode(kOldClientText))},
-        {"utf-16 be", QByteArray("\xFE\xFF", 2) + QByteArray(QStringEncoder(QStringConverter::Utf16BE).encode(kOldClientText))},
+        {"utf-16 le",
+         QByteArray("\xFF\xFE", 2) + QByteArray(QStringEncoder(QStringConverter::Utf16LE).encode(kOldClientText))},
+        {"utf-16 be",
+         QByteArray("\xFE\xFF", 2) + QByteArray(QStringEncoder(QStringConverter::Utf16BE).encode(kOldClientText))},
         {"utf-8 with mark", QByteArray("\xEF\xBB\xBF") + kOldClientText.toUtf8()},
     };
     QTemporaryDir dir;
@@ -125,7 +127,8 @@ TEST(SettingsFile, SavingKeepsTheFilesEncodingAndItsOtherLines)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ayar.ini"));
-    const QString before = QStringLiteral("; eski istemci\r\n[pencere]\r\nsol=10\r\n\r\n[KULLANICI]\r\nISIM=ESKI\r\n\r\n[son]\r\nx=1\r\n");
+    const QString before =
+        QStringLiteral("; eski istemci\r\n[pencere]\r\nsol=10\r\n\r\n[KULLANICI]\r\nISIM=ESKI\r\n\r\n[son]\r\nx=1\r\n");
     writeAll(path, QByteArray("\xFF\xFE", 2) + QByteArray(QStringEncoder(QStringConverter::Utf16LE).encode(before)));
 
     ASSERT_TRUE(AyarKaydet(path, {QStringLiteral("YENİ"), QStringLiteral("ŞİFRE"), true}));
@@ -133,8 +136,9 @@ TEST(SettingsFile, SavingKeepsTheFilesEncodingAndItsOtherLines)
     ASSERT_TRUE(bytes.startsWith(QByteArray("\xFF\xFE", 2)));
     const IniText ini = IniText::decode(bytes);
     EXPECT_EQ(ini.encoding(), IniText::Encoding::Utf16LE);
-    EXPECT_EQ(ini.lines(), (QStringList{"; eski istemci", "[pencere]", "sol=10", "", "[KULLANICI]", "isim=YENİ",
-                                        "sifre=ŞİFRE", "hatırla=1", "", "[son]", "x=1"}));
+    EXPECT_EQ(ini.lines(),
+              (QStringList{"; eski istemci", "[pencere]", "sol=10", "", "[KULLANICI]", "isim=YENİ", "sifre=ŞİFRE",
+                           "hatırla=1", "", "[son]", "x=1"}));
 }
 
 TEST(SettingsFile, TextWindows1254CannotHoldIsWrittenAsUtf16)

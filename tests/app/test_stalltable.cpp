@@ -57,9 +57,7 @@ public:
     StallWatch()
     {
         m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_longest = std::max(m_longest, m_since.restart());
-        });
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_since.restart()); });
     }
     void start()
     {
@@ -88,8 +86,7 @@ TEST(StallTable, EveryActionAgainstADownAndAHangingServer)
     {
         QString name;
         quint16 port;
-    } servers[] = {{QStringLiteral("killed"), test::unusedLoopbackPort()},
-                   {QStringLiteral("hanging"), hanging.port()}};
+    } servers[] = {{QStringLiteral("killed"), test::unusedLoopbackPort()}, {QStringLiteral("hanging"), hanging.port()}};
     QList<Row> rows;
     const QString only = qEnvironmentVariable("VELKOR_STALL_ONLY");
 
@@ -107,10 +104,10 @@ TEST(StallTable, EveryActionAgainstADownAndAHangingServer)
         test::spinFor(300);
 
         const auto idle = [&] {
-            return !w.sstoklistesi->aramaYuklemesi().isLoading() && !w.ssepet->isBusy()
-                   && !w.sonceki->oncekilerYukleme().isLoading() && !w.sonceki->ayrintiYukleme().isLoading()
-                   && !w.sccariekstre->ekstreYukleme().isLoading() && !w.sccariekstre->ayrintiYukleme().isLoading()
-                   && !w.syeniler->yukleme().isLoading() && !w.skampanyali->yukleme().isLoading();
+            return !w.sstoklistesi->aramaYuklemesi().isLoading() && !w.ssepet->isBusy() &&
+                !w.sonceki->oncekilerYukleme().isLoading() && !w.sonceki->ayrintiYukleme().isLoading() &&
+                !w.sccariekstre->ekstreYukleme().isLoading() && !w.sccariekstre->ayrintiYukleme().isLoading() &&
+                !w.syeniler->yukleme().isLoading() && !w.skampanyali->yukleme().isLoading();
         };
         test::spinUntil(idle, 120000);
 
@@ -125,13 +122,15 @@ TEST(StallTable, EveryActionAgainstADownAndAHangingServer)
             t.start();
             start();
             Row r{action, srv.name};
-            test::spinUntil([&] {
-                if (r.messageMs < 0 && !rec.messages.isEmpty()) {
-                    r.messageMs = t.elapsed();
-                    r.message = rec.messages.first().text;
-                }
-                return r.messageMs >= 0 && ended();
-            }, 120000);
+            test::spinUntil(
+                [&] {
+                    if (r.messageMs < 0 && !rec.messages.isEmpty()) {
+                        r.messageMs = t.elapsed();
+                        r.message = rec.messages.first().text;
+                    }
+                    return r.messageMs >= 0 && ended();
+                },
+                120000);
             r.stallMs = watch.stop();
             rows << r;
             QTextStream(stdout) << action << " / " << srv.name << ": stall " << r.stallMs << " ms, message after "
@@ -140,10 +139,13 @@ TEST(StallTable, EveryActionAgainstADownAndAHangingServer)
         };
 
         w.sPageControl1->setCurrentWidget(w.sstoklistesi);
-        measure(QStringLiteral("Arama"), [&] {
-            w.araedit->setText(QStringLiteral("FILTRE"));
-            w.sstoklistesi->SpeedButton2Click();
-        }, [&] { return !w.sstoklistesi->aramaYuklemesi().isLoading(); });
+        measure(
+            QStringLiteral("Arama"),
+            [&] {
+                w.araedit->setText(QStringLiteral("FILTRE"));
+                w.sstoklistesi->SpeedButton2Click();
+            },
+            [&] { return !w.sstoklistesi->aramaYuklemesi().isLoading(); });
 
         const struct
         {
@@ -162,7 +164,8 @@ TEST(StallTable, EveryActionAgainstADownAndAHangingServer)
         for (const auto &tab : tabs) {
             w.sPageControl1->setCurrentWidget(w.sstoklistesi);
             test::spinFor(50);
-            measure(QString::fromUtf8(tab.name), [&] { w.sPageControl1->setCurrentWidget(tab.tab); }, tab.ended);
+            measure(
+                QString::fromUtf8(tab.name), [&] { w.sPageControl1->setCurrentWidget(tab.tab); }, tab.ended);
         }
 
         // "Gönder" with one ticked line: the confirmation opens and loads its lists.
@@ -180,12 +183,14 @@ TEST(StallTable, EveryActionAgainstADownAndAHangingServer)
             };
             w.sPageControl1->setCurrentWidget(w.ssepet);
             test::spinUntil(idle, 120000);
-            measure(QStringLiteral("Gönder"), [&] { w.ssepet->Button1Click(); }, [&] { return listsEnded; });
+            measure(
+                QStringLiteral("Gönder"), [&] { w.ssepet->Button1Click(); }, [&] { return listsEnded; });
         }
 
         const auto detail = [&](const QString &name, const std::function<void(BackgroundLoad &)> &start) {
             BackgroundLoad load;
-            measure(name, [&] { start(load); }, [&] { return !load.isLoading(); });
+            measure(
+                name, [&] { start(load); }, [&] { return !load.isLoading(); });
         };
         detail(QStringLiteral("Sipariş ayrıntısı"), [&](BackgroundLoad &l) {
             SiparisAyrintisiHazirla(l, session.bagc, 1001, 555, &w, [](std::unique_ptr<Tayrinti_siparis>) {});
@@ -200,20 +205,23 @@ TEST(StallTable, EveryActionAgainstADownAndAHangingServer)
         // The product dialog's "add to basket".
         {
             LocalTable product(QStringLiteral("stok"));
-            product.reset({{QStringLiteral("STOK_STOKNO"), dbx::Type::Int32}, {QStringLiteral("KDV"), dbx::Type::Double}});
+            product.reset(
+                {{QStringLiteral("STOK_STOKNO"), dbx::Type::Int32}, {QStringLiteral("KDV"), dbx::Type::Double}});
             product.appendRow({QVariant(501), QVariant(20.0)});
             product.first();
-            measure(QStringLiteral("Ürün penceresi (Sepete Ekle)"),
-                    [&] { w.sepetSatirlari->SepetSatiriEkle(product, 2, 10); },
-                    [&] { return !w.sepetSatirlari->isBusy() && !w.ssepet->isBusy(); });
+            measure(
+                QStringLiteral("Ürün penceresi (Sepete Ekle)"),
+                [&] { w.sepetSatirlari->SepetSatiriEkle(product, 2, 10); },
+                [&] { return !w.sepetSatirlari->isBusy() && !w.ssepet->isBusy(); });
         }
 
         // The quick order's lookups.
         {
             QuickOrderWindow &q = w.HizliSiparisAc();
             q.kodlar->setPlainText(QStringLiteral("FLT-100 2\nFLT-200 1"));
-            measure(QStringLiteral("Hızlı Sipariş (Kontrol Et)"), [&] { q.KontrolEtClick(); },
-                    [&] { return !q.isLookingUp(); });
+            measure(
+                QStringLiteral("Hızlı Sipariş (Kontrol Et)"), [&] { q.KontrolEtClick(); },
+                [&] { return !q.isLookingUp(); });
             q.close();
         }
 

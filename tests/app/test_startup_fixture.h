@@ -138,7 +138,7 @@ protected:
 
     // Starts a demo server with `runner` (in process, or the server program) for the demo user
     // `who` and points the configuration at it until the test ends.
-    template<class Runner>
+    template <class Runner>
     void startWith(Runner &runner, const QString &who, const QString &machineId)
     {
         const std::optional<DemoUser> user = findDemoUser(who);

@@ -29,7 +29,8 @@ namespace {
 
 const QString kHataBasi = QStringLiteral("Hata Oluştu !\r\nHata: ");
 const QString kPublisher = QStringLiteral("Velkor Otomotiv");
-const QString kThumbprint = QStringLiteral("3F:2A:00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF:00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD");
+const QString kThumbprint =
+    QStringLiteral("3F:2A:00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF:00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD");
 
 QByteArray setupBytes(int size)
 {
@@ -68,15 +69,18 @@ protected:
     std::unique_ptr<Tdosyaindir> window(const QUrl &url, int timeoutMs = 60000,
                                         qint64 maxBytes = SetupDownload::kMaxBytes)
     {
-        return std::make_unique<Tdosyaindir>(nullptr, 12,
-                                             Tdosyaindir::Kaynak{url, target, timeoutMs, maxBytes, {kPublisher, {kThumbprint}}});
+        return std::make_unique<Tdosyaindir>(
+            nullptr, 12, Tdosyaindir::Kaynak{url, target, timeoutMs, maxBytes, {kPublisher, {kThumbprint}}});
     }
     static void activate(Tdosyaindir &w)
     {
         QEvent e(QEvent::WindowActivate);
         QCoreApplication::sendEvent(&w, &e);
     }
-    bool ended() { return waitUntil([this] { return !rec.exitCodes.isEmpty(); }); }
+    bool ended()
+    {
+        return waitUntil([this] { return !rec.exitCodes.isEmpty(); });
+    }
 
     struct Application
     {
@@ -91,10 +95,12 @@ protected:
 TEST_F(UpdateWindow, ShowsTheVersionMessageInAFixedToolWindow)
 {
     Tdosyaindir w(nullptr, 12, {});
-    EXPECT_EQ(Tdosyaindir::Mesaj(12), QStringLiteral("Velkor Otomotiv B2B Programı Programının\r\nYeni versiyonu "
-                                                     "indirilecektir\r\nLütfen Bekleyiniz...!\r\nVersion: 12-11"));
-    EXPECT_EQ(w.sLabel1->text(), QStringLiteral("Velkor Otomotiv B2B Programı Programının\nYeni versiyonu "
-                                                "indirilecektir\nLütfen Bekleyiniz...!\nVersion: 12-11"));
+    EXPECT_EQ(Tdosyaindir::Mesaj(12),
+              QStringLiteral("Velkor Otomotiv B2B Programı Programının\r\nYeni versiyonu "
+                             "indirilecektir\r\nLütfen Bekleyiniz...!\r\nVersion: 12-11"));
+    EXPECT_EQ(w.sLabel1->text(),
+              QStringLiteral("Velkor Otomotiv B2B Programı Programının\nYeni versiyonu "
+                             "indirilecektir\nLütfen Bekleyiniz...!\nVersion: 12-11"));
     EXPECT_EQ(w.sLabel1->font().pixelSize(), 27);
     EXPECT_TRUE(w.sLabel1->wordWrap());
     EXPECT_EQ(w.bilgi->text(), QStringLiteral("Lütfen Bekleyin...."));
@@ -182,7 +188,8 @@ TEST_F(UpdateWindow, RequestCarriesTheHeadersFollowsRedirectsAndSendsNoCookies)
 {
     http.answer = [&](const QByteArray &head) {
         if (head.startsWith("GET /eski/kurulum "))
-            return httpAnswer(302, "Found", "", {{"Location", "/exe/VelkorB2BSetup.exe"}, {"Set-Cookie", "oturum=1; Path=/"}});
+            return httpAnswer(302, "Found", "",
+                              {{"Location", "/exe/VelkorB2BSetup.exe"}, {"Set-Cookie", "oturum=1; Path=/"}});
         return httpAnswer(200, "OK", "MZ", {{"Set-Cookie", "oturum=2; Path=/"}});
     };
     auto w = window(http.url(QStringLiteral("eski/kurulum")));
@@ -222,7 +229,9 @@ TEST_F(UpdateWindow, CodedBodiesAreSavedDecoded)
         SCOPED_TRACE(c.coding);
         rec.exitCodes.clear();
         rec.started.clear();
-        http.answer = [&](const QByteArray &) { return httpAnswer(200, "OK", c.wire, {{"Content-Encoding", c.coding}}); };
+        http.answer = [&](const QByteArray &) {
+            return httpAnswer(200, "OK", c.wire, {{"Content-Encoding", c.coding}});
+        };
         http.pieceSize = 4096;
         auto w = window(http.url(QStringLiteral("exe/VelkorB2BSetup.exe")));
         w->FormActivate();
@@ -273,8 +282,8 @@ TEST_F(UpdateWindow, FailuresShowTheErrorAndEndWithoutStartingAnything)
         const char *saying = "";
         qint64 maxBytes = SetupDownload::kMaxBytes;
     } cases[] = {
-        {"404 page", [](const QByteArray &) { return httpAnswer(404, "Not Found", "<html>Sayfa yok</html>"); }, 60000, false,
-         "Sunucu hata bildirdi (HTTP 404: dosya bulunamadı)."},
+        {"404 page", [](const QByteArray &) { return httpAnswer(404, "Not Found", "<html>Sayfa yok</html>"); }, 60000,
+         false, "Sunucu hata bildirdi (HTTP 404: dosya bulunamadı)."},
         {"500 page", [](const QByteArray &) { return httpAnswer(500, "Internal Server Error", "hata"); }, 60000, false,
          "HTTP 500"},
         {"cut short",
@@ -284,13 +293,20 @@ TEST_F(UpdateWindow, FailuresShowTheErrorAndEndWithoutStartingAnything)
          60000, false},
         {"gzip cut short",
          [gz](const QByteArray &) {
-             return QByteArray("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nConnection: close\r\n\r\n") + gz.left(gz.size() / 2);
+             return QByteArray("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nConnection: close\r\n\r\n") +
+                 gz.left(gz.size() / 2);
          },
          60000, false},
         {"gzip damaged",
-         [](const QByteArray &) { return httpAnswer(200, "OK", "\x1f\x8b\x08\x00garbage-garbage-garbage", {{"Content-Encoding", "gzip"}}); },
+         [](const QByteArray &) {
+             return httpAnswer(200, "OK", "\x1f\x8b\x08\x00garbage-garbage-garbage", {{"Content-Encoding", "gzip"}});
+         },
          60000, false},
-        {"unknown coding", [](const QByteArray &) { return httpAnswer(200, "OK", "xx", {{"Content-Encoding", "br"}}); }, 60000, false, "br"},
+        {"unknown coding",
+         [](const QByteArray &) {
+             return httpAnswer(200, "OK", "xx", {{"Content-Encoding", "br"}});
+         },
+         60000, false, "br"},
         {"no answer", [](const QByteArray &) { return QByteArray(); }, 300, false, "Zaman aşımı"},
         {"connection refused", {}, 60000, true, "bağlantı reddedildi"},
         {"says it is larger than the limit",
@@ -300,8 +316,10 @@ TEST_F(UpdateWindow, FailuresShowTheErrorAndEndWithoutStartingAnything)
          [](const QByteArray &) { return httpAnswer(200, "OK", setupBytes(120 * 1024), {}, /*withLength=*/false); },
          60000, false, "çok büyük", 100 * 1024},
         {"expands beyond the limit",
-         [bomb](const QByteArray &) { return httpAnswer(200, "OK", bomb, {{"Content-Encoding", "gzip"}}); }, 60000,
-         false, "çok büyük", 100 * 1024},
+         [bomb](const QByteArray &) {
+             return httpAnswer(200, "OK", bomb, {{"Content-Encoding", "gzip"}});
+         },
+         60000, false, "çok büyük", 100 * 1024},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -342,8 +360,11 @@ TEST_F(UpdateWindow, WhereTheSetupCannotRunItIsKeptAndExplained)
     auto start = [&](int surum) {
         rec.messages.clear();
         rec.exitCodes.clear();
-        Tdosyaindir::Kaynak k{http.url(QStringLiteral("exe/VelkorB2BSetup.exe")), target, 60000,
-                              SetupDownload::kMaxBytes, {kPublisher, {kThumbprint}}};
+        Tdosyaindir::Kaynak k{http.url(QStringLiteral("exe/VelkorB2BSetup.exe")),
+                              target,
+                              60000,
+                              SetupDownload::kMaxBytes,
+                              {kPublisher, {kThumbprint}}};
         k.kurulumCalisir = false;
         auto w = std::make_unique<Tdosyaindir>(nullptr, surum, k);
         w->FormActivate();

@@ -96,10 +96,7 @@ public:
     }
 
     quint16 port() const { return m_server.serverPort(); }
-    QUrl url(const QString &path) const
-    {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(port()).arg(path));
-    }
+    QUrl url(const QString &path) const { return QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(port()).arg(path)); }
 
     // The value of header `name` in request head `head` (names compared without case).
     static QByteArray header(const QByteArray &head, const QByteArray &name)
@@ -134,7 +131,8 @@ private:
             guard->write(rest->left(pieceSize));
             rest->remove(0, pieceSize);
             guard->flush();
-            QMetaObject::invokeMethod(guard, [again = self.lock()] { (*again)(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                guard, [again = self.lock()] { (*again)(); }, Qt::QueuedConnection);
         };
         (*next)();
     }

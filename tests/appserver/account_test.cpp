@@ -15,10 +15,12 @@ using velkor::appserver::testing::kDemoToday;
 namespace {
 
 class AccountTest : public DemoStoreTest
-{
-};
+{};
 
-bool isPdf(const QByteArray &b) { return b.startsWith("%PDF-") && b.trimmed().endsWith("%%EOF"); }
+bool isPdf(const QByteArray &b)
+{
+    return b.startsWith("%PDF-") && b.trimmed().endsWith("%%EOF");
+}
 
 TEST_F(AccountTest, StatementLinesOpenTheirInvoicesAndCollections)
 {
@@ -71,8 +73,9 @@ TEST_F(AccountTest, BalanceChangesApplyToTheNamedLine)
     const TSonucBilgisi d = dealer();
     RowSet open = methods().BakiyelerVer2(d.CARINO);
     ASSERT_GE(open.rowCount(), 2);
-    for (const char *c : {"STOK_STOKNO", "SIRANO", "STOKHAR_NO", "MIKTAR", "KALAN", "BARKOD", "ACIKLAMA", "FINISHKOD",
-                          "MARKA", "MODEL", "TESLIMEDILEN", "ELDEKI", "INDIRIMORANI1", "BIRIMFIYAT", "IDNO", "ILKFIYAT"})
+    for (const char *c :
+         {"STOK_STOKNO", "SIRANO", "STOKHAR_NO", "MIKTAR", "KALAN", "BARKOD", "ACIKLAMA", "FINISHKOD", "MARKA", "MODEL",
+          "TESLIMEDILEN", "ELDEKI", "INDIRIMORANI1", "BIRIMFIYAT", "IDNO", "ILKFIYAT"})
         EXPECT_GE(open.indexOf(c), 0) << c;
     const int first = open.value(0, "STOKHAR_NO").toInt();
     const int second = open.value(1, "STOKHAR_NO").toInt();
@@ -249,9 +252,9 @@ TEST_F(AccountTest, ReportsCoverTheCallersCustomersAtTheAskedDay)
     const QStringList mine = listed(rep1, "CARINO");
     for (int r = 0; r < all.rowCount(); ++r)
         if (!mine.contains(all.value(r, "CARINO").toString())) {
-            EXPECT_THROW(methods().reportDocument(7, rep1.Sirano, all.value(r, "CARINO").toInt(), rep1.ADI,
-                                                  today - 365, today),
-                         ServerError);
+            EXPECT_THROW(
+                methods().reportDocument(7, rep1.Sirano, all.value(r, "CARINO").toInt(), rep1.ADI, today - 365, today),
+                ServerError);
             break;
         }
 
@@ -319,11 +322,11 @@ TEST_F(AccountTest, OverdueTextNamesTheAmountOrIsEmpty)
 
 TEST_F(AccountTest, MailsAreStored)
 {
-    EXPECT_EQ(methods().MailGonserCariNormal("DEMO-BAYI-1", "Konu", "F", "", "", "", "", "", "", "", "", "", "", "",
-                                             "", "", "\"Merhaba dünya\",Teşekkürler"),
+    EXPECT_EQ(methods().MailGonserCariNormal("DEMO-BAYI-1", "Konu", "F", "", "", "", "", "", "", "", "", "", "", "", "",
+                                             "", "\"Merhaba dünya\",Teşekkürler"),
               1);
-    EXPECT_EQ(methods().MailGonserCari("DEMO-BAYI-1", QStringLiteral("Şifre Değiştirme İsteği"), "F", "", "", "i",
-                                       "s", "t", "", "", "", "y", "BAYI1", "yeni", "m@x", ""),
+    EXPECT_EQ(methods().MailGonserCari("DEMO-BAYI-1", QStringLiteral("Şifre Değiştirme İsteği"), "F", "", "", "i", "s",
+                                       "t", "", "", "", "y", "BAYI1", "yeni", "m@x", ""),
               1);
     EXPECT_EQ(store().scalar("SELECT count(*) FROM mails").toInt(), 2);
     EXPECT_TRUE(store().scalar("SELECT govde FROM mails WHERE kind='mesaj'").toString().contains("Teşekkürler"));

@@ -82,11 +82,11 @@ TEST_F(BasketTest, ADealerGetsThePriceListPriceARepresentativeItsOwn)
     const TSonucBilgisi d = dealer();
     methods().SepetHepsiniSil(d);
     add(d, 20, 1, 0.01); // a forged price is ignored
-    const double listed = methods().StokAraGetirTolvek(store().scalar("SELECT barkod FROM products WHERE stokno=20")
-                                                           .toString(),
-                                                       d)
-                              .value(0, "FIYAT")
-                              .toDouble();
+    const double listed =
+        methods()
+            .StokAraGetirTolvek(store().scalar("SELECT barkod FROM products WHERE stokno=20").toString(), d)
+            .value(0, "FIYAT")
+            .toDouble();
     EXPECT_DOUBLE_EQ(methods().SepetVer2(d.CARINO).value(0, "BIRIMFIYAT").toDouble(), listed);
 
     TSonucBilgisi rep = session("DEMO-TEMSILCI-1");
@@ -134,13 +134,16 @@ TEST_F(BasketTest, BadRequestsThrowAndLeaveTheStoreUnchanged)
         {"unknown product", [&] { methods().SepetEkle2(d, d.CARINO, 999999, "", "", 1, 20, 1, 0, 1, 0, 0, 0, 0); }},
         {"unknown customer", [&] { methods().SepetVer2(424242); }},
         {"unknown user", [&] { methods().SepetEkle2(ghost, d.CARINO, 5, "", "", 1, 20, 1, 0, 1, 0, 0, 0, 0); }},
-        {"someone else's account", [&] { methods().SepetEkle2(d, other.CARINO, 5, "", "", 1, 20, 1, 0, 1, 0, 0, 0, 0); }},
-        {"a record whose password is not its user's", [&] { methods().SepetEkle2(forged, d.CARINO, 5, "", "", 1, 20, 1, 0, 1, 0, 0, 0, 0); }},
+        {"someone else's account",
+         [&] { methods().SepetEkle2(d, other.CARINO, 5, "", "", 1, 20, 1, 0, 1, 0, 0, 0, 0); }},
+        {"a record whose password is not its user's",
+         [&] { methods().SepetEkle2(forged, d.CARINO, 5, "", "", 1, 20, 1, 0, 1, 0, 0, 0, 0); }},
         {"search with a record whose password is not its user's", [&] { methods().StokAraGetirTolvek("1", forged); }},
         {"a representative on a customer he does not look after",
          [&] { methods().SepetEkle2(rep1, rep1.CARINO, 5, "", "", 1, 20, 1, 0, rep1.Sirano, 0, 0, 0, 0); }},
         {"someone else's line", [&] { methods().SepetSatirSil(d, foreignLine, ""); }},
-        {"update of a missing line", [&] { methods().SepetGuncelle2(d, d.CARINO, 0, "", "", 1, 20, 1, 0, 1, 999999, 0, 0, 0); }},
+        {"update of a missing line",
+         [&] { methods().SepetGuncelle2(d, d.CARINO, 0, "", "", 1, 20, 1, 0, 1, 999999, 0, 0, 0); }},
         {"tick of a missing line", [&] { methods().SepetSecimGuncelle(999999, 1); }},
         {"tick value 2", [&] { methods().SepetSecimGuncelle(foreignLine, 2); }},
         {"unknown delivery type", [&] { methods().SiparisKaydetTolvek(d, d.CARINO, 77, 1, "", 1, 1, 0, ""); }},
@@ -157,7 +160,8 @@ TEST_F(BasketTest, BadRequestsThrowAndLeaveTheStoreUnchanged)
         {"negative balance", [&] { methods().BakiyeDegistir(d, 0, 0, 1, 1, -1, ""); }},
         {"price change by a dealer", [&] { methods().BakiyeFiyatDegistir(d, 0, 0, 1, 1, 1, "", 5, 0); }},
         {"list code 9", [&] { methods().CariSepetVer(d, 9); }},
-        {"mail without machine id", [&] { methods().MailGonserCariNormal("", "k", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""); }},
+        {"mail without machine id",
+         [&] { methods().MailGonserCariNormal("", "k", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""); }},
         {"unknown machine's contact record", [&] { methods().MobilCariBilgisiGetir(0, "YOK"); }},
     };
     for (const auto &[what, call] : cases)

@@ -11,21 +11,33 @@ using velkor::appserver::testing::DemoStoreTest;
 namespace {
 
 class CatalogueTest : public DemoStoreTest
-{
-};
+{};
 
 TEST_F(CatalogueTest, SearchCarriesTheColumnsScreensReadWithTheirKinds)
 {
     const RowSet rs = methods().StokAraGetirTolvek(QStringLiteral("FREN"), dealer());
     ASSERT_GT(rs.rowCount(), 0);
     const QList<QPair<QString, int>> expected = {
-        {"STOK_STOKNO", dbx::Type::Int32}, {"BARKOD", dbx::Type::WideString}, {"ADI", dbx::Type::WideString},
-        {"KDV", dbx::Type::Int32},         {"LISTEFIYAT1", dbx::Type::Double}, {"KAMPFIYAT", dbx::Type::Double},
-        {"FIYAT", dbx::Type::Double},      {"IND1", dbx::Type::Double},       {"IND4", dbx::Type::Double},
-        {"INDIRIMYAZI", dbx::Type::WideString}, {"NETFIYAT", dbx::Type::Double}, {"KDVDAHIL", dbx::Type::Double},
-        {"Y", dbx::Type::Int32},           {"K", dbx::Type::Int32},           {"DURUM", dbx::Type::Int32},
-        {"RESIM", dbx::Type::Int32},       {"KALAN", dbx::Type::Double},      {"OEM4", dbx::Type::WideString},
-        {"BARKOD_BARKODNO", dbx::Type::WideString}, {"TEKCEKIMFIYAT", dbx::Type::Double},
+        {"STOK_STOKNO", dbx::Type::Int32},
+        {"BARKOD", dbx::Type::WideString},
+        {"ADI", dbx::Type::WideString},
+        {"KDV", dbx::Type::Int32},
+        {"LISTEFIYAT1", dbx::Type::Double},
+        {"KAMPFIYAT", dbx::Type::Double},
+        {"FIYAT", dbx::Type::Double},
+        {"IND1", dbx::Type::Double},
+        {"IND4", dbx::Type::Double},
+        {"INDIRIMYAZI", dbx::Type::WideString},
+        {"NETFIYAT", dbx::Type::Double},
+        {"KDVDAHIL", dbx::Type::Double},
+        {"Y", dbx::Type::Int32},
+        {"K", dbx::Type::Int32},
+        {"DURUM", dbx::Type::Int32},
+        {"RESIM", dbx::Type::Int32},
+        {"KALAN", dbx::Type::Double},
+        {"OEM4", dbx::Type::WideString},
+        {"BARKOD_BARKODNO", dbx::Type::WideString},
+        {"TEKCEKIMFIYAT", dbx::Type::Double},
     };
     for (const auto &[name, type] : expected) {
         const int i = rs.indexOf(name);

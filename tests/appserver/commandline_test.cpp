@@ -23,8 +23,8 @@ const QString kProgram = QStringLiteral(VELKOR_APPSERVER_PROGRAM);
 
 QStringList smallDemoOnFreePorts()
 {
-    return {QStringLiteral("--demo"), QStringLiteral("--size"), QStringLiteral("50"), QStringLiteral("--port"),
-            QStringLiteral("0"), QStringLiteral("--http-port"), QStringLiteral("0")};
+    return {QStringLiteral("--demo"), QStringLiteral("--size"),      QStringLiteral("50"), QStringLiteral("--port"),
+            QStringLiteral("0"),      QStringLiteral("--http-port"), QStringLiteral("0")};
 }
 
 // A started server program and what it printed up to its ready line.
@@ -38,8 +38,8 @@ struct Running
     bool start(const QStringList &arguments)
     {
         process.start(kProgram, arguments);
-        static const QRegularExpression ready(
-            QStringLiteral("^velkor-appserver: ready datasnap=(\\d+) http=(\\d+)$"), QRegularExpression::MultilineOption);
+        static const QRegularExpression ready(QStringLiteral("^velkor-appserver: ready datasnap=(\\d+) http=(\\d+)$"),
+                                              QRegularExpression::MultilineOption);
         while (process.waitForReadyRead(60000) || process.canReadLine()) {
             printed += QString::fromLocal8Bit(process.readAllStandardOutput());
             const QRegularExpressionMatch m = ready.match(printed);

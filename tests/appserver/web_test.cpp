@@ -78,10 +78,9 @@ TEST(PicturePage, OnlyAPositiveProductNumberReachesTheLookupAndOnlyAPictureIsA20
         QList<int> asked;
     };
     const Case cases[] = {
-        {"id=12", 200, {12}},      {"id=%31%32", 200, {12}}, {"id=13", 404, {13}},    {"id=14", 404, {14}},
-        {"id=0", 404, {}},         {"id=-12", 404, {}},      {"id=abc", 404, {}},     {"id=", 404, {}},
-        {"", 404, {}},             {"id=1e3", 404, {}},      {"id=99999999999", 404, {}},
-        {"id=12&id=13", 200, {12}},
+        {"id=12", 200, {12}}, {"id=%31%32", 200, {12}}, {"id=13", 404, {13}},        {"id=14", 404, {14}},
+        {"id=0", 404, {}},    {"id=-12", 404, {}},      {"id=abc", 404, {}},         {"id=", 404, {}},
+        {"", 404, {}},        {"id=1e3", 404, {}},      {"id=99999999999", 404, {}}, {"id=12&id=13", 200, {12}},
     };
     for (const Case &c : cases) {
         asked.clear();
@@ -103,9 +102,11 @@ TEST(HttpResponseBytes, StatusLineHeadersThenExactlyTheBody)
               QByteArray("HTTP/1.1 404 Not Found\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: 9\r\n"
                          "Connection: close\r\n\r\nResim yok"));
     const QByteArray binary("\xFF\xD8\x00\r\n\r\n", 7);
-    EXPECT_TRUE(httpResponseBytes({200, "image/jpeg", binary}).endsWith("Content-Length: 7\r\nConnection: close\r\n\r\n" + binary));
+    EXPECT_TRUE(httpResponseBytes({200, "image/jpeg", binary})
+                    .endsWith("Content-Length: 7\r\nConnection: close\r\n\r\n" + binary));
     // HEAD: the same headers, the length of the body it would get, and nothing after them.
-    EXPECT_TRUE(httpResponseBytes({200, "image/jpeg", binary}, true).endsWith("Content-Length: 7\r\nConnection: close\r\n\r\n"));
+    EXPECT_TRUE(httpResponseBytes({200, "image/jpeg", binary}, true)
+                    .endsWith("Content-Length: 7\r\nConnection: close\r\n\r\n"));
 }
 
 class WebTest : public DemoStoreTest
@@ -122,9 +123,9 @@ protected:
     {
         HttpRequest r;
         bool bad = false;
-        EXPECT_TRUE(parseHttpRequest("POST " + target + " HTTP/1.1\r\nContent-Length: " +
-                                         QByteArray::number(body.size()) + "\r\n\r\n" + body,
-                                     r, bad));
+        EXPECT_TRUE(parseHttpRequest(
+            "POST " + target + " HTTP/1.1\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body, r,
+            bad));
         return WebServer(store()).respond(r, QHostAddress("10.1.2.3"));
     }
 };
@@ -169,7 +170,8 @@ TEST_F(WebTest, RequestFormStoresWhatIsPosted)
     const HttpResponse sent = post("/formmailgonder.aspx", "id=MAKINE-1&firma=Yeni+Bayi+%C5%9Eti.&telefon=0555");
     EXPECT_EQ(sent.status, 200);
     EXPECT_EQ(store().scalar("SELECT idsi FROM requests").toString(), QStringLiteral("MAKINE-1"));
-    EXPECT_TRUE(store().scalar("SELECT govde FROM requests").toString().contains(QStringLiteral("firma=Yeni Bayi Şti.")));
+    EXPECT_TRUE(
+        store().scalar("SELECT govde FROM requests").toString().contains(QStringLiteral("firma=Yeni Bayi Şti.")));
 
     // Without a body or without the machine id the request is the caller's fault and stores nothing.
     for (const QByteArray &body : {QByteArray(), QByteArray("firma=X"), QByteArray("id=%20&firma=X")})
@@ -218,11 +220,12 @@ TEST_F(WebTest, PostsStoreOnlyTheFormsFieldsEachCutAndSoManyPerNetwork)
         const char *dropped;
     };
     const QList<Case> cases{
-        {"fields the form does not have", "/formmailgonder.aspx", "id=M1&firma=F&x=" + huge + "&y=1", "M1", "firma=F", "x="},
+        {"fields the form does not have", "/formmailgonder.aspx", "id=M1&firma=F&x=" + huge + "&y=1", "M1", "firma=F",
+         "x="},
         {"an overlong field", "/formmailgonder.aspx", "id=M2&mesaj=" + huge, "M2", "mesaj=aaa", ""},
         {"an overlong machine id", "/formmailgonder.aspx", "id=" + huge, "", "", ""},
-        {"an overlong amount", "/zelvankart.html", "carino=1001&tutar=" + huge + "&kart=" + huge, "sanalpos:1001", "tutar=aaa",
-         "kart="},
+        {"an overlong amount", "/zelvankart.html", "carino=1001&tutar=" + huge + "&kart=" + huge, "sanalpos:1001",
+         "tutar=aaa", "kart="},
     };
     WebServer web(store());
     const QHostAddress peer("10.1.2.3");
@@ -396,8 +399,8 @@ TEST(EmbeddedServer, TheAdminChannelCanBeNamedAfterTheDataSnapPortChosenAtStart)
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     EXPECT_EQ(QFileInfo(server.adminSocket()).absolutePath(), QDir(runtime).absolutePath());
     EXPECT_FALSE(QFileInfo::exists(QDir::temp().filePath(server.adminName())));
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                            QFileDevice::ReadOther | QFileDevice::WriteOther;
+    const QFileDevice::Permissions others =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
     EXPECT_EQ(QFile::permissions(o.databasePath) & others, QFileDevice::Permissions());
 }
 

@@ -72,12 +72,20 @@ TEST_F(WireTest, ParametersAreDeclaredWithTheirKindsAndDirections)
         {"SepetSecimGuncelle", {{Type::Int32, Direction::In}, {Type::Int32, Direction::In}}},
         {"TeslimVer", {{Type::Table, Direction::Return}}},
         {"BelgeIndir",
-         {{Type::Int32, Direction::In}, {Type::Int64, Direction::Out}, {Type::WideString, Direction::Out},
+         {{Type::Int32, Direction::In},
+          {Type::Int64, Direction::Out},
+          {Type::WideString, Direction::Out},
           {Type::BinaryBlob, Direction::Return}}},
         {"SiparisKaydetTolvek",
-         {{Type::JsonValue, Direction::In}, {Type::Int32, Direction::In}, {Type::Int32, Direction::In},
-          {Type::Int32, Direction::In}, {Type::WideString, Direction::In}, {Type::Int32, Direction::In},
-          {Type::Int32, Direction::In}, {Type::Double, Direction::In}, {Type::WideString, Direction::In},
+         {{Type::JsonValue, Direction::In},
+          {Type::Int32, Direction::In},
+          {Type::Int32, Direction::In},
+          {Type::Int32, Direction::In},
+          {Type::WideString, Direction::In},
+          {Type::Int32, Direction::In},
+          {Type::Int32, Direction::In},
+          {Type::Double, Direction::In},
+          {Type::WideString, Direction::In},
           {Type::Boolean, Direction::Return}}},
     };
     for (const Expect &e : table) {
@@ -120,17 +128,16 @@ TEST_F(WireTest, ObjectsStreamsAndReadersArriveWhole)
     EXPECT_TRUE(rec["fields"]["FVarmi"].toBool());
 
     // All adverts in one object: a holder with an array of nested adverts, ids in visiting order.
-    const dbx::JsonValue ads =
-        dbx::parseJson(call("AcilisEkranlarVer2", {}).values.last().toString().toUtf8());
+    const dbx::JsonValue ads = dbx::parseJson(call("AcilisEkranlarVer2", {}).values.last().toString().toUtf8());
     EXPECT_EQ(ads["type"].toString(), QStringLiteral("mobilstokunit.TAcilisEkranlariki"));
     const dbx::JsonValue &list = ads["fields"]["FEkranlar"];
     ASSERT_EQ(list.size(), 4);
     EXPECT_EQ(list.elements()[0]["type"].toString(), QStringLiteral("mobilstokunit.TAcilisEkran"));
     EXPECT_EQ(list.elements()[0]["id"].toInt(), 2);
     EXPECT_EQ(list.elements()[0]["fields"]["FArama"].toString(), QStringLiteral("#KAMPANYA#"));
-    EXPECT_FALSE(QImage::fromData(QByteArray::fromHex(list.elements()[3]["fields"]["FResim"].toString().toLatin1()),
-                                  "JPG")
-                     .isNull());
+    EXPECT_FALSE(
+        QImage::fromData(QByteArray::fromHex(list.elements()[3]["fields"]["FResim"].toString().toLatin1()), "JPG")
+            .isNull());
 
     const dbx::ExecuteResult pic = call("ResimVer5", {5});
     const QByteArray jpeg = pic.values[2].toByteArray();
@@ -204,13 +211,14 @@ TEST(WirePush, APushReachesEveryRegisteredClientChannel)
         s.channelName = QString::fromLatin1(kPushChannel);
         s.managerId = QStringLiteral("KandrelId");
         clients.push_back(std::make_unique<dbx::CallbackChannel>(s));
-        ASSERT_TRUE(clients.back()->registerCallback(QString::fromLatin1(kPushChannel),
-                                                     [&](const QJsonValue &v) {
-                                                         std::lock_guard g(lock);
-                                                         received << v.toString();
-                                                         return QJsonValue(true);
-                                                     },
-                                                     &error))
+        ASSERT_TRUE(clients.back()->registerCallback(
+            QString::fromLatin1(kPushChannel),
+            [&](const QJsonValue &v) {
+                std::lock_guard g(lock);
+                received << v.toString();
+                return QJsonValue(true);
+            },
+            &error))
             << error.toStdString();
     }
     QElapsedTimer wait;
@@ -251,19 +259,20 @@ TEST(WirePush, APushDoesNotWaitForAChannelThatNeverAnswers)
         s.managerId = QStringLiteral("KandrelId");
         auto c = std::make_unique<dbx::CallbackChannel>(s);
         QString error;
-        EXPECT_TRUE(c->registerCallback(QString::fromLatin1(kPushChannel),
-                                        [&, answers](const QJsonValue &) {
-                                            if (!answers) {
-                                                QElapsedTimer held;
-                                                held.start();
-                                                while (!release && held.elapsed() < 20000)
-                                                    QThread::msleep(10);
-                                            } else {
-                                                ++answered;
-                                            }
-                                            return QJsonValue(true);
-                                        },
-                                        &error))
+        EXPECT_TRUE(c->registerCallback(
+            QString::fromLatin1(kPushChannel),
+            [&, answers](const QJsonValue &) {
+                if (!answers) {
+                    QElapsedTimer held;
+                    held.start();
+                    while (!release && held.elapsed() < 20000)
+                        QThread::msleep(10);
+                } else {
+                    ++answered;
+                }
+                return QJsonValue(true);
+            },
+            &error))
             << error.toStdString();
         return c;
     };

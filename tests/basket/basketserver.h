@@ -23,13 +23,26 @@ inline dbx::ColumnDesc sutun(const char *name, int type)
 inline QList<dbx::ColumnDesc> sepetSutunlari()
 {
     namespace T = dbx::Type;
-    return {sutun("SIRANO", T::Int32),        sutun("SEC", T::Int32),           sutun("STOKNO", T::Int32),
-            sutun("BARKOD", T::WideString),   sutun("STOKADI", T::WideString),  sutun("FINISHKOD", T::WideString),
-            sutun("MARKA", T::WideString),    sutun("MODEL", T::WideString),    sutun("MIKTAR", T::Double),
-            sutun("BIRIMFIYAT", T::Double),   sutun("KDV", T::Int32),           sutun("TUTAR", T::Double),
-            sutun("INDIRIMTUTAR", T::Double), sutun("VERGITUTARI", T::Double),  sutun("NETTUTAR", T::Double),
-            sutun("INDIRIMORANI1", T::Double), sutun("INDIRIMORANI2", T::Double), sutun("INDIRIMORANI3", T::Double),
-            sutun("INDIRIMORANI4", T::Double), sutun("INDIRIMYAZI", T::WideString),
+    return {sutun("SIRANO", T::Int32),
+            sutun("SEC", T::Int32),
+            sutun("STOKNO", T::Int32),
+            sutun("BARKOD", T::WideString),
+            sutun("STOKADI", T::WideString),
+            sutun("FINISHKOD", T::WideString),
+            sutun("MARKA", T::WideString),
+            sutun("MODEL", T::WideString),
+            sutun("MIKTAR", T::Double),
+            sutun("BIRIMFIYAT", T::Double),
+            sutun("KDV", T::Int32),
+            sutun("TUTAR", T::Double),
+            sutun("INDIRIMTUTAR", T::Double),
+            sutun("VERGITUTARI", T::Double),
+            sutun("NETTUTAR", T::Double),
+            sutun("INDIRIMORANI1", T::Double),
+            sutun("INDIRIMORANI2", T::Double),
+            sutun("INDIRIMORANI3", T::Double),
+            sutun("INDIRIMORANI4", T::Double),
+            sutun("INDIRIMYAZI", T::WideString),
             sutun("VERILISTARIHI", T::WideString)};
 }
 
@@ -37,9 +50,26 @@ inline QList<dbx::ColumnDesc> sepetSutunlari()
 inline QVariantList sepetSatiri(int sirano, int sec, int stokno, double miktar, double fiyat, double tutar,
                                 double indirim, double vergi)
 {
-    return {sirano, sec, stokno, QStringLiteral("BRK%1").arg(stokno), QStringLiteral("PARCA %1").arg(stokno),
-            QStringLiteral("FK-%1").arg(stokno), QStringLiteral("MARKA"), QStringLiteral("MODEL"), miktar, fiyat, 20,
-            tutar, indirim, vergi, tutar - indirim + vergi, 10.0, 5.0, 0.0, 0.0, QStringLiteral("10+5"),
+    return {sirano,
+            sec,
+            stokno,
+            QStringLiteral("BRK%1").arg(stokno),
+            QStringLiteral("PARCA %1").arg(stokno),
+            QStringLiteral("FK-%1").arg(stokno),
+            QStringLiteral("MARKA"),
+            QStringLiteral("MODEL"),
+            miktar,
+            fiyat,
+            20,
+            tutar,
+            indirim,
+            vergi,
+            tutar - indirim + vergi,
+            10.0,
+            5.0,
+            0.0,
+            0.0,
+            QStringLiteral("10+5"),
             QStringLiteral("01.02.2024")};
 }
 
@@ -49,7 +79,7 @@ struct SepetSunucusu
     QMutex mutex;
     QList<QVariantList> satirlar;
     QList<std::pair<int, int>> secimler; // (sirano, secim) as received
-    QList<int> silinen;                   // line numbers of SepetSatirSil
+    QList<int> silinen;                  // line numbers of SepetSatirSil
     QStringList silmeAciklamalari;
     int hepsiniSil = 0;
     int yuklemeler = 0;         // SepetVer2 calls
@@ -60,7 +90,8 @@ struct SepetSunucusu
         server.serve(QStringLiteral("SepetVer2"), [this](dbx::CallContext &ctx) {
             QMutexLocker lock(&mutex);
             ++yuklemeler;
-            ctx.setReturn(dbx::encodeOleVariant(dbx::OleVariant::fromPacket(dbx::encodeDataPacket(sepetSutunlari(), satirlar))));
+            ctx.setReturn(
+                dbx::encodeOleVariant(dbx::OleVariant::fromPacket(dbx::encodeDataPacket(sepetSutunlari(), satirlar))));
         });
         server.serve(QStringLiteral("SepetSecimGuncelle"), [this](dbx::CallContext &ctx) {
             QMutexLocker lock(&mutex);

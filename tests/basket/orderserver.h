@@ -27,18 +27,21 @@ struct SiparisSunucusu : SepetSunucusu
         bool ebilgiNull = false;
     };
 
-    QList<QVariantList> teslimler = {{1, QStringLiteral("Gel Al")}, {2, QStringLiteral("Kargo ile")},
-                                     {3, QStringLiteral("Servis")}};
-    QList<QVariantList> kargoTurleri = {{10, QStringLiteral("Alıcı Ödemeli")}, {20, QStringLiteral("Gönderici Ödemeli")}};
+    QList<QVariantList> teslimler = {
+        {1, QStringLiteral("Gel Al")}, {2, QStringLiteral("Kargo ile")}, {3, QStringLiteral("Servis")}};
+    QList<QVariantList> kargoTurleri = {{10, QStringLiteral("Alıcı Ödemeli")},
+                                        {20, QStringLiteral("Gönderici Ödemeli")}};
     // Firms by cargo type: ADI, SIRANO, UYARI.
     QMap<int, QList<QVariantList>> firmalar = {
         {10, {{QStringLiteral("TEK KARGO"), 7, QStringLiteral("Pazar dağıtım yok.")}}},
-        {20, {{QStringLiteral("HIZLI"), 8, QStringLiteral("")}, {QStringLiteral("YAVAŞ"), 9, QStringLiteral("Geç gelir.")}}},
+        {20,
+         {{QStringLiteral("HIZLI"), 8, QStringLiteral("")},
+          {QStringLiteral("YAVAŞ"), 9, QStringLiteral("Geç gelir.")}}},
     };
     QList<Kayit> kayitlar;
     bool kaydetCevabi = true;
-    QString kaydetHatasi; // not empty: the save raises this
-    QString firmaHatasi;  // not empty: KargolarVer raises this
+    QString kaydetHatasi;                    // not empty: the save raises this
+    QString firmaHatasi;                     // not empty: KargolarVer raises this
     std::atomic<bool> kaydetBeklesin{false}; // true: the save waits until it turns false
 
     SiparisSunucusu()
@@ -58,10 +61,10 @@ struct SiparisSunucusu : SepetSunucusu
             QMutexLocker lock(&mutex);
             if (!firmaHatasi.isEmpty())
                 throw dbx::ServerError(firmaHatasi);
-            ctx.setReturnReader(std::make_shared<dbx::ListReader>(
-                QList<dbx::ColumnDesc>{sutun("ADI", T::WideString), sutun("SIRANO", T::Int32),
-                                       sutun("UYARI", T::WideString)},
-                firmalar.value(int(ctx.toInt(0)))));
+            ctx.setReturnReader(std::make_shared<dbx::ListReader>(QList<dbx::ColumnDesc>{sutun("ADI", T::WideString),
+                                                                                         sutun("SIRANO", T::Int32),
+                                                                                         sutun("UYARI", T::WideString)},
+                                                                  firmalar.value(int(ctx.toInt(0)))));
         });
         server.serve(QStringLiteral("SiparisKaydetTolvek"), [this](dbx::CallContext &ctx) {
             while (kaydetBeklesin)

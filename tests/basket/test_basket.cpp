@@ -60,8 +60,14 @@ TEST(SepetToplamlari, RoundsAfterEveryAdditionAndSkipsUntickedLines)
         {"VAT of 1.01 is shown", {{1, 10, 0, 1.01}}, 10, 0, 1.01, 11.01, false, true},
         {"discount of exactly 1.00 is hidden", {{1, 10, 1.00, 0}}, 10, 1.00, 0, 9.00, false, false},
         {"discount of 1.01 is shown", {{1, 10, 1.01, 0}}, 10, 1.01, 0, 8.99, true, false},
-        {"only SEC = 1 counts", {{1, 100, 10, 16.2}, {0, 999, 9, 9}, {1, 50.5, 0, 10.1}}, 150.5, 10, 26.3, 166.8,
-         true, true},
+        {"only SEC = 1 counts",
+         {{1, 100, 10, 16.2}, {0, 999, 9, 9}, {1, 50.5, 0, 10.1}},
+         150.5,
+         10,
+         26.3,
+         166.8,
+         true,
+         true},
     };
     for (const Case &c : cases) {
         LocalTable t;
@@ -98,7 +104,10 @@ protected:
         screen->SepetAl();
         ASSERT_TRUE(test::spinUntil([&] { return !screen->isBusy(); }, 15000));
     }
-    bool bekle() { return test::spinUntil([&] { return !screen->isBusy(); }, 15000); }
+    bool bekle()
+    {
+        return test::spinUntil([&] { return !screen->isBusy(); }, 15000);
+    }
 
     void ciftTikla(int row, const char *column)
     {

@@ -60,7 +60,10 @@ protected:
         screen->SepetAl();
         ASSERT_TRUE(bekle());
     }
-    bool bekle() { return test::spinUntil([&] { return !screen->isBusy(); }, 15000); }
+    bool bekle()
+    {
+        return test::spinUntil([&] { return !screen->isBusy(); }, 15000);
+    }
 
     // Presses "Gönder"; `act` works the confirmation as the user would.
     void gonder(const std::function<void(TONAYSIP &)> &act)
@@ -124,12 +127,13 @@ TEST_F(OrderTest, TheSaveSendsItsArgumentTableAndTheBasketIsReloaded)
         services.messages.clear();
         gonder([&](TONAYSIP &d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Sipariş Onay"));
-            EXPECT_EQ(d.Label2->text(), QStringLiteral("Kullanıcı: AHMET YILMAZ\r\n"
-                                                       "Cari              : ÖRNEK OTO & YEDEK PARÇA\r\n"
-                                                       "Tutar             : %1\r\n"
-                                                       "Tek Çekim Tutarı  : %1\r\n"
-                                                       "Nakit Ödeme Tutarı: %1")
-                                            .arg(toplam));
+            EXPECT_EQ(d.Label2->text(),
+                      QStringLiteral("Kullanıcı: AHMET YILMAZ\r\n"
+                                     "Cari              : ÖRNEK OTO & YEDEK PARÇA\r\n"
+                                     "Tutar             : %1\r\n"
+                                     "Tek Çekim Tutarı  : %1\r\n"
+                                     "Nakit Ödeme Tutarı: %1")
+                          .arg(toplam));
             EXPECT_TRUE(d.Label2->font().fixedPitch());
             EXPECT_EQ(d.Label3->text(), screen->lbluyarbakiye->text());
             EXPECT_TRUE(d.Button3->isHidden() && d.Button4->isHidden());
@@ -317,10 +321,10 @@ TEST_F(OrderTest, AFailedSaveLeavesTheBasketAsItWas)
         QStringList messages;
     } cases[] = {
         {"the server answers false", [&] { sunucu.kaydetCevabi = false; }, {kHata}},
-        {"the server raises", [&] { sunucu.kaydetHatasi = QStringLiteral("Sipariş tablosu dolu"); },
+        {"the server raises",
+         [&] { sunucu.kaydetHatasi = QStringLiteral("Sipariş tablosu dolu"); },
          {QStringLiteral("Sipariş tablosu dolu")}},
-        {"the link is down at the save", [&] { session.bagc.setSettings(kopukBaglanti()); },
-         {kLinkFailedText, kHata}},
+        {"the link is down at the save", [&] { session.bagc.setSettings(kopukBaglanti()); }, {kLinkFailedText, kHata}},
     };
     for (const Case &c : cases) {
         services.messages.clear();

@@ -71,8 +71,9 @@ TEST(OrderReference, TwoOfThreeTickedLinesBecomeTheOrderAndTheThirdStays)
     };
     screen.Button1Click();
     ASSERT_TRUE(test::spinUntil([&] { return !services.messages.isEmpty(); }, 15000));
-    EXPECT_EQ(firms, (QStringList{QStringLiteral(" "), QStringLiteral("HIZLI KARGO"), QStringLiteral("MARMARA LOJİSTİK"),
-                                  QStringLiteral("EGE NAKLİYAT")}));
+    EXPECT_EQ(firms,
+              (QStringList{QStringLiteral(" "), QStringLiteral("HIZLI KARGO"), QStringLiteral("MARMARA LOJİSTİK"),
+                           QStringLiteral("EGE NAKLİYAT")}));
     ASSERT_EQ(services.messages.size(), 1);
     EXPECT_EQ(services.messages.first().text, QStringLiteral("Siparişiniz Gönderildi !"));
 

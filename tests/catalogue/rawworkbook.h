@@ -19,13 +19,13 @@ public:
     // Receives the bytes of a part, in pieces.
     using Sink = std::function<void(const QByteArray &)>;
 
-    explicit RawWorkbook(const QString &path) : m_zip(zipOpen64(QFile::encodeName(path).constData(), 0))
+    explicit RawWorkbook(const QString &path)
+        : m_zip(zipOpen64(QFile::encodeName(path).constData(), 0))
     {
-        part("[Content_Types].xml",
-             [](const Sink &out) {
-                 out("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
-                     "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>");
-             });
+        part("[Content_Types].xml", [](const Sink &out) {
+            out("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
+                "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>");
+        });
         part("xl/workbook.xml", [](const Sink &out) {
             out("<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook "
                 "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
@@ -66,7 +66,8 @@ public:
     {
         if (!m_zip)
             return;
-        m_ok &= zipOpenNewFileInZip64(m_zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_BEST_SPEED, 1) == ZIP_OK;
+        m_ok &= zipOpenNewFileInZip64(m_zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_BEST_SPEED,
+                                      1) == ZIP_OK;
         QByteArray pending;
         const Sink out = [&](const QByteArray &bytes) {
             pending += bytes;

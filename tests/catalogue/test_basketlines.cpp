@@ -234,13 +234,12 @@ TEST_F(BasketLinesTest, TheDialogsAmountsUseTheRatesTheLineIsAddedWith)
         ASSERT_EQ(sunucu.eklenen.size(), 1);
         // miktar 4, kdv 5, fiyat 6, ind1 7, ind2 10, ind3 11, ind4 12
         const QVariantList a = sunucu.eklenen.at(0);
-        const SatirTutarlari sent = satirTutarlariniHesapla(a.at(6).toDouble(), a.at(4).toDouble(), a.at(5).toDouble(),
-                                                            a.at(7).toDouble(), a.at(10).toDouble(),
-                                                            a.at(11).toDouble(), a.at(12).toDouble());
+        const SatirTutarlari sent =
+            satirTutarlariniHesapla(a.at(6).toDouble(), a.at(4).toDouble(), a.at(5).toDouble(), a.at(7).toDouble(),
+                                    a.at(10).toDouble(), a.at(11).toDouble(), a.at(12).toDouble());
         EXPECT_DOUBLE_EQ(sent.kdvDahilBirim, kdvDahil) << "the basket line would cost what the dialog showed";
     }
 }
-
 
 // The dialog as the dealer uses it: the real modal run, keys typed into its boxes, Enter pressed,
 // then "Sipariş ekle" clicked; what the server receives is what was typed, or nothing.
@@ -260,15 +259,15 @@ TEST_F(BasketLinesTest, TheDialogSendsWhatWasTypedOrNothing)
     };
     const Case cases[] = {
         {"empty quantity", 3, QString(), QString(), QStringLiteral("Lütfen adet giriniz !"), sifir},
-        {"zero quantity", 3, QStringLiteral("0"), QString(), QStringLiteral("Adet 1 ile 10000 arasında bir tam sayı olmalı !"),
-         sifir},
+        {"zero quantity", 3, QStringLiteral("0"), QString(),
+         QStringLiteral("Adet 1 ile 10000 arasında bir tam sayı olmalı !"), sifir},
         {"seven", 3, QStringLiteral("7"), QString(), QString(), QString(), 7, 100},
         {"unreadable price", 1, QStringLiteral("2"), QStringLiteral("12") + nokta + QStringLiteral("5x"),
          QStringLiteral("Fiyat okunamadı: \"12") + nokta + QStringLiteral("5x\""), QStringLiteral("-")},
-        {"negative price", 1, QStringLiteral("2"), QStringLiteral("-50"), QStringLiteral("Fiyat sıfırdan küçük olamaz !"),
-         QString()},
-        {"price typed", 1, QStringLiteral("2"), QStringLiteral("12") + nokta + QStringLiteral("5"), QString(), QString(), 2,
-         12.5},
+        {"negative price", 1, QStringLiteral("2"), QStringLiteral("-50"),
+         QStringLiteral("Fiyat sıfırdan küçük olamaz !"), QString()},
+        {"price typed", 1, QStringLiteral("2"), QStringLiteral("12") + nokta + QStringLiteral("5"), QString(),
+         QString(), 2, 12.5},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -355,7 +354,8 @@ TEST_F(BasketLinesTest, AProductWithoutAPriceIsNeverAddedAtZero)
     EXPECT_EQ(gosterildi, 0);
     ASSERT_EQ(services.messages.size(), 1);
     EXPECT_EQ(services.messages.at(0).type, Msg::Warning);
-    EXPECT_TRUE(services.messages.at(0).text.contains(QStringLiteral("fiyatı yok"))) << services.messages.at(0).text.toStdString();
+    EXPECT_TRUE(services.messages.at(0).text.contains(QStringLiteral("fiyatı yok")))
+        << services.messages.at(0).text.toStdString();
     EXPECT_TRUE(sunucu.eklenen.isEmpty());
 
     // A representative, who may set prices, must type one.
@@ -384,7 +384,8 @@ TEST_F(BasketLinesTest, ARefusedAddIsToldAndTheBasketIsLoadedAgain)
     ASSERT_EQ(sunucu.eklenen.size(), 1);
     ASSERT_EQ(services.messages.size(), 1);
     EXPECT_EQ(services.messages.at(0).type, Msg::Error);
-    EXPECT_TRUE(services.messages.at(0).text.contains(QStringLiteral("PARCA 501"))) << services.messages.at(0).text.toStdString();
+    EXPECT_TRUE(services.messages.at(0).text.contains(QStringLiteral("PARCA 501")))
+        << services.messages.at(0).text.toStdString();
     EXPECT_TRUE(services.messages.at(0).text.contains(QStringLiteral("kabul etmedi")));
     EXPECT_EQ(sunucu.yuklemeler, yuklemeler + 1);
 }

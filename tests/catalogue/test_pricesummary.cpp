@@ -15,14 +15,16 @@ const QLocale kTurkish(QLocale::Turkish, QLocale::Turkey);
 TEST(PriceSummary, ThreeLinesWithoutACampaignPriceAndFourWithOne)
 {
     FiyatBilgisi fiyat{1234.5, 0.0, 987.65, 1185.18};
-    EXPECT_EQ(fiyatBilgisiMetni(fiyat, kTurkish), QStringLiteral("Liste Fiyatı: 1.234,50\r\n"
-                                                                 "NetFiyat: 987,65\r\n"
-                                                                 "KDV li Fiyat: 1.185,18\r\n"));
+    EXPECT_EQ(fiyatBilgisiMetni(fiyat, kTurkish),
+              QStringLiteral("Liste Fiyatı: 1.234,50\r\n"
+                             "NetFiyat: 987,65\r\n"
+                             "KDV li Fiyat: 1.185,18\r\n"));
     fiyat.kampFiyati = 0.01;
-    EXPECT_EQ(fiyatBilgisiMetni(fiyat, kTurkish), QStringLiteral("Liste Fiyatı: 1.234,50\r\n"
-                                                                 "Kampanyalı Fiyat: 0,01\r\n"
-                                                                 "NetFiyat: 987,65\r\n"
-                                                                 "KDV li Fiyat: 1.185,18\r\n"));
+    EXPECT_EQ(fiyatBilgisiMetni(fiyat, kTurkish),
+              QStringLiteral("Liste Fiyatı: 1.234,50\r\n"
+                             "Kampanyalı Fiyat: 0,01\r\n"
+                             "NetFiyat: 987,65\r\n"
+                             "KDV li Fiyat: 1.185,18\r\n"));
     // The separators are the locale's.
     EXPECT_TRUE(fiyatBilgisiMetni(fiyat, QLocale::c()).startsWith(QStringLiteral("Liste Fiyatı: 1,234.50\r\n")));
 }

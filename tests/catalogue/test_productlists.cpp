@@ -51,7 +51,8 @@ TEST(ProductLists, EveryShowLoadsTheListAndCountsItInTheCaption)
 
     NewProductsScreen yeniler(session);
     CampaignProductsScreen kampanyali(session);
-    for (ProductListScreen *s : {static_cast<ProductListScreen *>(&yeniler), static_cast<ProductListScreen *>(&kampanyali)}) {
+    for (ProductListScreen *s :
+         {static_cast<ProductListScreen *>(&yeniler), static_cast<ProductListScreen *>(&kampanyali)}) {
         s->resize(1366, 600);
         const QString caption = goster(*s);
         const int rows = s->table().rowCount();
@@ -90,7 +91,8 @@ struct ListeSunucusu
             stokno.type = dbx::Type::Int32;
             adi.name = QStringLiteral("ADI");
             adi.type = dbx::Type::WideString;
-            ctx.setReturn(dbx::encodeOleVariant(dbx::OleVariant::fromPacket(dbx::encodeDataPacket({stokno, adi}, urunler))));
+            ctx.setReturn(
+                dbx::encodeOleVariant(dbx::OleVariant::fromPacket(dbx::encodeDataPacket({stokno, adi}, urunler))));
         };
         server.serve(QStringLiteral("YenilerVer2"), cevap);
         server.serve(QStringLiteral("KampanyaliVer2"), cevap);
@@ -141,7 +143,7 @@ TEST(ProductLists, WideScreensShareTheWidthByWeightNarrowOnesFitTheContent)
         // Shown at start: 14 columns, weights adding up to 24.
         const int u = (g->width() - 30) / 24;
         return g->columnWidth(QStringLiteral("ADI")) == 3 * u && g->columnWidth(QStringLiteral("BARKOD")) == 2 * u &&
-               g->columnWidth(QStringLiteral("DURUM")) == u;
+            g->columnWidth(QStringLiteral("DURUM")) == u;
     };
     kampanyali.setScreenWidth(1153);
     kampanyali.KampanyaliGridDuzenle();

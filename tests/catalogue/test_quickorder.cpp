@@ -140,7 +140,8 @@ TEST_F(QuickOrder, CodesMatchExactlyInAnyCaseButNotAsPartOfALongerCode)
 {
     const Product p = product(7);
     // The part code in lower case, the second part code, the barcode, the OEM number with extra blanks.
-    for (const QString &code : {p.finishkod.toLower(), p.dpkod, p.barkod, QString(p.oem1).replace(QLatin1Char(' '), QStringLiteral("   "))}) {
+    for (const QString &code :
+         {p.finishkod.toLower(), p.dpkod, p.barkod, QString(p.oem1).replace(QLatin1Char(' '), QStringLiteral("   "))}) {
         const QuickOrderItem found = lookUp(code);
         ASSERT_EQ(found.state, QuickOrderState::Found) << code.toStdString();
         EXPECT_EQ(found.product()->stokno, 7) << code.toStdString();
@@ -192,8 +193,7 @@ TEST_F(QuickOrder, PreviewThenAddChangesALineAlreadyInTheBasket)
     ASSERT_TRUE(test::spinUntil([&] { return sepet->table().isOpen() && !sepet->sepetYukleme().isLoading(); }));
 
     paste(QStringLiteral("Kod;Adet\n%1;3\n\n%2 4\nYOK-12345;1\n%3;0\n%4\n")
-              .arg(product(20).finishkod, product(21).finishkod.toLower(), product(22).finishkod,
-                   product(23).barkod));
+              .arg(product(20).finishkod, product(21).finishkod.toLower(), product(22).finishkod, product(23).barkod));
     ASSERT_EQ(window->items().size(), 5);
     EXPECT_EQ(item(0).state, QuickOrderState::Found);
     EXPECT_EQ(item(1).state, QuickOrderState::Found);
@@ -241,7 +241,8 @@ TEST_F(QuickOrder, AFailureHalfWaySaysWhichLinesWentIn)
     paste(QStringLiteral("%1;1\n%2;2\n%3;3").arg(product(30).finishkod, product(31).finishkod, product(32).finishkod));
     ASSERT_TRUE(window->SepeteEkle->isEnabled());
     // The second product leaves the catalogue before the dealer confirms: the server refuses it.
-    reference().store().write([&] { reference().store().exec(QStringLiteral("DELETE FROM products WHERE stokno=31")); });
+    reference().store().write(
+        [&] { reference().store().exec(QStringLiteral("DELETE FROM products WHERE stokno=31")); });
     confirm();
 
     EXPECT_EQ(basket(), (QMap<int, double>{{30, 1.0}}));
@@ -428,7 +429,9 @@ TEST_F(QuickOrder, TheDialogThePreviewTheBasketAndTheOrderAgreeToTheKurus)
     LocalTable sepetTablosu(QStringLiteral("sepet"));
     client().SepetVer2(kDealer, sepetTablosu);
     ASSERT_EQ(sepetTablosu.rowCount(), dialog.size());
-    auto alan = [](const LocalTable &t, int r, const char *f) { return t.realValue(r, t.fieldIndex(QLatin1String(f))); };
+    auto alan = [](const LocalTable &t, int r, const char *f) {
+        return t.realValue(r, t.fieldIndex(QLatin1String(f)));
+    };
     double dialogToplami = 0;
     for (int r = 0; r < sepetTablosu.rowCount(); ++r) {
         const int stokno = int(sepetTablosu.intValue(r, sepetTablosu.fieldIndex(QStringLiteral("STOKNO"))));
@@ -497,8 +500,8 @@ TEST(QuickOrderPlan, AddsUpdatesAndLinesOfOneProduct)
         i.chosen = 0;
         return i;
     };
-    QList<QuickOrderItem> items = {found(1, 7, 2), found(2, 8, 3), found(3, 7, 4), found(4, 9, 1, -1),
-                                   found(5, 10, 6000), found(6, 10, 5000)};
+    QList<QuickOrderItem> items = {found(1, 7, 2),     found(2, 8, 3),     found(3, 7, 4),
+                                   found(4, 9, 1, -1), found(5, 10, 6000), found(6, 10, 5000)};
     QuickOrderItem notFound;
     notFound.state = QuickOrderState::NotFound;
     items << notFound;
@@ -516,8 +519,8 @@ TEST(QuickOrderPlan, AddsUpdatesAndLinesOfOneProduct)
                    {.name = QStringLiteral("INDIRIMORANI2"), .type = FieldType::Float},
                    {.name = QStringLiteral("INDIRIMORANI3"), .type = FieldType::Float},
                    {.name = QStringLiteral("INDIRIMORANI4"), .type = FieldType::Float}});
-    basket.appendRow({55, 8, QStringLiteral("SEPETBARKOD"), QStringLiteral("SEPETTEKI AD"), 5.0, 18, 80.0, 12.0, 0.0,
-                      0.0, 0.0});
+    basket.appendRow(
+        {55, 8, QStringLiteral("SEPETBARKOD"), QStringLiteral("SEPETTEKI AD"), 5.0, 18, 80.0, 12.0, 0.0, 0.0, 0.0});
 
     QList<QPair<int, QString>> skipped;
     const QList<QuickOrderSend> sends = planQuickOrder(items, basket, 1001, 77, skipped, BasketQuantity::Replace);

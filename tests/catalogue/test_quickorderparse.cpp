@@ -57,27 +57,40 @@ TEST(QuickOrderParse, SeparatorsQuantitiesAndBlankLines)
         {"semicolon wins over comma", QStringLiteral("A,B;4"), {{QStringLiteral("A,B"), 4, true}}},
         {"quoted separator", QStringLiteral("\"A;1\";5"), {{QStringLiteral("A;1"), 5, true}}},
         // With blanks only, the last number is the quantity and the whole text is a second reading.
-        {"oem with blanks and quantity", QStringLiteral("7712 345 678 4"),
+        {"oem with blanks and quantity",
+         QStringLiteral("7712 345 678 4"),
          {{QStringLiteral("7712 345 678"), 4, true, QStringLiteral("7712 345 678 4")}}},
-        {"oem with blanks alone", QStringLiteral("7712 345 678"),
+        {"oem with blanks alone",
+         QStringLiteral("7712 345 678"),
          {{QStringLiteral("7712 345"), 678, true, QStringLiteral("7712 345 678")}}},
         {"code ending in a letter", QStringLiteral("5K0 698 A"), {{QStringLiteral("5K0 698 A"), 1, true}}},
-        {"whole number with zero decimals", QStringLiteral("X1;3,00\nX2;2.0"),
+        {"whole number with zero decimals",
+         QStringLiteral("X1;3,00\nX2;2.0"),
          {{QStringLiteral("X1"), 3, true}, {QStringLiteral("X2"), 2, true}}},
-        {"bad quantities", QStringLiteral("X1;0\nX2;-2\nX3;2,5\nX4;abc\nX5;10001\nX6;1.000\nX7 0"),
-         {{QStringLiteral("X1"), 0, false}, {QStringLiteral("X2"), 0, false}, {QStringLiteral("X3"), 0, false},
-          {QStringLiteral("X4"), 0, false}, {QStringLiteral("X5"), 0, false}, {QStringLiteral("X6"), 0, false},
+        {"bad quantities",
+         QStringLiteral("X1;0\nX2;-2\nX3;2,5\nX4;abc\nX5;10001\nX6;1.000\nX7 0"),
+         {{QStringLiteral("X1"), 0, false},
+          {QStringLiteral("X2"), 0, false},
+          {QStringLiteral("X3"), 0, false},
+          {QStringLiteral("X4"), 0, false},
+          {QStringLiteral("X5"), 0, false},
+          {QStringLiteral("X6"), 0, false},
           {QStringLiteral("X7"), 0, false}}},
-        {"limits", QStringLiteral("X1;1\nX2;10000"), {{QStringLiteral("X1"), 1, true}, {QStringLiteral("X2"), 10000, true}}},
+        {"limits",
+         QStringLiteral("X1;1\nX2;10000"),
+         {{QStringLiteral("X1"), 1, true}, {QStringLiteral("X2"), 10000, true}}},
         {"no code", QStringLiteral("X1;1\n;5"), {{QStringLiteral("X1"), 1, true}, {QString(), 0, false}}},
         {"extra column", QStringLiteral("X1;2;9"), {{QStringLiteral("X1"), 0, false}}},
         {"trailing empty columns", QStringLiteral("X1;2;;"), {{QStringLiteral("X1"), 2, true}}},
-        {"blank lines and line ends", QStringLiteral("\r\nX1;1\r\n\r\n   \n;;\n\"\"\rX2\t2\n"),
+        {"blank lines and line ends",
+         QStringLiteral("\r\nX1;1\r\n\r\n   \n;;\n\"\"\rX2\t2\n"),
          {{QStringLiteral("X1"), 1, true}, {QStringLiteral("X2"), 2, true}}},
         {"header skipped", QStringLiteral("Parça Kodu;Miktar\nX1;2"), {{QStringLiteral("X1"), 2, true}}},
-        {"a first code is no header", QStringLiteral("ABC;2\nX1;2"),
+        {"a first code is no header",
+         QStringLiteral("ABC;2\nX1;2"),
          {{QStringLiteral("ABC"), 2, true}, {QStringLiteral("X1"), 2, true}}},
-        {"turkish letters kept", QStringLiteral("şğüİı-12;2\nÇÖ 7"),
+        {"turkish letters kept",
+         QStringLiteral("şğüİı-12;2\nÇÖ 7"),
          {{QStringLiteral("şğüİı-12"), 2, true}, {QStringLiteral("ÇÖ"), 7, true}}},
     };
     for (const Case &c : cases)
@@ -127,7 +140,8 @@ TEST_F(QuickOrderFiles, CsvFile)
 {
     QFile f(path("liste.csv"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("Kod;Adet\r\n\xDE" "A-1;4\r\n\r\nB-2;\r\n");
+    f.write("Kod;Adet\r\n\xDE"
+            "A-1;4\r\n\r\nB-2;\r\n");
     f.close();
     QList<QuickOrderLine> lines;
     QString error;
@@ -204,9 +218,9 @@ TEST_F(QuickOrderFiles, HostileWorkbooksStayWithinTheLimits)
     {
         const char *what;
         std::function<void(RawWorkbook &)> make;
-        int lines;            // lines read; -1: refused
+        int lines; // lines read; -1: refused
         bool truncated;
-        const char *message;  // part of the refusal
+        const char *message; // part of the refusal
         qint64 maxCellsKept;
         qint64 maxStringsRead;
     } cases[] = {
@@ -214,7 +228,7 @@ TEST_F(QuickOrderFiles, HostileWorkbooksStayWithinTheLimits)
          [&](RawWorkbook &w) {
              w.sheet(rowsOf(2000, [](int r) {
                  return "<row r=\"" + QByteArray::number(r) + "\"><c r=\"XFD" + QByteArray::number(r) +
-                        "\" t=\"inlineStr\"><is><t>x</t></is></c></row>";
+                     "\" t=\"inlineStr\"><is><t>x</t></is></c></row>";
              }));
          },
          0, false, "", 0, 0},
@@ -223,7 +237,7 @@ TEST_F(QuickOrderFiles, HostileWorkbooksStayWithinTheLimits)
              w.sheet(rowsOf(200000, [](int r) {
                  const QByteArray n = QByteArray::number(r);
                  return "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"XFD" + n +
-                        "\"><v>1</v></c></row>";
+                     "\"><v>1</v></c></row>";
              }));
          },
          kQuickOrderMaxLines, true, "", kQuickOrderMaxLines, 0},
@@ -231,7 +245,7 @@ TEST_F(QuickOrderFiles, HostileWorkbooksStayWithinTheLimits)
          [&](RawWorkbook &w) {
              w.sheet(rowsOf(2, [](int r) {
                  return "<row r=\"" + QByteArray::number(r) + "\"><c t=\"s\"><v>" + QByteArray::number(r - 1) +
-                        "</v></c></row>";
+                     "</v></c></row>";
              }));
              w.sharedStrings(strings(3500000));
          },
@@ -326,9 +340,8 @@ TEST(QuickOrderParse, TextBeyondTheLineLimitIsLeft)
     EXPECT_EQ(lines.last().code, QStringLiteral("KOD-%1").arg(kQuickOrderMaxLines));
 
     // Exactly the limit, with blank lines after it, is whole.
-    lines = parseQuickOrderText(text.section(QStringLiteral("\r\n"), 0, kQuickOrderMaxLines - 1) +
-                                    QStringLiteral("\n\n  \n"),
-                                &truncated);
+    lines = parseQuickOrderText(
+        text.section(QStringLiteral("\r\n"), 0, kQuickOrderMaxLines - 1) + QStringLiteral("\n\n  \n"), &truncated);
     EXPECT_FALSE(truncated);
     EXPECT_EQ(lines.size(), kQuickOrderMaxLines);
 

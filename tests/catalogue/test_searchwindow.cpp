@@ -21,8 +21,7 @@ namespace velkor {
 namespace {
 
 class SearchWindow : public test::SharedReferenceServer
-{
-};
+{};
 
 TEST_F(SearchWindow, ADealerSearchesAPartCodeAndTheStockTabShowsIt)
 {

@@ -321,9 +321,9 @@ TEST(StockListMenu, ItemsInOrderAndNothingOnAnEmptyGrid)
     QStringList items;
     for (QAction *a : w.screen->popstok->actions())
         items << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(items, (QStringList{QStringLiteral("Sepete Ekle"), QStringLiteral("-"),
-                                  QStringLiteral("Sipariş Bakiyeleriniz"), QStringLiteral("-"),
-                                  QStringLiteral("Siparişleri Göster")}));
+    EXPECT_EQ(items,
+              (QStringList{QStringLiteral("Sepete Ekle"), QStringLiteral("-"), QStringLiteral("Sipariş Bakiyeleriniz"),
+                           QStringLiteral("-"), QStringLiteral("Siparişleri Göster")}));
     EXPECT_TRUE(w.screen->S3->isVisible());
     EXPECT_TRUE(w.screen->B1->isVisible());
 
@@ -350,10 +350,10 @@ TEST(StockSearchScripted, AResultWithoutIND1IsAFailedSearch)
     server.serve(QStringLiteral("StokAraGetirTolvek"), [&](dbx::CallContext &ctx) {
         ++calls;
         asked = ctx.toString(0);
-        ctx.setReturnReader(std::make_shared<dbx::ListReader>(
-            QList<dbx::ColumnDesc>{{QStringLiteral("STOK_STOKNO"), dbx::Type::Int32},
-                                   {QStringLiteral("ADI"), dbx::Type::WideString}},
-            QList<QVariantList>{{1, QStringLiteral("BALATA")}}));
+        ctx.setReturnReader(
+            std::make_shared<dbx::ListReader>(QList<dbx::ColumnDesc>{{QStringLiteral("STOK_STOKNO"), dbx::Type::Int32},
+                                                                     {QStringLiteral("ADI"), dbx::Type::WideString}},
+                                              QList<QVariantList>{{1, QStringLiteral("BALATA")}}));
     });
     StockListWindow w;
     w.session.bagc.setSettings(server.settings());

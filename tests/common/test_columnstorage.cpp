@@ -78,11 +78,21 @@ TEST(TextStore, KeepsLatin1WideAndLongTextsAcrossChunks)
     for (int i = 0; i < 6000; ++i) {
         QString t;
         switch (i % 5) {
-        case 0: t = QStringLiteral("KOD-%1").arg(i, 7, 10, QLatin1Char('0')); break;      // plain
-        case 1: t = QStringLiteral("ÖN TAKIM ÿ %1").arg(i); break;                          // Latin-1 above 7F
-        case 2: t = wideUnit.repeated(1 + i % 9) + QString::number(i); break;               // needs UTF-16
-        case 3: t = (i % 2000 == 3) ? (i % 4000 == 3 ? longText : longWide) : QString(); break; // long or empty
-        case 4: t = QString(1 + i % 300, QChar(u'a' + i % 26)); break;                      // uneven lengths
+        case 0:
+            t = QStringLiteral("KOD-%1").arg(i, 7, 10, QLatin1Char('0'));
+            break; // plain
+        case 1:
+            t = QStringLiteral("ÖN TAKIM ÿ %1").arg(i);
+            break; // Latin-1 above 7F
+        case 2:
+            t = wideUnit.repeated(1 + i % 9) + QString::number(i);
+            break; // needs UTF-16
+        case 3:
+            t = (i % 2000 == 3) ? (i % 4000 == 3 ? longText : longWide) : QString();
+            break; // long or empty
+        case 4:
+            t = QString(1 + i % 300, QChar(u'a' + i % 26));
+            break; // uneven lengths
         }
         // Odd ones through add(); even ones through the Latin-1 entry point where they fit it.
         bool latin1 = true;

@@ -25,5 +25,6 @@ TEST(LazyLibrary, BindsByNameAndSaysWhatIsMissing)
     none.bind(fn, "anything");
     EXPECT_EQ(fn, nullptr);
     EXPECT_FALSE(none.ok());
-    EXPECT_TRUE(none.error().startsWith(QStringLiteral("velkor-no-such-library kitaplığı yüklenemedi"))) << none.error().toStdString();
+    EXPECT_TRUE(none.error().startsWith(QStringLiteral("velkor-no-such-library kitaplığı yüklenemedi")))
+        << none.error().toStdString();
 }

@@ -50,11 +50,7 @@ TEST(BaglantiKontrol, RetriesElevenTimesAndReportsOnlyWhenAsked)
         int attempts;
         int messages;
     } cases[] = {
-        {1000, 1, false, 11, 1},
-        {1000, 0, false, 11, 0},
-        {2, 1, true, 3, 0},
-        {10, 1, true, 11, 0},
-        {0, 1, true, 1, 0},
+        {1000, 1, false, 11, 1}, {1000, 0, false, 11, 0}, {2, 1, true, 3, 0}, {10, 1, true, 11, 0}, {0, 1, true, 1, 0},
     };
     for (const Case &c : cases) {
         RecordingServices seam;

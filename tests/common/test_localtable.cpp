@@ -20,9 +20,8 @@ dbx::ColumnDesc col(const char *name, int type, int subType = dbx::SubType::None
 // A small stock-like result: number, name, price, status, tick, date.
 void loadSample(LocalTable &t)
 {
-    t.reset({col("STOKNO", dbx::Type::Int32), col("ADI", dbx::Type::WideString),
-             col("FIYAT", dbx::Type::Double), col("DURUM", dbx::Type::Int16),
-             col("SEC", dbx::Type::Int32), col("TARIH", dbx::Type::Date)});
+    t.reset({col("STOKNO", dbx::Type::Int32), col("ADI", dbx::Type::WideString), col("FIYAT", dbx::Type::Double),
+             col("DURUM", dbx::Type::Int16), col("SEC", dbx::Type::Int32), col("TARIH", dbx::Type::Date)});
     t.appendRow({qint64(10), QStringLiteral("Fren Balatası"), 125.5, qint64(1), qint64(0), QDate(2024, 3, 1)});
     t.appendRow({qint64(11), QStringLiteral("şaft"), 2000.0, qint64(3), qint64(1), QVariant()});
     t.appendRow({qint64(12), QVariant(), QVariant(), QVariant(), qint64(0), QDate(2024, 3, 5)});
@@ -41,7 +40,13 @@ public:
 
 TEST(LocalTable, WireTypesMapToFieldTypes)
 {
-    struct Case { int type; int sub; FieldType want; StorageKind kind; };
+    struct Case
+    {
+        int type;
+        int sub;
+        FieldType want;
+        StorageKind kind;
+    };
     const Case cases[] = {
         {dbx::Type::AnsiString, 0, FieldType::String, StorageKind::Text},
         {dbx::Type::WideString, 0, FieldType::WideString, StorageKind::Text},
@@ -168,17 +173,23 @@ TEST(LocalTable, LocateAndFieldAccessByName)
 {
     LocalTable t;
     loadSample(t);
-    struct Case { const char *field; QVariant value; bool ci; int row; };
+    struct Case
+    {
+        const char *field;
+        QVariant value;
+        bool ci;
+        int row;
+    };
     const Case cases[] = {
         {"STOKNO", qint64(11), false, 1},
-        {"stokno", 12, false, 2},                       // field names ignore case
-        {"ADI", QStringLiteral("ŞAFT"), true, 1},       // Turkish letters fold too
+        {"stokno", 12, false, 2},                 // field names ignore case
+        {"ADI", QStringLiteral("ŞAFT"), true, 1}, // Turkish letters fold too
         {"ADI", QStringLiteral("ŞAFT"), false, -1},
         {"FIYAT", 125.5, false, 0},
-        {"ADI", QVariant(), false, 2},                  // null finds the null row
+        {"ADI", QVariant(), false, 2}, // null finds the null row
         {"TARIH", QDate(2024, 3, 5), false, 2},
-        {"YOK", 1, false, -1},                          // unknown field
-        {"STOKNO", QStringLiteral("abc"), false, -1},   // unconvertible value
+        {"YOK", 1, false, -1},                        // unknown field
+        {"STOKNO", QStringLiteral("abc"), false, -1}, // unconvertible value
     };
     for (const Case &c : cases) {
         t.setCurrentRow(0);
@@ -285,15 +296,21 @@ TEST(LocalTable, TypedRowsKeepNullFlagsThroughAbortedRowsAndEdits)
             return;
         }
         switch (c) {
-        case 0: t.appendInt(c, r); break;
+        case 0:
+            t.appendInt(c, r);
+            break;
         case 1:
             if (r % 3)
                 t.appendLatin1(c, QLatin1String(name(r).toLatin1()));
             else
                 t.appendText(c, name(r));
             break;
-        case 2: t.appendDouble(c, r * 0.5); break;
-        case 3: t.appendDate(c, QDate(2024, 1, 1).addDays(r % 400)); break;
+        case 2:
+            t.appendDouble(c, r * 0.5);
+            break;
+        case 3:
+            t.appendDate(c, QDate(2024, 1, 1).addDays(r % 400));
+            break;
         }
     };
     for (int r = 0; r < rows; ++r) {
@@ -331,12 +348,13 @@ TEST(LocalTable, TypedRowsKeepNullFlagsThroughAbortedRowsAndEdits)
     EXPECT_FALSE(t.isNull(0, 0));
     EXPECT_TRUE(t.setValue(rows - 1, 0, qint64(3)));
     EXPECT_FALSE(t.isNull(rows - 1, 0));
-    EXPECT_EQ(t.sum(0), 9 + 3 + [&] {
-        double s = 0;
-        for (int r = 1; r < rows - 1; ++r)
-            s += isNullAt(r, 0) ? 0 : r;
-        return s;
-    }());
+    EXPECT_EQ(
+        t.sum(0), 9 + 3 + [&] {
+            double s = 0;
+            for (int r = 1; r < rows - 1; ++r)
+                s += isNullAt(r, 0) ? 0 : r;
+            return s;
+        }());
     for (int r : {rows - 3, rows - 2}) { // a Latin-1 text and a wide one, found ignoring case
         ASSERT_FALSE(isNullAt(r, 1));
         EXPECT_TRUE(t.locate(QStringLiteral("ADI"), name(r).toLower(), true)) << r;

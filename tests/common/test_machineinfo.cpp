@@ -21,7 +21,7 @@ TEST(MachineInfo, NamesNeedRoomForFifteenCharacters)
     } cases[] = {
         {QStringLiteral("BAYI-PC"), QStringLiteral("BAYI-PC")},
         {QStringLiteral("ABCDEFGHIJKLMNO"), QStringLiteral("ABCDEFGHIJKLMNO")}, // 15: fits
-        {QStringLiteral("ABCDEFGHIJKLMNOP"), QString()},                       // 16: does not
+        {QStringLiteral("ABCDEFGHIJKLMNOP"), QString()},                        // 16: does not
         {QStringLiteral("ŞÜKRÜ-ÇAĞLAYAN-Ö"), QString()},                        // counted in characters
         {QStringLiteral("ŞÜKRÜ-ÇAĞLAYAN"), QStringLiteral("ŞÜKRÜ-ÇAĞLAYAN")},
         {QString(), QString()},
@@ -127,7 +127,8 @@ TEST(MachineInfo, AliasTableIsAppliedInOrderToTheRunningResult)
         QString serial;
         QString expected;
     } cases[] = {
-        {QStringLiteral("a a a a"), QStringLiteral("123456789012")}, // blanks go before the lookup; second entry sees the first's output
+        {QStringLiteral("a a a a"),
+         QStringLiteral("123456789012")}, // blanks go before the lookup; second entry sees the first's output
         {QStringLiteral("BBBB"), QStringLiteral("123456789012")},
         {QStringLiteral("CCCC"), QStringLiteral("CCCC")},
     };

@@ -62,10 +62,11 @@ TEST(Messages, WhatTheSystemCannotOpenIsToldWithTheFilesPlaceOrTheAddress)
     } cases[] = {
         {QStringLiteral("/tmp/Belgeler/stok listesi.xlsx"), QString(), true},
         {QStringLiteral("/tmp/Belgeler/stok listesi.xlsx"),
-         QStringLiteral("Dosya kaydedildi ancak açılamadı:\n") + QDir::toNativeSeparators(QStringLiteral("/tmp/Belgeler/stok listesi.xlsx")),
+         QStringLiteral("Dosya kaydedildi ancak açılamadı:\n") +
+             QDir::toNativeSeparators(QStringLiteral("/tmp/Belgeler/stok listesi.xlsx")),
          false},
-        {QStringLiteral("http://www.velkorotomotiv.com.tr/"), QStringLiteral("Adres açılamadı:\nhttp://www.velkorotomotiv.com.tr/"),
-         false},
+        {QStringLiteral("http://www.velkorotomotiv.com.tr/"),
+         QStringLiteral("Adres açılamadı:\nhttp://www.velkorotomotiv.com.tr/"), false},
     };
     for (const auto &c : cases) {
         rec.messages.clear();

@@ -13,7 +13,7 @@ using namespace velkor;
 
 namespace {
 
-template<class E>
+template <class E>
 std::exception_ptr thrown(E e)
 {
     return std::make_exception_ptr(std::move(e));
@@ -45,8 +45,8 @@ TEST(NetworkErrors, EveryLinkFailureIsSaidInTurkish)
         {"a garbled answer", thrown(dbx::ProtocolError(QStringLiteral("Unexpected message from h"))),
          "Sunucudan anlaşılamayan bir cevap geldi; bağlantı kapatıldı."},
         // The server speaks for itself, and so does the client's own Turkish.
-        {"the server's message", thrown(dbx::RemoteError(QStringLiteral("EDatabaseError"), QStringLiteral("Stok kilitli"))),
-         "Stok kilitli"},
+        {"the server's message",
+         thrown(dbx::RemoteError(QStringLiteral("EDatabaseError"), QStringLiteral("Stok kilitli"))), "Stok kilitli"},
         {"any other error", thrown(std::runtime_error("Kargo firmaları okunamadı")), "Kargo firmaları okunamadı"},
     };
     for (const auto &c : cases) {

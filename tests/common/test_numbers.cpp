@@ -19,10 +19,23 @@ TEST(Numbers, TwoDecimalRoundingTakesHalvesAwayFromZeroOnTheStoredValue)
     } cases[] = {
         // 2.675, 1.005 and 9.995 are stored just below the half; 0.125 and 0.005 exactly on it
         // or above it.
-        {1.005, 1.0},    {2.675, 2.67},     {-2.675, -2.67},  {-1.005, -1.0},   {0.125, 0.13},
-        {-0.125, -0.13}, {1.0049999, 1.0}, {9.995, 9.99},    {0.1 + 0.2, 0.3}, {-0.004, 0.0},    {0.0, 0.0},
-        {180.0, 180.0},  {1234567.885, 1234567.89},          {0.005, 0.01},    {0.0049, 0.0},
-        {123456789012.345, 123456789012.35},                  {1e300, 1e300},
+        {1.005, 1.0},
+        {2.675, 2.67},
+        {-2.675, -2.67},
+        {-1.005, -1.0},
+        {0.125, 0.13},
+        {-0.125, -0.13},
+        {1.0049999, 1.0},
+        {9.995, 9.99},
+        {0.1 + 0.2, 0.3},
+        {-0.004, 0.0},
+        {0.0, 0.0},
+        {180.0, 180.0},
+        {1234567.885, 1234567.89},
+        {0.005, 0.01},
+        {0.0049, 0.0},
+        {123456789012.345, 123456789012.35},
+        {1e300, 1e300},
     };
     for (const Case &c : cases)
         EXPECT_EQ(IkiHaneYuvarla(c.value), c.expected) << std::setprecision(17) << c.value;
@@ -36,7 +49,7 @@ TEST(Numbers, TwoDecimalRoundingTakesHalvesAwayFromZeroOnTheStoredValue)
 
 TEST(Numbers, PicturePatternsInTurkishAndEnglish)
 {
-    const QString money = QString::fromLatin1(kMoneyPattern);            // #,###,##0.00
+    const QString money = QString::fromLatin1(kMoneyPattern);              // #,###,##0.00
     const QString twoDigits = QString::fromLatin1(kMoneyPatternTwoDigits); // #,###,##00.00
     struct Case
     {

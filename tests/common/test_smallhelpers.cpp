@@ -48,7 +48,8 @@ TEST(ChromeYolu, FirstExistingFileOfTheCandidatesWins)
 #ifdef Q_OS_WIN
     const QStringList candidates = chromeCandidates(QStringLiteral("ahmet"));
     ASSERT_EQ(candidates.size(), 5);
-    EXPECT_EQ(candidates.last(), QStringLiteral("C:\\Users\\ahmet\\AppData\\Local\\Google\\Chrome\\Application\\chrome.exe"));
+    EXPECT_EQ(candidates.last(),
+              QStringLiteral("C:\\Users\\ahmet\\AppData\\Local\\Google\\Chrome\\Application\\chrome.exe"));
 #else
     EXPECT_TRUE(chromeCandidates(QString()).contains(QStringLiteral("/usr/bin/chromium")));
 #endif

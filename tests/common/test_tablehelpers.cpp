@@ -30,8 +30,9 @@ TEST(TableHelpers, OnlyExactlyFloatingColumnsGetTheMoneyFormat)
 
     SayiAlanlariniBicimle(table);
 
-    const QStringList formats = {table.field(0).displayFormat, table.field(1).displayFormat, table.field(2).displayFormat,
-                                 table.field(3).displayFormat, table.field(4).displayFormat, table.field(5).displayFormat};
+    const QStringList formats = {table.field(0).displayFormat, table.field(1).displayFormat,
+                                 table.field(2).displayFormat, table.field(3).displayFormat,
+                                 table.field(4).displayFormat, table.field(5).displayFormat};
     EXPECT_EQ(formats, QStringList({QStringLiteral("#,###,##0.00"), {}, {}, {}, QStringLiteral("#,###,##0.00"), {}}));
     EXPECT_EQ(table.displayText(0, 0, QLocale(QLocale::Turkish, QLocale::Turkey)), QStringLiteral("1.234,50"));
     EXPECT_EQ(view.resets, 1);
@@ -66,7 +67,8 @@ TEST(TableHelpers, SeciliVarmiLeavesTheCursorOnTheFirstTickedRowOrPastTheLast)
     };
     for (const Case &c : cases) {
         LocalTable table;
-        table.define({{QStringLiteral("STOKKODU"), FieldType::String, 20, {}}, {QStringLiteral("SEC"), FieldType::Integer, 0, {}}});
+        table.define({{QStringLiteral("STOKKODU"), FieldType::String, 20, {}},
+                      {QStringLiteral("SEC"), FieldType::Integer, 0, {}}});
         for (const QVariant &v : c.sec)
             table.appendRow({QStringLiteral("K"), v});
         table.setCurrentRow(1);

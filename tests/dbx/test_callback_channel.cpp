@@ -76,7 +76,8 @@ protected:
     void SetUp() override
     {
         hub.install(server.methods());
-        server.registerMethod(QStringLiteral("T.Ping"), {returnParam(Type::Int32)}, [](CallContext &c) { c.setReturn(1); });
+        server.registerMethod(QStringLiteral("T.Ping"), {returnParam(Type::Int32)},
+                              [](CallContext &c) { c.setReturn(1); });
         ASSERT_TRUE(server.start());
     }
 
@@ -98,7 +99,8 @@ protected:
         raw->write("{\"method\":\"connect\",\"params\":[{}]}");
         raw->read([](const QByteArray &in) { return in.endsWith("]}"); });
         raw->take();
-        raw->write("{\"method\":\"prepare\",\"params\":[-1,false,\"DataSnap.ServerMethod\",\"DSAdmin.ConnectClientChannel\"]}");
+        raw->write(
+            "{\"method\":\"prepare\",\"params\":[-1,false,\"DataSnap.ServerMethod\",\"DSAdmin.ConnectClientChannel\"]}");
         raw->read([](const QByteArray &in) { return in.endsWith("]}]}"); });
         raw->take();
         QByteArray row;
@@ -106,8 +108,8 @@ protected:
             writeWideString(row, s);
         writeCallback(row);
         writeNull(row);
-        raw->write("{\"method\":\"execute\",\"params\":[{\"handle\":[1]},{\"data\":[" + QByteArray::number(row.size()) + "," +
-                   row + "]}]}");
+        raw->write("{\"method\":\"execute\",\"params\":[{\"handle\":[1]},{\"data\":[" + QByteArray::number(row.size()) +
+                   "," + row + "]}]}");
         return raw;
     }
 
@@ -132,8 +134,8 @@ TEST_F(CallbackChannelTest, BroadcastReachesEveryClientOfTheChannelOnItsOwnThrea
     Command ping = plain->prepare(QStringLiteral("T.Ping"));
     EXPECT_EQ(plain->execute(ping, {}).values[0], qint64(1));
 
-    for (const QJsonValue &payload : {QJsonValue(QJsonObject{{QStringLiteral("duyuru"), 3}}), QJsonValue(QStringLiteral("yenile")),
-                                      QJsonValue(7)}) {
+    for (const QJsonValue &payload : {QJsonValue(QJsonObject{{QStringLiteral("duyuru"), 3}}),
+                                      QJsonValue(QStringLiteral("yenile")), QJsonValue(7)}) {
         const QList<QJsonValue> answers = hub.broadcastToChannel(kChannel, payload);
         EXPECT_EQ(answers, (QList<QJsonValue>{true, true}));
     }
@@ -152,9 +154,11 @@ TEST_F(CallbackChannelTest, InvokeReachesOneCallbackAndBringsItsAnswerBack)
     auto c = channel();
     ASSERT_TRUE(c->registerCallback(QStringLiteral("ilk"), first.handler(QStringLiteral("ilk cevap"))));
     ASSERT_TRUE(waitUntil([&] { return hub.channelCount() == 1; }));
-    ASSERT_TRUE(c->registerCallback(QStringLiteral("ikinci"), second.handler(QJsonObject{{QStringLiteral("ok"), true}})));
+    ASSERT_TRUE(
+        c->registerCallback(QStringLiteral("ikinci"), second.handler(QJsonObject{{QStringLiteral("ok"), true}})));
 
-    EXPECT_EQ(hub.notifyCallback(kManager, QStringLiteral("ikinci"), 5), QJsonValue(QJsonObject{{QStringLiteral("ok"), true}}));
+    EXPECT_EQ(hub.notifyCallback(kManager, QStringLiteral("ikinci"), 5),
+              QJsonValue(QJsonObject{{QStringLiteral("ok"), true}}));
     EXPECT_EQ(hub.notifyCallback(kManager, QStringLiteral("ilk"), 6), QJsonValue(QStringLiteral("ilk cevap")));
     EXPECT_EQ(second.got, QList<QJsonValue>{5});
     EXPECT_EQ(first.got, QList<QJsonValue>{6});
@@ -165,9 +169,10 @@ TEST_F(CallbackChannelTest, InvokeReachesOneCallbackAndBringsItsAnswerBack)
     // Another manager's token cannot add callbacks to this channel.
     auto stranger = dbxtest::openClient(server.port());
     Command reg = stranger->prepare(QStringLiteral("DSAdmin.RegisterClientCallback"));
-    EXPECT_EQ(stranger->execute(reg, {kManager, QStringLiteral("x"), QString(), QStringLiteral("wrong token"), QVariant()})
-                  .values.last(),
-              false);
+    EXPECT_EQ(
+        stranger->execute(reg, {kManager, QStringLiteral("x"), QString(), QStringLiteral("wrong token"), QVariant()})
+            .values.last(),
+        false);
 }
 
 TEST_F(CallbackChannelTest, VanishedOrSilentClientsDoNotDisturbTheOthers)
@@ -287,7 +292,8 @@ TEST_F(CallbackChannelTest, RegistrationFailsCleanlyWithoutAServer)
     server.stop();
     CallbackChannel c(s);
     QString error;
-    EXPECT_FALSE(c.registerCallback(kChannel, [](const QJsonValue &) { return QJsonValue(true); }, &error));
+    EXPECT_FALSE(c.registerCallback(
+        kChannel, [](const QJsonValue &) { return QJsonValue(true); }, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(c.isListening());
 }
@@ -302,13 +308,15 @@ TEST(CallbackChannelClose, DropsTheChannelWhenTheServerDoesNotEndIt)
     Server server;
     const auto str = [](const char *n) { return inParam(QString::fromLatin1(n), Type::WideString); };
     server.registerMethod(QStringLiteral("DSAdmin.ConnectClientChannel"),
-                          {str("ChannelName"), str("ManagerId"), str("CallbackId"), str("ChannelNames"), str("SecurityToken"),
-                           inParam(QStringLiteral("callback"), Type::Callback), returnParam(Type::Boolean)},
+                          {str("ChannelName"), str("ManagerId"), str("CallbackId"), str("ChannelNames"),
+                           str("SecurityToken"), inParam(QStringLiteral("callback"), Type::Callback),
+                           returnParam(Type::Boolean)},
                           [](CallContext &c) {
                               waitUntil([&] { return c.tunnel().stopping() || !c.tunnel().peerAlive(); }, 60000);
                               c.setReturn(true);
                           });
-    server.registerMethod(QStringLiteral("DSAdmin.CloseClientChannel"), {str("ManagerId"), str("SecurityToken"), returnParam(Type::Boolean)},
+    server.registerMethod(QStringLiteral("DSAdmin.CloseClientChannel"),
+                          {str("ManagerId"), str("SecurityToken"), returnParam(Type::Boolean)},
                           [](CallContext &c) { c.setReturn(false); });
     ASSERT_TRUE(server.start());
     CallbackChannel::Settings s;

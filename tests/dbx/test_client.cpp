@@ -20,8 +20,8 @@ using velkor::test::RowCollector;
 
 namespace {
 
-const QList<ConnectionProperty> kProps = {{"DriverName", "DataSnap"}, {"CommunicationProtocol", "tcp/ip"},
-                                          {"Port", "9090"}, {"Filters", "{}"}};
+const QList<ConnectionProperty> kProps = {
+    {"DriverName", "DataSnap"}, {"CommunicationProtocol", "tcp/ip"}, {"Port", "9090"}, {"Filters", "{}"}};
 
 Node desc(int type, int direction, const char *name, int subType = 0)
 {
@@ -65,10 +65,11 @@ Node tableItem(qint64 handle, qint64 rowHandle, std::vector<Node> columns)
     for (Node &c : columns)
         list.push_back(std::move(c));
     return Node::object(
-        {{"table", Node::array({Node::object({{"fields", Node::array({Node::integer(handle), Node::boolean(false),
-                                                                      Node::integer(rowHandle), Node::integer(0),
-                                                                      Node::boolean(true)})}}),
-                                Node::object({{"columns", Node::array(std::move(list))}})})}});
+        {{"table",
+          Node::array({Node::object({{"fields",
+                                      Node::array({Node::integer(handle), Node::boolean(false),
+                                                   Node::integer(rowHandle), Node::integer(0), Node::boolean(true)})}}),
+                       Node::object({{"columns", Node::array(std::move(list))}})})}});
 }
 
 Node column(const char *name, int type, int subType = 0)
@@ -84,11 +85,14 @@ TEST(ClientSession, ExecutesWithScalarResults)
     FakePeer peer([](PeerLink &link, const Node &req) {
         const QString m = method(req);
         if (m == "prepare" && param(req, 3).toString() == "TServerMethods1.F") {
-            link.send(prepareReply(11, {desc(Type::Int32, Direction::In, "x"), desc(Type::WideString, Direction::Return, "ReturnParameter")}));
+            link.send(prepareReply(
+                11,
+                {desc(Type::Int32, Direction::In, "x"), desc(Type::WideString, Direction::Return, "ReturnParameter")}));
         } else if (m == "prepare") {
-            link.send(prepareReply(12, {desc(Type::WideString, Direction::In, "s"), desc(Type::Int64, Direction::Out, "n"),
-                                        desc(Type::Double, Direction::Out, "d"), desc(Type::Boolean, Direction::InOut, "b"),
-                                        desc(Type::JsonValue, Direction::Return, "ReturnParameter", SubType::User)}));
+            link.send(prepareReply(12,
+                                   {desc(Type::WideString, Direction::In, "s"), desc(Type::Int64, Direction::Out, "n"),
+                                    desc(Type::Double, Direction::Out, "d"), desc(Type::Boolean, Direction::InOut, "b"),
+                                    desc(Type::JsonValue, Direction::Return, "ReturnParameter", SubType::User)}));
         } else if (m == "execute" && param(req, 0).member("handle").at(0).toInt() == 11) {
             // The reply exactly as a server writes it.
             link.send(QByteArray("{\"result\":[{\"rows\":[0]},{\"data\":[5,\xC0\x23\x61\x62\x63]}]}", 44));
@@ -127,7 +131,8 @@ TEST(ClientSession, ExecutesWithScalarResults)
         EXPECT_EQ(r2.values[1], QVariant(qint64(2)));
         EXPECT_EQ(r2.values[2], QVariant(-2.5));
         EXPECT_EQ(r2.values[3], QVariant(false));
-        EXPECT_EQ(r2.values[4], QVariant(QStringLiteral("{\"type\":\"u.T\",\"id\":1,\"fields\":{\"FAd\":\"\\u015F\"}}")));
+        EXPECT_EQ(r2.values[4],
+                  QVariant(QStringLiteral("{\"type\":\"u.T\",\"id\":1,\"fields\":{\"FAd\":\"\\u015F\"}}")));
         s.closeCommand(f);
         s.closeCommand(g);
         s.close();
@@ -140,9 +145,11 @@ TEST(ClientSession, ExecutesWithScalarResults)
     EXPECT_EQ(reqs[0].debugText(),
               "{\"method\":\"connect\",\"params\":[{\"DriverName\":\"DataSnap\",\"CommunicationProtocol\":\"tcp/ip\","
               "\"Port\":\"9090\",\"Filters\":\"{}\"}]}");
-    EXPECT_EQ(reqs[1].debugText(), "{\"method\":\"prepare\",\"params\":[-1,false,\"DataSnap.ServerMethod\",\"TServerMethods1.F\"]}");
+    EXPECT_EQ(reqs[1].debugText(),
+              "{\"method\":\"prepare\",\"params\":[-1,false,\"DataSnap.ServerMethod\",\"TServerMethods1.F\"]}");
     EXPECT_EQ(reqs[2].debugText(), "{\"method\":\"execute\",\"params\":[{\"handle\":[11]},{\"data\":[3,<61 05 C0>]}]}");
-    EXPECT_EQ(param(reqs[2], 1).member("data").countForm(), Node::CountForm::Plain) << "a parameter row's count is not padded";
+    EXPECT_EQ(param(reqs[2], 1).member("data").countForm(), Node::CountForm::Plain)
+        << "a parameter row's count is not padded";
     EXPECT_EQ(reqs[5].debugText(), "{\"method\":\"command_close\",\"params\":[11]}");
     EXPECT_EQ(reqs.back().debugText(), "{\"method\":\"disconnect\",\"params\":[7]}");
     EXPECT_TRUE(peer.disconnected());
@@ -159,7 +166,9 @@ TEST(ClientSession, StreamResultFollowsMoreBlobToTheEnd)
     FakePeer peer([&](PeerLink &link, const Node &req) {
         const QString m = method(req);
         if (m == "prepare") {
-            link.send(prepareReply(3, {desc(Type::Int64, Direction::Out, "size"), desc(Type::BinaryBlob, Direction::Return, "ReturnParameter")}));
+            link.send(prepareReply(3,
+                                   {desc(Type::Int64, Direction::Out, "size"),
+                                    desc(Type::BinaryBlob, Direction::Return, "ReturnParameter")}));
         } else if (m == "execute") {
             QByteArray row;
             writeSigned(row, picture.size());
@@ -262,8 +271,18 @@ TEST(ClientSession, StreamedFieldsArePutTogetherWhateverTheChunks)
         bool exactRequests = true;
     } cases[] = {
         {"two-byte characters cut between chunks", Type::WideString, wideBytes, 1001, {7, 1, 2, 333}, false},
-        {"a text in single bytes, one byte a chunk at the end", Type::WideString, encodeWideText(QString(40, 'x')), 30, {1}, true},
-        {"a data packet in many chunks, the last one empty", Type::Variant, variant, 30717, {kBlobChunk, 4099, 1}, true},
+        {"a text in single bytes, one byte a chunk at the end",
+         Type::WideString,
+         encodeWideText(QString(40, 'x')),
+         30,
+         {1},
+         true},
+        {"a data packet in many chunks, the last one empty",
+         Type::Variant,
+         variant,
+         30717,
+         {kBlobChunk, 4099, 1},
+         true},
         {"a data packet in full chunks, the last one marked", Type::Variant, variant, 30717, {kBlobChunk}, false},
         {"a data packet in chunks bigger than usual", Type::Variant, variant, 10, {65535}, false, false},
         {"a packet that announces more than comes", Type::Variant, lying, 100, {kBlobChunk}, true, false},
@@ -272,58 +291,61 @@ TEST(ClientSession, StreamedFieldsArePutTogetherWhateverTheChunks)
     };
     // Each request waiting for its answer (the default), and a few sent ahead.
     for (const int window : {1, 4})
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        SCOPED_TRACE(window);
-        qsizetype sent = 0;
-        std::atomic<size_t> asked = 0;
-        size_t chunkIndex = 0;
-        FakePeer peer([&](PeerLink &link, const Node &req) {
-            const QString m = method(req);
-            if (m == "prepare") {
-                link.send(prepareReply(3, {desc(c.type, Direction::Return, "ReturnParameter")}));
-            } else if (m == "execute") {
-                chunkIndex = 0;
-                QByteArray row("\x50", 1);
-                row.append(char(c.inlinePart >> 8)).append(char(c.inlinePart & 0xFF)).append(c.bytes.left(c.inlinePart));
-                sent = c.inlinePart;
-                link.send(resultMessage({rowsItem(), dataItem(row)}));
-            } else if (m == "more_blob") {
-                ++asked;
-                QByteArray chunk;
-                bool last = true; // everything went: the empty last chunk
-                if (sent < c.bytes.size()) {
-                    chunk = c.bytes.mid(sent, c.chunks[chunkIndex++ % c.chunks.size()]);
-                    sent += chunk.size();
-                    last = sent >= c.bytes.size() && !c.emptyLast;
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(window);
+            qsizetype sent = 0;
+            std::atomic<size_t> asked = 0;
+            size_t chunkIndex = 0;
+            FakePeer peer([&](PeerLink &link, const Node &req) {
+                const QString m = method(req);
+                if (m == "prepare") {
+                    link.send(prepareReply(3, {desc(c.type, Direction::Return, "ReturnParameter")}));
+                } else if (m == "execute") {
+                    chunkIndex = 0;
+                    QByteArray row("\x50", 1);
+                    row.append(char(c.inlinePart >> 8))
+                        .append(char(c.inlinePart & 0xFF))
+                        .append(c.bytes.left(c.inlinePart));
+                    sent = c.inlinePart;
+                    link.send(resultMessage({rowsItem(), dataItem(row)}));
+                } else if (m == "more_blob") {
+                    ++asked;
+                    QByteArray chunk;
+                    bool last = true; // everything went: the empty last chunk
+                    if (sent < c.bytes.size()) {
+                        chunk = c.bytes.mid(sent, c.chunks[chunkIndex++ % c.chunks.size()]);
+                        sent += chunk.size();
+                        last = sent >= c.bytes.size() && !c.emptyLast;
+                    }
+                    link.send(
+                        resultMessage({Node::object({{"data", Node::block(chunk, last, Node::CountForm::Slot)}})}));
                 }
-                link.send(resultMessage({Node::object({{"data", Node::block(chunk, last, Node::CountForm::Slot)}})}));
+            });
+            ClientSession::Options options;
+            options.moreBlobWindow = window;
+            ClientSession s(options);
+            s.open("127.0.0.1", peer.port(), kProps);
+            Command cmd = s.prepare("TServerMethods1.F");
+            for (int round = 0; round < 2; ++round) { // the second call gets its own answers
+                asked = 0;
+                const ExecuteResult r = s.execute(cmd, {});
+                if (c.type == Type::WideString) {
+                    EXPECT_EQ(r.values[0].toString(), decodeWideText(c.bytes));
+                } else {
+                    EXPECT_TRUE(r.values[0].toByteArray() == c.bytes) << r.values[0].toByteArray().size() << " bytes";
+                }
+                // One request per chunk the server had, and not one more.
+                qsizetype chunks = 0;
+                for (qsizetype at = c.inlinePart; at < c.bytes.size();
+                     at += c.chunks[size_t(chunks++) % c.chunks.size()]) {}
+                if (c.exactRequests) {
+                    EXPECT_EQ(qsizetype(asked), chunks + (c.emptyLast ? 1 : 0));
+                }
             }
-        });
-        ClientSession::Options options;
-        options.moreBlobWindow = window;
-        ClientSession s(options);
-        s.open("127.0.0.1", peer.port(), kProps);
-        Command cmd = s.prepare("TServerMethods1.F");
-        for (int round = 0; round < 2; ++round) { // the second call gets its own answers
-            asked = 0;
-            const ExecuteResult r = s.execute(cmd, {});
-            if (c.type == Type::WideString) {
-                EXPECT_EQ(r.values[0].toString(), decodeWideText(c.bytes));
-            } else {
-                EXPECT_TRUE(r.values[0].toByteArray() == c.bytes) << r.values[0].toByteArray().size() << " bytes";
-            }
-            // One request per chunk the server had, and not one more.
-            qsizetype chunks = 0;
-            for (qsizetype at = c.inlinePart; at < c.bytes.size(); at += c.chunks[size_t(chunks++) % c.chunks.size()]) {
-            }
-            if (c.exactRequests) {
-                EXPECT_EQ(qsizetype(asked), chunks + (c.emptyLast ? 1 : 0));
-            }
+            s.close();
+            peer.join();
         }
-        s.close();
-        peer.join();
-    }
 }
 
 TEST(ClientSession, ReaderPagesThroughAHundredThousandRows)
@@ -354,14 +376,17 @@ TEST(ClientSession, ReaderPagesThroughAHundredThousandRows)
     FakePeer peer([&](PeerLink &link, const Node &req) {
         const QString m = method(req);
         if (m == "prepare") {
-            link.send(prepareReply(9, {desc(Type::Int32, Direction::In, "carino"), desc(Type::Table, Direction::Return, "ReturnParameter")}));
+            link.send(prepareReply(
+                9,
+                {desc(Type::Int32, Direction::In, "carino"), desc(Type::Table, Direction::Return, "ReturnParameter")}));
         } else if (m == "execute") {
             QByteArray row;
             writeNull(row);
             writeSigned(row, 0);
             link.send(resultMessage({rowsItem(), dataItem(row),
-                                     tableItem(9, 1, {column("ID", Type::Int32), column("ADI", Type::WideString),
-                                                      column("FIYAT", Type::Double), column("TARIH", Type::Date)})}));
+                                     tableItem(9, 1,
+                                               {column("ID", Type::Int32), column("ADI", Type::WideString),
+                                                column("FIYAT", Type::Double), column("TARIH", Type::Date)})}));
             sendBlock(link);
         } else if (m == "next") {
             EXPECT_EQ(param(req, 0).toInt(), 1);
@@ -414,7 +439,8 @@ TEST(ClientSession, ReaderBlobsComeThroughMoreBlobWithTheRowHandle)
         } else if (m == "execute") {
             QByteArray row;
             writeSigned(row, 0);
-            link.send(resultMessage({rowsItem(), dataItem(row), tableItem(4, 3, {column("ADI", Type::WideString), column("DOSYA", Type::Blob)})}));
+            link.send(resultMessage({rowsItem(), dataItem(row),
+                                     tableItem(4, 3, {column("ADI", Type::WideString), column("DOSYA", Type::Blob)})}));
             QByteArray rows;
             writeWideString(rows, "a.txt");
             writeBytes(rows, "kısa");
@@ -450,7 +476,8 @@ TEST(ClientSession, BcdFormatOfAReaderSaysTextOrBinary)
     FakePeer peer([&](PeerLink &link, const Node &req) {
         const QString m = method(req);
         if (m == "prepare") {
-            link.send(prepareReply(6, {desc(Type::Table, Direction::Out, "a"), desc(Type::Table, Direction::Return, "ReturnParameter")}));
+            link.send(prepareReply(
+                6, {desc(Type::Table, Direction::Out, "a"), desc(Type::Table, Direction::Return, "ReturnParameter")}));
         } else if (m == "execute") {
             link.send(QByteArray("{\"result\":[{\"rows\":[0]},{\"data\":[2,\x60\x60]},"
                                  "{\"table\":[{\"fields\":[6,false,1,0,true]},"
@@ -458,7 +485,9 @@ TEST(ClientSession, BcdFormatOfAReaderSaysTextOrBinary)
                                  "{\"table\":[{\"fields\":[6,false,2]},"
                                  "{\"columns\":[2,[\"FIYAT\",8,0,10,2,0,1,0],[\"TUTAR\",25,0,0,0,0,1,0]]}]}]}"));
             // "12.50", "-3.25"; then null and "0".
-            link.send(QByteArray("{\"data\":[-15,\x25" "12.50\x25-3.25\xC0\x21" "0]}"));
+            link.send(QByteArray("{\"data\":[-15,\x25"
+                                 "12.50\x25-3.25\xC0\x21"
+                                 "0]}"));
             // 12.50, -3.25; then -0.05 and null.
             link.send(QByteArray("{\"data\":[-12,\x63\x02\x04\xE2\x23\x02\x01\x45\x22\x02\x05\xC0]}"));
         }
@@ -477,7 +506,8 @@ TEST(ClientSession, BcdFormatOfAReaderSaysTextOrBinary)
     peer.join();
     const QList<QList<QVariant>> expected = {{QStringLiteral("12.50"), -3.25}, {QVariant(), 0.0}};
     EXPECT_EQ(text.rows, expected);
-    EXPECT_EQ(binary.rows, (QList<QList<QVariant>>{{QStringLiteral("12.50"), -3.25}, {QStringLiteral("-0.05"), QVariant()}}));
+    EXPECT_EQ(binary.rows,
+              (QList<QList<QVariant>>{{QStringLiteral("12.50"), -3.25}, {QStringLiteral("-0.05"), QVariant()}}));
 }
 
 TEST(ClientSession, LargeInputIsUploadedWhenTheServerAsks)
@@ -492,7 +522,9 @@ TEST(ClientSession, LargeInputIsUploadedWhenTheServerAsks)
     FakePeer peer([&](PeerLink &link, const Node &req) {
         const QString m = method(req);
         if (m == "prepare") {
-            link.send(prepareReply(5, {desc(Type::WideString, Direction::In, "aciklama"), desc(Type::Int32, Direction::Return, "ReturnParameter")}));
+            link.send(prepareReply(5,
+                                   {desc(Type::WideString, Direction::In, "aciklama"),
+                                    desc(Type::Int32, Direction::Return, "ReturnParameter")}));
         } else if (m == "execute") {
             const QByteArray sent = param(req, 1).member("data").blockBytes();
             firstBytes = sent.left(3);
@@ -578,7 +610,12 @@ TEST(ClientSession, LinkFailuresAreLinkErrors)
         bool protocol;
     } cases[] = {
         {"no answer within the read timeout", [](PeerLink &) {}, false},
-        {"connection dropped inside a reply", [](PeerLink &l) { l.send(QByteArray("{\"result\":[{\"han")); l.drop(); }, false},
+        {"connection dropped inside a reply",
+         [](PeerLink &l) {
+             l.send(QByteArray("{\"result\":[{\"han"));
+             l.drop();
+         },
+         false},
         {"bytes that are no message", [](PeerLink &l) { l.send(QByteArray("<html>")); }, true},
     };
     for (const auto &c : cases) {
@@ -606,7 +643,9 @@ TEST(ClientSession, PushesDuringAPendingExecuteAreAnswered)
     FakePeer peer([&](PeerLink &link, const Node &req) {
         const QString m = method(req);
         if (m == "prepare") {
-            link.send(prepareReply(2, {desc(Type::WideString, Direction::In, "ChannelName"), desc(Type::Callback, Direction::In, "callback")}));
+            link.send(prepareReply(2,
+                                   {desc(Type::WideString, Direction::In, "ChannelName"),
+                                    desc(Type::Callback, Direction::In, "callback")}));
         } else if (m == "execute") {
             RowReader in(param(req, 1).member("data").blockBytes());
             in.next();

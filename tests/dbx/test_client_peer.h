@@ -21,14 +21,14 @@ class PeerLink
 {
 public:
     PeerLink(QTcpSocket &s, EnvelopeReader &r, bool answerHandshake)
-        : m_socket(s), m_reader(r), m_answerHandshake(answerHandshake)
-    {
-    }
+        : m_socket(s)
+        , m_reader(r)
+        , m_answerHandshake(answerHandshake)
+    {}
     void send(const QByteArray &bytes)
     {
         m_socket.write(bytes);
-        while (m_socket.bytesToWrite() > 0 && m_socket.waitForBytesWritten(5000)) {
-        }
+        while (m_socket.bytesToWrite() > 0 && m_socket.waitForBytesWritten(5000)) {}
     }
     void send(const Node &message) { send(writeMessage(message)); }
     // The next request, or nothing once the client has gone.
@@ -103,7 +103,11 @@ public:
 
     quint16 port() const { return m_port; }
     // Read them only after the client is done (the thread has been joined or the session closed).
-    void join() { if (m_thread.joinable()) m_thread.join(); }
+    void join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
     const std::vector<Node> &requests() const { return m_requests; }
     bool disconnected() const { return m_disconnected; }
 

@@ -22,7 +22,7 @@ namespace {
 struct Bytes
 {
     QByteArray b;
-    template<class T>
+    template <class T>
     Bytes &le(T v)
     {
         char buf[sizeof(T)];
@@ -30,11 +30,23 @@ struct Bytes
         b.append(buf, sizeof(T));
         return *this;
     }
-    Bytes &u8(int v) { b.append(char(v)); return *this; }
+    Bytes &u8(int v)
+    {
+        b.append(char(v));
+        return *this;
+    }
     Bytes &u16(int v) { return le(quint16(v)); }
     Bytes &u32(quint32 v) { return le(v); }
-    Bytes &raw(const QByteArray &r) { b.append(r); return *this; }
-    Bytes &hex(const char *h) { b.append(QByteArray::fromHex(h)); return *this; }
+    Bytes &raw(const QByteArray &r)
+    {
+        b.append(r);
+        return *this;
+    }
+    Bytes &hex(const char *h)
+    {
+        b.append(QByteArray::fromHex(h));
+        return *this;
+    }
     Bytes &name(const QByteArray &n) { return u8(int(n.size())).raw(n); }
 };
 
@@ -54,7 +66,13 @@ QByteArray intProp(const char *n, int size, qint64 v)
 
 QByteArray textProp(const char *n, const QByteArray &text) // SUBTYPE-style: counts its NUL
 {
-    return Bytes().name(n).u16(2).u16(PacketType::ZString | PacketType::Varying).u16(int(text.size() + 1)).raw(text + '\0').b;
+    return Bytes()
+        .name(n)
+        .u16(2)
+        .u16(PacketType::ZString | PacketType::Varying)
+        .u16(int(text.size() + 1))
+        .raw(text + '\0')
+        .b;
 }
 
 QByteArray column(const char *n, int size, int type, const QList<QByteArray> &props = {}, int attrs = 0)
@@ -113,8 +131,18 @@ QByteArray everyKindMetadata()
     // Dataset properties: LCID, an integer array and one nobody reads.
     m.u16(3)
         .raw(intProp("LCID", 4, 1055))
-        .name("CHANGE_LOG").u16(4).u16(PacketType::Int | PacketType::Array).u32(3).u32(1).u32(0).u32(4)
-        .name("MD_SOMETHING").u16(1).u16(PacketType::Bytes | V).u8(3).hex("AABBCC");
+        .name("CHANGE_LOG")
+        .u16(4)
+        .u16(PacketType::Int | PacketType::Array)
+        .u32(3)
+        .u32(1)
+        .u32(0)
+        .u32(4)
+        .name("MD_SOMETHING")
+        .u16(1)
+        .u16(PacketType::Bytes | V)
+        .u8(3)
+        .hex("AABBCC");
     return m.b;
 }
 
@@ -130,8 +158,8 @@ QByteArray everyKindPacket()
     p.hex("0100").le(-2.5).le(1234.56).le(0.5f).raw(bcd("05821234500000"));
     p.le(qint32(kDay20240301)).le(qint32(49530250));
     p.le(double(kDay20240301) * 86400000.0 + 64800500.0).raw(dateTimeRecord(1899, 12, 30, 0, 0, 0, 0));
-    p.u8(7).hex("DE69FE6C6920F0");                     // "Şişli ğ" in Windows-1254
-    p.u16(8).hex("A903DF003DD800DE");                  // "Ωß😀" in UTF-16LE
+    p.u8(7).hex("DE69FE6C6920F0");    // "Şişli ğ" in Windows-1254
+    p.u16(8).hex("A903DF003DD800DE"); // "Ωß😀" in UTF-16LE
     p.hex("010203").u32(3).hex("00FF10").u32(3).hex("C76179").u32(2).hex("1F01").u16(2).raw("ab");
     // Row 2: all null.
     p.u8(0).hex("555555555505");
@@ -154,12 +182,28 @@ TEST(DataPacket, DecodesEveryFieldKindWithNulls)
         int type, subType, size, flags;
     };
     const Expect cols[] = {
-        {Type::Int8, 0, 1, 1},      {Type::Int16, 0, 2, 0},     {Type::Int32, 0, 4, 1},   {Type::Int64, 0, 8, 1},
-        {Type::UInt16, 0, 2, 1},    {Type::UInt64, 0, 8, 1},    {Type::Boolean, 0, 0, 1}, {Type::Double, 0, 0, 1},
-        {Type::Currency, SubType::Money, 0, 1}, {Type::Single, 0, 0, 1}, {Type::Bcd, 0, 8, 1}, {Type::Date, 0, 0, 1},
-        {Type::Time, 0, 0, 1},      {Type::TimeStamp, 0, 0, 1}, {Type::DateTime, 0, 0, 0x43}, {Type::AnsiString, 0, 20, 1},
-        {Type::WideString, 0, 10, 1}, {Type::Bytes, 0, 3, 1},   {Type::Blob, SubType::Binary, 0, 1},
-        {Type::Blob, SubType::Memo, 0, 1}, {Type::Blob, SubType::WideMemo, 0, 1}, {Type::VarBytes, 0, 0, 1},
+        {Type::Int8, 0, 1, 1},
+        {Type::Int16, 0, 2, 0},
+        {Type::Int32, 0, 4, 1},
+        {Type::Int64, 0, 8, 1},
+        {Type::UInt16, 0, 2, 1},
+        {Type::UInt64, 0, 8, 1},
+        {Type::Boolean, 0, 0, 1},
+        {Type::Double, 0, 0, 1},
+        {Type::Currency, SubType::Money, 0, 1},
+        {Type::Single, 0, 0, 1},
+        {Type::Bcd, 0, 8, 1},
+        {Type::Date, 0, 0, 1},
+        {Type::Time, 0, 0, 1},
+        {Type::TimeStamp, 0, 0, 1},
+        {Type::DateTime, 0, 0, 0x43},
+        {Type::AnsiString, 0, 20, 1},
+        {Type::WideString, 0, 10, 1},
+        {Type::Bytes, 0, 3, 1},
+        {Type::Blob, SubType::Binary, 0, 1},
+        {Type::Blob, SubType::Memo, 0, 1},
+        {Type::Blob, SubType::WideMemo, 0, 1},
+        {Type::VarBytes, 0, 0, 1},
     };
     ASSERT_EQ(sink.columns.size(), 22);
     for (int i = 0; i < 22; ++i) {
@@ -178,11 +222,27 @@ TEST(DataPacket, DecodesEveryFieldKindWithNulls)
 
     ASSERT_EQ(sink.rows.size(), 3);
     const QVariantList expected = {
-        qint64(-5), qint64(3579), qint64(-100000), qint64(5000000000LL), qint64(65535),
-        QVariant(quint64(0xFFFFFFFFFFFFFFFFULL)), true, -2.5, 1234.56, 0.5, QStringLiteral("-123.45"),
-        QDate(2024, 3, 1), QTime(13, 45, 30, 250), QDateTime(QDate(2024, 3, 1), QTime(18, 0, 0, 500), Qt::UTC),
-        QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC), QStringLiteral("Şişli ğ"), QStringLiteral("Ωß😀"),
-        QByteArray::fromHex("010203"), QByteArray::fromHex("00FF10"), QStringLiteral("Çay"), QStringLiteral("ğ"),
+        qint64(-5),
+        qint64(3579),
+        qint64(-100000),
+        qint64(5000000000LL),
+        qint64(65535),
+        QVariant(quint64(0xFFFFFFFFFFFFFFFFULL)),
+        true,
+        -2.5,
+        1234.56,
+        0.5,
+        QStringLiteral("-123.45"),
+        QDate(2024, 3, 1),
+        QTime(13, 45, 30, 250),
+        QDateTime(QDate(2024, 3, 1), QTime(18, 0, 0, 500), Qt::UTC),
+        QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC),
+        QStringLiteral("Şişli ğ"),
+        QStringLiteral("Ωß😀"),
+        QByteArray::fromHex("010203"),
+        QByteArray::fromHex("00FF10"),
+        QStringLiteral("Çay"),
+        QStringLiteral("ğ"),
         QByteArray("ab"),
     };
     for (int i = 0; i < 22; ++i)
@@ -190,9 +250,16 @@ TEST(DataPacket, DecodesEveryFieldKindWithNulls)
     for (const QVariant &v : sink.rows[1])
         EXPECT_TRUE(v.isNull());
     const QList<QPair<int, QVariant>> third = {
-        {3, qint64(-1)}, {5, qint64(7)}, {7, 1.0}, {9, 2.0}, {11, QDate(1, 1, 1)},
-        {13, QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC)}, {15, QString()}, {17, QByteArray::fromHex("00AB00")},
-        {19, QString()}, {21, QByteArray()},
+        {3, qint64(-1)},
+        {5, qint64(7)},
+        {7, 1.0},
+        {9, 2.0},
+        {11, QDate(1, 1, 1)},
+        {13, QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC)},
+        {15, QString()},
+        {17, QByteArray::fromHex("00AB00")},
+        {19, QString()},
+        {21, QByteArray()},
     };
     for (const auto &[i, v] : third)
         EXPECT_EQ(sink.rows[2][i], v) << i;
@@ -224,8 +291,20 @@ TEST(DataPacket, PackedDecimalBytes)
         const char *text;
     };
     const Case cases[] = {
-        {"05821234500000", "-123.45"}, {"0200", "0"},        {"0400" "0012", "12"},
-        {"0302" "0500", "0.50"},       {"0403" "1000", "1.000"}, {"0180" "00", "0"}, // negative zero prints as 0
+        {"05821234500000", "-123.45"},
+        {"0200", "0"},
+        {"0400"
+         "0012",
+         "12"},
+        {"0302"
+         "0500",
+         "0.50"},
+        {"0403"
+         "1000",
+         "1.000"},
+        {"0180"
+         "00",
+         "0"}, // negative zero prints as 0
         {"0000", "0"},
     };
     for (const Case &c : cases) {
@@ -262,20 +341,30 @@ TEST(DataPacket, EncoderOutputDecodesToTheSameTable)
         return c;
     };
     const QList<ColumnDesc> columns = {
-        col("STOKNO", Type::Int32),          col("BUYUK", Type::Int64),     col("KUCUK", Type::Int16),
-        col("FIYAT", Type::Double),          col("TUTAR", Type::Currency, SubType::Money),
-        col("VAR", Type::Boolean),           col("ADI", Type::AnsiString, 0, 40), col("ACIKLAMA", Type::WideString),
-        col("TARIH", Type::Date),            col("SAAT", Type::Time),       col("ZAMAN", Type::TimeStamp),
-        col("KAYIT", Type::DateTime),        col("RESIM", Type::Blob, SubType::Binary),
-        col("NOT", Type::Blob, SubType::Memo), col("WNOT", Type::Blob, SubType::WideMemo), col("ORAN", Type::Bcd),
+        col("STOKNO", Type::Int32),
+        col("BUYUK", Type::Int64),
+        col("KUCUK", Type::Int16),
+        col("FIYAT", Type::Double),
+        col("TUTAR", Type::Currency, SubType::Money),
+        col("VAR", Type::Boolean),
+        col("ADI", Type::AnsiString, 0, 40),
+        col("ACIKLAMA", Type::WideString),
+        col("TARIH", Type::Date),
+        col("SAAT", Type::Time),
+        col("ZAMAN", Type::TimeStamp),
+        col("KAYIT", Type::DateTime),
+        col("RESIM", Type::Blob, SubType::Binary),
+        col("NOT", Type::Blob, SubType::Memo),
+        col("WNOT", Type::Blob, SubType::WideMemo),
+        col("ORAN", Type::Bcd),
         col("TEK", Type::Single),
     };
     const QList<QVariantList> rows = {
         {qint64(42), qint64(-9000000000LL), qint64(-7), 19.99, 1234.5, true, QStringLiteral("Fren Balatası ŞĞİ"),
          QStringLiteral("Geniş 😀 metin"), QDate(2023, 12, 31), QTime(23, 59, 59, 999),
-         QDateTime(QDate(2024, 2, 29), QTime(8, 30, 0, 125), Qt::UTC), QDateTime(QDate(1999, 1, 1), QTime(0, 0), Qt::UTC),
-         QByteArray("\x00\x01\xFF", 3), QStringLiteral("Çok satırlı\nnot"), QStringLiteral("ı"), QStringLiteral("-0.125"),
-         0.25},
+         QDateTime(QDate(2024, 2, 29), QTime(8, 30, 0, 125), Qt::UTC),
+         QDateTime(QDate(1999, 1, 1), QTime(0, 0), Qt::UTC), QByteArray("\x00\x01\xFF", 3),
+         QStringLiteral("Çok satırlı\nnot"), QStringLiteral("ı"), QStringLiteral("-0.125"), 0.25},
         {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
          QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
         {qint64(0), qint64(0), qint64(0), 0.0, 0.0, false, QString(), QString(), QDate(1, 1, 1), QTime(0, 0),
@@ -292,8 +381,8 @@ TEST(DataPacket, EncoderOutputDecodesToTheSameTable)
         EXPECT_EQ(sink.columns[i].type, columns[i].type) << i;
         EXPECT_EQ(sink.columns[i].subType, columns[i].subType) << i;
     }
-    EXPECT_EQ(sink.columns[6].size, 40);  // WIDTH as declared
-    EXPECT_EQ(sink.columns[7].size, 14);  // WIDTH from the longest value
+    EXPECT_EQ(sink.columns[6].size, 40); // WIDTH as declared
+    EXPECT_EQ(sink.columns[7].size, 14); // WIDTH from the longest value
     ASSERT_EQ(sink.rows.size(), rows.size());
     for (int r = 0; r < rows.size(); ++r) {
         for (int i = 0; i < columns.size(); ++i)
@@ -317,10 +406,10 @@ TEST(DataPacket, TypedWriterWritesWhatTheRowEncoderWrites)
         return c;
     };
     const QList<ColumnDesc> columns = {
-        col("STOKNO", Type::Int32), col("KUCUK", Type::Int16),         col("FIYAT", Type::Double),
-        col("TUTAR", Type::Currency), col("VAR", Type::Boolean),       col("KOD", Type::AnsiString, 20),
+        col("STOKNO", Type::Int32),       col("KUCUK", Type::Int16),          col("FIYAT", Type::Double),
+        col("TUTAR", Type::Currency),     col("VAR", Type::Boolean),          col("KOD", Type::AnsiString, 20),
         col("ADI", Type::WideString, 20), col("UZUN", Type::WideString, 200), col("TARIH", Type::Date),
-        col("ZAMAN", Type::TimeStamp), col("RESIM", Type::Blob),
+        col("ZAMAN", Type::TimeStamp),    col("RESIM", Type::Blob),
     };
     const QList<QVariantList> rows = {
         {qint64(42), qint64(-7), 19.99, 1234.5, true, QStringLiteral("ŞĞİ-1"), QStringLiteral("Geniş 😀"),
@@ -337,13 +426,27 @@ TEST(DataPacket, TypedWriterWritesWhatTheRowEncoderWrites)
         for (int i = 0; i < row.size(); ++i) {
             const QVariant &v = row[i];
             switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
-            case QMetaType::UnknownType: w.appendNull(i); break;
-            case QMetaType::LongLong: w.appendInt(i, v.toLongLong()); break; // also into the double column
-            case QMetaType::Double: w.appendDouble(i, v.toDouble()); break;
-            case QMetaType::Bool: w.appendBool(i, v.toBool()); break;
-            case QMetaType::QString: w.appendText(i, v.toString()); break;
-            case QMetaType::QDate: w.appendDate(i, v.toDate()); break;
-            default: w.appendValue(i, v); break;
+            case QMetaType::UnknownType:
+                w.appendNull(i);
+                break;
+            case QMetaType::LongLong:
+                w.appendInt(i, v.toLongLong());
+                break; // also into the double column
+            case QMetaType::Double:
+                w.appendDouble(i, v.toDouble());
+                break;
+            case QMetaType::Bool:
+                w.appendBool(i, v.toBool());
+                break;
+            case QMetaType::QString:
+                w.appendText(i, v.toString());
+                break;
+            case QMetaType::QDate:
+                w.appendDate(i, v.toDate());
+                break;
+            default:
+                w.appendValue(i, v);
+                break;
             }
         }
         w.endRow();
@@ -363,9 +466,18 @@ TEST(DataPacket, TypedWriterWritesWhatTheRowEncoderWrites)
         std::function<void(DataPacketWriter &)> write;
     } refused[] = {
         {"a column skipped", [](DataPacketWriter &x) { x.appendInt(1, 1); }},
-        {"a row ended short", [](DataPacketWriter &x) { x.appendInt(0, 1); x.endRow(); }},
-        {"an integer beyond its column", [](DataPacketWriter &x) { x.appendInt(0, 1); x.appendInt(1, 40000); }},
-        {"a text beyond its width", [](DataPacketWriter &x) {
+        {"a row ended short",
+         [](DataPacketWriter &x) {
+             x.appendInt(0, 1);
+             x.endRow();
+         }},
+        {"an integer beyond its column",
+         [](DataPacketWriter &x) {
+             x.appendInt(0, 1);
+             x.appendInt(1, 40000);
+         }},
+        {"a text beyond its width",
+         [](DataPacketWriter &x) {
              x.appendInt(0, 1);
              x.appendInt(1, 1);
              x.appendDouble(2, 1);
@@ -396,13 +508,32 @@ TEST(DataPacket, FmtBcdDateTimeAndUnicodeColumnsByteForByte)
     p.raw(column("ADI", 1, 0x4A, {intProp("WIDTH", 2, 40)}));
     p.u16(1).raw(intProp("LCID", 4, 0x041F));
     ASSERT_EQ(p.b.size(), 0x76);
-    p.hex("00" "00");
-    p.hex("0602" "12345000000000000000000000000000");
-    p.hex("E807" "0300" "0F00" "0C00" "2200" "3800" "15030000"); // 2024-03-15 12:34:56.789
-    p.hex("06" "5900" "6100" "1F01");                             // "Yağ"
-    p.hex("00" "00");
-    p.hex("1E82" "12345678901234567890123456789500"); // 30 digits, negative, 2 places
-    p.hex("0100" "0100" "0100" "0000" "0000" "0000" "00000000");
+    p.hex("00"
+          "00");
+    p.hex("0602"
+          "12345000000000000000000000000000");
+    p.hex("E807"
+          "0300"
+          "0F00"
+          "0C00"
+          "2200"
+          "3800"
+          "15030000"); // 2024-03-15 12:34:56.789
+    p.hex("06"
+          "5900"
+          "6100"
+          "1F01"); // "Yağ"
+    p.hex("00"
+          "00");
+    p.hex("1E82"
+          "12345678901234567890123456789500"); // 30 digits, negative, 2 places
+    p.hex("0100"
+          "0100"
+          "0100"
+          "0000"
+          "0000"
+          "0000"
+          "00000000");
     p.hex("00");
 
     ColumnDesc price{QStringLiteral("FIYAT"), Type::Bcd};
@@ -413,7 +544,8 @@ TEST(DataPacket, FmtBcdDateTimeAndUnicodeColumnsByteForByte)
     name.size = 20;
     const QString big = QStringLiteral("-1234567890123456789012345678.95");
     const QList<QVariantList> rows = {
-        {QStringLiteral("1234.50"), QDateTime(QDate(2024, 3, 15), QTime(12, 34, 56, 789), Qt::UTC), QStringLiteral("Yağ")},
+        {QStringLiteral("1234.50"), QDateTime(QDate(2024, 3, 15), QTime(12, 34, 56, 789), Qt::UTC),
+         QStringLiteral("Yağ")},
         {big, QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC), QString()},
     };
     EXPECT_EQ(encodeDataPacket({price, when, name}, rows).toHex(' '), p.b.toHex(' '));
@@ -472,7 +604,8 @@ TEST(DataPacket, DataOffsetOnlyWhenTheMetadataEndsBelowSixtyFourKilobytes)
         QList<ColumnDesc> cols;
         QVariantList row;
         for (int i = 0; i < columns; ++i) {
-            cols.append({QStringLiteral("K%1_").arg(i, 3, 10, QChar(u'0')).leftJustified(250, QChar(u'x')), Type::Int16});
+            cols.append(
+                {QStringLiteral("K%1_").arg(i, 3, 10, QChar(u'0')).leftJustified(250, QChar(u'x')), Type::Int16});
             row.append(i);
         }
         const QByteArray packet = encodeDataPacket(cols, {row});
@@ -554,16 +687,31 @@ TEST(DataPacket, MalformedPacketsAreClearErrors)
         {"unknown field type", patched(firstColumn + 3 + 2, "3F00")},
         {"array field", patched(firstColumn + 3 + 2, "8100")},
         {"INT of size 3", patched(firstColumn + 3, "0300")},
-        {"varying with a 3-byte prefix", Bytes().raw(header(1, 0)).raw(column("A", 3, PacketType::ZString | V)).u16(0).b},
+        {"varying with a 3-byte prefix",
+         Bytes().raw(header(1, 0)).raw(column("A", 3, PacketType::ZString | V)).u16(0).b},
         {"property array past the end",
          Bytes().raw(header(0, 0)).u16(1).name("X").u16(4).u16(PacketType::Int | PacketType::Array).u32(0x40000000).b},
         {"property count past the end", Bytes().raw(header(0, 0)).u16(60000).b},
         {"string length past the end",
-         Bytes().raw(header(1, 1)).raw(column("A", 2, PacketType::ZString | V)).u16(0).hex("0000").u16(500).raw("ab").b},
+         Bytes()
+             .raw(header(1, 1))
+             .raw(column("A", 2, PacketType::ZString | V))
+             .u16(0)
+             .hex("0000")
+             .u16(500)
+             .raw("ab")
+             .b},
         {"blob length past the end",
          Bytes().raw(header(1, 1)).raw(column("B", 4, PacketType::Bytes | V)).u16(0).hex("0000").u32(0xFFFFFFFF).b},
         {"odd UTF-16 length",
-         Bytes().raw(header(1, 1)).raw(column("W", 2, PacketType::Unicode | V)).u16(0).hex("0000").u16(3).hex("410042").b},
+         Bytes()
+             .raw(header(1, 1))
+             .raw(column("W", 2, PacketType::Unicode | V))
+             .u16(0)
+             .hex("0000")
+             .u16(3)
+             .hex("410042")
+             .b},
         {"BCD digit above 9",
          Bytes().raw(header(1, 1)).raw(column("N", 4, PacketType::FmtBcd)).u16(0).hex("0000").raw(bcd("02001A")).b},
         {"BCD precision above 32",
@@ -572,21 +720,57 @@ TEST(DataPacket, MalformedPacketsAreClearErrors)
          Bytes().raw(header(1, 1)).raw(column("N", 4, PacketType::Bcd)).u16(0).hex("0000").hex("02001200").b},
         {"DATETIME of 8 bytes", Bytes().raw(header(1, 0)).raw(column("D", 8, PacketType::DateTime)).u16(0).b},
         {"DATETIME in month 13",
-         Bytes().raw(header(1, 1)).raw(column("D", 16, PacketType::DateTime)).u16(0).hex("0000").raw(dateTimeRecord(2024, 13, 1, 0, 0, 0, 0)).b},
+         Bytes()
+             .raw(header(1, 1))
+             .raw(column("D", 16, PacketType::DateTime))
+             .u16(0)
+             .hex("0000")
+             .raw(dateTimeRecord(2024, 13, 1, 0, 0, 0, 0))
+             .b},
         {"DATETIME at 24:00",
-         Bytes().raw(header(1, 1)).raw(column("D", 16, PacketType::DateTime)).u16(0).hex("0000").raw(dateTimeRecord(2024, 1, 1, 24, 0, 0, 0)).b},
+         Bytes()
+             .raw(header(1, 1))
+             .raw(column("D", 16, PacketType::DateTime))
+             .u16(0)
+             .hex("0000")
+             .raw(dateTimeRecord(2024, 1, 1, 24, 0, 0, 0))
+             .b},
         {"DATETIME with 1000 ms",
-         Bytes().raw(header(1, 1)).raw(column("D", 16, PacketType::DateTime)).u16(0).hex("0000").raw(dateTimeRecord(2024, 1, 1, 0, 0, 0, 1000)).b},
+         Bytes()
+             .raw(header(1, 1))
+             .raw(column("D", 16, PacketType::DateTime))
+             .u16(0)
+             .hex("0000")
+             .raw(dateTimeRecord(2024, 1, 1, 0, 0, 0, 1000))
+             .b},
         {"DATETIME in year 0",
-         Bytes().raw(header(1, 1)).raw(column("D", 16, PacketType::DateTime)).u16(0).hex("0000").raw(dateTimeRecord(0, 1, 1, 0, 0, 0, 0)).b},
+         Bytes()
+             .raw(header(1, 1))
+             .raw(column("D", 16, PacketType::DateTime))
+             .u16(0)
+             .hex("0000")
+             .raw(dateTimeRecord(0, 1, 1, 0, 0, 0, 0))
+             .b},
         {"date before year -9999",
-         Bytes().raw(header(1, 1)).raw(column("D", 4, PacketType::Date)).u16(0).hex("0000").le(qint32(-2147483647 - 1)).b},
+         Bytes()
+             .raw(header(1, 1))
+             .raw(column("D", 4, PacketType::Date))
+             .u16(0)
+             .hex("0000")
+             .le(qint32(-2147483647 - 1))
+             .b},
         {"date after 9999-12-31",
          Bytes().raw(header(1, 1)).raw(column("D", 4, PacketType::Date)).u16(0).hex("0000").le(qint32(3652060)).b},
         {"time past midnight",
          Bytes().raw(header(1, 1)).raw(column("T", 4, PacketType::Time)).u16(0).hex("0000").le(qint32(86400000)).b},
         {"NaN date-time",
-         Bytes().raw(header(1, 1)).raw(column("T", 8, PacketType::TimeStamp)).u16(0).hex("0000").hex("000000000000F87F").b},
+         Bytes()
+             .raw(header(1, 1))
+             .raw(column("T", 8, PacketType::TimeStamp))
+             .u16(0)
+             .hex("0000")
+             .hex("000000000000F87F")
+             .b},
         {"record cut inside a value", good.left(firstRecord + 1 + 6 + 3)},
     };
     for (const Case &c : cases) {

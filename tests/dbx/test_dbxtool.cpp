@@ -100,8 +100,8 @@ TEST(DbxTool, UsageAndBadInputExitCodes)
         {{"decode", "binarybcd", "20"}, 1},
         {{"decode", "int32", "6"}, 1},
         {{"decode", "int32", "zz"}, 1},
-        {{"decode", "int32", "62", "01"}, 1},       // truncated field
-        {{"decode", "int32", "60", "60"}, 1},       // bytes after the field
+        {{"decode", "int32", "62", "01"}, 1},         // truncated field
+        {{"decode", "int32", "60", "60"}, 1},         // bytes after the field
         {{"decode", "widestring", "50 00 01 61"}, 1}, // continues through more_blob
         {{"decode", "null", "60"}, 1},
         {{"messages", "/nonexistent/file"}, 1},
@@ -119,15 +119,16 @@ TEST(DbxTool, UsageAndBadInputExitCodes)
 TEST(DbxTool, MessagesSplitsACapturedStream)
 {
     QTemporaryDir dir;
-    const QByteArray stream = handshake::clientHello() + writeMessage(methodCall("next", {Node::integer(1), Node::integer(0), Node::integer(4)}))
-                              + "\r\n" + writeMessage(dataMessage(QByteArray("\x61\x05\xC0", 3), true))
-                              + writeErrorMessage("EX", "Remote error: x");
+    const QByteArray stream = handshake::clientHello() +
+        writeMessage(methodCall("next", {Node::integer(1), Node::integer(0), Node::integer(4)})) + "\r\n" +
+        writeMessage(dataMessage(QByteArray("\x61\x05\xC0", 3), true)) + writeErrorMessage("EX", "Remote error: x");
     const ToolRun r = run({"messages", writeFile(dir, "capture.bin", stream)});
     EXPECT_EQ(r.code, 0) << r.err.constData();
-    EXPECT_EQ(r.out, "handshake 05 05 05 05 05\n"
-                     "{\"method\":\"next\",\"params\":[1,0,4]}\n"
-                     "{\"data\":[-3,<61 05 C0>]}\n"
-                     "{\"error\":{\"name\":\"EX\",\"code\":5,\"message\":\"Remote error: x\"}}\n");
+    EXPECT_EQ(r.out,
+              "handshake 05 05 05 05 05\n"
+              "{\"method\":\"next\",\"params\":[1,0,4]}\n"
+              "{\"data\":[-3,<61 05 C0>]}\n"
+              "{\"error\":{\"name\":\"EX\",\"code\":5,\"message\":\"Remote error: x\"}}\n");
 
     const ToolRun cut = run({"messages", writeFile(dir, "cut.bin", stream.left(stream.size() - 3))});
     EXPECT_EQ(cut.code, 1);
@@ -140,14 +141,14 @@ TEST(DbxTool, MessagesSplitsACapturedStream)
 TEST(DbxTool, PacketPrintsCsv)
 {
     QTemporaryDir dir;
-    const QList<ColumnDesc> columns = {{"STOKNO", Type::Int32}, {"ADI", Type::WideString}, {"FIYAT", Type::Double},
-                                       {"TARIH", Type::Date}};
+    const QList<ColumnDesc> columns = {
+        {"STOKNO", Type::Int32}, {"ADI", Type::WideString}, {"FIYAT", Type::Double}, {"TARIH", Type::Date}};
     const QList<QVariantList> rows = {{1, QStringLiteral("Fren, balata"), 12.5, QDate(2024, 3, 15)},
                                       {2, QStringLiteral("\"Yağ\" filtresi"), QVariant(), QVariant()}};
     const QByteArray packet = encodeDataPacket(columns, rows);
     const QByteArray expected = "STOKNO:int32,ADI:widestring,FIYAT:double,TARIH:date\r\n"
                                 "1,\"Fren, balata\",12.5,2024-03-15\r\n" +
-                                QStringLiteral("2,\"\"\"Yağ\"\" filtresi\",,\r\n").toUtf8();
+        QStringLiteral("2,\"\"\"Yağ\"\" filtresi\",,\r\n").toUtf8();
     for (const QByteArray &file : {packet, encodeOleVariant(OleVariant::fromPacket(packet))}) {
         const ToolRun r = run({"packet", writeFile(dir, "p.bin", file)});
         EXPECT_EQ(r.code, 0) << r.err.constData();
@@ -163,24 +164,21 @@ TEST(DbxTool, PacketWithFmtBcdDateTimeAndUnicodeColumns)
     // Written byte by byte: header; FIYAT FMTBCD (size 10, WIDTH 15, DECIMALS 2), KAYIT DATETIME
     // (size 16), ADI UNICODE (type 4A, one-byte length prefix, WIDTH 40); LCID; two records.
     auto h = [](const char *hex) { return QByteArray::fromHex(hex); };
-    const QByteArray packet =
-        h("9619E0BD 0100 0000 18000000 0300 02000000 03000000 7600")
-        + h("05") + "FIYAT" + h("0A00 1200 0000 0200") + h("05") + "WIDTH" + h("0200 0200 0F00") + h("08") + "DECIMALS"
-        + h("0200 0200 0200")
-        + h("05") + "KAYIT" + h("1000 1100 0000 0000")
-        + h("03") + "ADI" + h("0100 4A00 0000 0100") + h("05") + "WIDTH" + h("0200 0200 2800")
-        + h("0100") + h("04") + "LCID" + h("0400 0200 1F040000")
-        + h("00 00") + h("0602 1234 5000 0000 0000 0000 0000 0000 0000")
-        + h("E807 0300 0F00 0C00 2200 3800 15030000") + h("06 5900 6100 1F01")
-        + h("00 00") + h("0F80 9999 9999 9999 9990 0000 0000 0000 0000")
-        + h("0100 0100 0100 0000 0000 0000 00000000") + h("00");
+    const QByteArray packet = h("9619E0BD 0100 0000 18000000 0300 02000000 03000000 7600") + h("05") + "FIYAT" +
+        h("0A00 1200 0000 0200") + h("05") + "WIDTH" + h("0200 0200 0F00") + h("08") + "DECIMALS" +
+        h("0200 0200 0200") + h("05") + "KAYIT" + h("1000 1100 0000 0000") + h("03") + "ADI" +
+        h("0100 4A00 0000 0100") + h("05") + "WIDTH" + h("0200 0200 2800") + h("0100") + h("04") + "LCID" +
+        h("0400 0200 1F040000") + h("00 00") + h("0602 1234 5000 0000 0000 0000 0000 0000 0000") +
+        h("E807 0300 0F00 0C00 2200 3800 15030000") + h("06 5900 6100 1F01") + h("00 00") +
+        h("0F80 9999 9999 9999 9990 0000 0000 0000 0000") + h("0100 0100 0100 0000 0000 0000 00000000") + h("00");
     QTemporaryDir dir;
     const ToolRun r = run({"packet", writeFile(dir, "notes.bin", packet)});
     EXPECT_EQ(r.code, 0) << r.err.constData();
-    EXPECT_EQ(r.out, QStringLiteral("FIYAT:bcd,KAYIT:datetime,ADI:widestring\r\n"
-                                    "1234.50,2024-03-15T12:34:56.789,Yağ\r\n"
-                                    "-999999999999999,0001-01-01T00:00:00.000,\r\n")
-                         .toUtf8());
+    EXPECT_EQ(r.out,
+              QStringLiteral("FIYAT:bcd,KAYIT:datetime,ADI:widestring\r\n"
+                             "1234.50,2024-03-15T12:34:56.789,Yağ\r\n"
+                             "-999999999999999,0001-01-01T00:00:00.000,\r\n")
+                  .toUtf8());
 }
 
 TEST(DbxTool, TheProgramPrintsAndExits)

@@ -54,21 +54,32 @@ std::vector<StreamCase> streamCases()
         {"connect reply", bytes("{\"result\":[1,\"DataSnap\",2]}"), {"{\"result\":[1,\"DataSnap\",2]}"}},
         {"execute row", QByteArray("{\"data\":[3,\x61\x05\xC0]}", 16), {"{\"data\":[3,<61 05 C0>]}"}},
         // Block bytes may hold anything, including quotes, brackets and NUL.
-        {"padded count, bytes that look like syntax", QByteArray("{\"data\":[-5    ,\"]\x00{,]}", 23),
+        {"padded count, bytes that look like syntax",
+         QByteArray("{\"data\":[-5    ,\"]\x00{,]}", 23),
          {"{\"data\":[-5,<22 5D 00 7B 2C>]}"}},
         {"empty last block without comma", bytes("{\"data\":[0]}"), {"{\"data\":[0,<>]}"}},
         {"empty last block with comma", bytes("{\"data\":[0,]}"), {"{\"data\":[0,<>]}"}},
-        {"callback and metadata blocks", bytes("{\"callback\":[2,[]]}{\"metadata\":[ 1 ,x]}"),
+        {"callback and metadata blocks",
+         bytes("{\"callback\":[2,[]]}{\"metadata\":[ 1 ,x]}"),
          {"{\"callback\":[2,<5B 5D>]}", "{\"metadata\":[1,<78>]}"}},
-        {"data that is a plain array", bytes("{\"data\":[\"a\",1]}{\"data\":[]}"), {"{\"data\":[\"a\",1]}", "{\"data\":[]}"}},
-        {"escapes and Latin-1", bytes("{\"s\":\"a\\\"\\\\\\/\\n\\u0130\xE9\"}"), {QString::fromUtf8("{\"s\":\"a\\\"\\\\/\n\u0130\u00E9\"}")}},
-        {"literals, numbers, nesting, white space", bytes(" {\"a\" : [true,false,null,-1.5e3,{\"b\":[[]]}] }\r\n"),
+        {"data that is a plain array",
+         bytes("{\"data\":[\"a\",1]}{\"data\":[]}"),
+         {"{\"data\":[\"a\",1]}", "{\"data\":[]}"}},
+        {"escapes and Latin-1",
+         bytes("{\"s\":\"a\\\"\\\\\\/\\n\\u0130\xE9\"}"),
+         {QString::fromUtf8("{\"s\":\"a\\\"\\\\/\n\u0130\u00E9\"}")}},
+        {"literals, numbers, nesting, white space",
+         bytes(" {\"a\" : [true,false,null,-1.5e3,{\"b\":[[]]}] }\r\n"),
          {"{\"a\":[true,false,null,-1.5e3,{\"b\":[[]]}]}"}},
-        {"error reply closes at its inner brace", bytes("{\"error\":{\"name\":\"EX\",\"code\":5,\"message\":\"Remote error: x\"}{\"result\":[]}"),
+        {"error reply closes at its inner brace",
+         bytes("{\"error\":{\"name\":\"EX\",\"code\":5,\"message\":\"Remote error: x\"}{\"result\":[]}"),
          {"{\"error\":{\"name\":\"EX\",\"code\":5,\"message\":\"Remote error: x\"}}", "{\"result\":[]}"}},
-        {"stray closing brace after an error", bytes("{\"error\":{\"name\":\"EX\"} }{\"result\":[7]}"),
+        {"stray closing brace after an error",
+         bytes("{\"error\":{\"name\":\"EX\"} }{\"result\":[7]}"),
          {"{\"error\":{\"name\":\"EX\"}}", "{\"result\":[7]}"}},
-        {"error member that is not first is an ordinary member", bytes("{\"a\":1,\"error\":{}}"), {"{\"a\":1,\"error\":{}}"}},
+        {"error member that is not first is an ordinary member",
+         bytes("{\"a\":1,\"error\":{}}"),
+         {"{\"a\":1,\"error\":{}}"}},
     };
 }
 
@@ -90,7 +101,8 @@ TEST(Envelope, HandshakeOnBothSides)
     // Client side: the answer 06 00 00 00 00 comes first, split anywhere.
     const QByteArray fromServer = handshake::serverAck() + msg;
     for (qsizetype cut = 0; cut <= fromServer.size(); ++cut)
-        EXPECT_EQ(parseSplit(fromServer, cut, EnvelopeReader::Handshake::ServerAck), std::vector<QString>{"{\"result\":[1]}"});
+        EXPECT_EQ(parseSplit(fromServer, cut, EnvelopeReader::Handshake::ServerAck),
+                  std::vector<QString>{"{\"result\":[1]}"});
 
     // Server side: with or without the client's five 05 bytes.
     for (const QByteArray &fromClient : {handshake::clientHello() + msg, msg}) {
@@ -146,8 +158,7 @@ TEST(Envelope, MalformedInputIsAProtocolError)
         r.feed(c.stream);
         bool threw = false;
         try {
-            while (r.take()) {
-            }
+            while (r.take()) {}
         } catch (const ProtocolError &e) {
             threw = true;
             EXPECT_FALSE(e.message().isEmpty());
@@ -157,8 +168,7 @@ TEST(Envelope, MalformedInputIsAProtocolError)
         try {
             for (char b : c.stream) {
                 bytewise.feed(&b, 1);
-                while (bytewise.take()) {
-                }
+                while (bytewise.take()) {}
             }
         } catch (const ProtocolError &) {
             threwBytewise = true;
@@ -203,12 +213,15 @@ TEST(Envelope, WriterPadsOnlyStreamChunkCountsAndRoundTrips)
     // Stream chunks (more_blob replies, upload answers) carry the count in a 9-character slot.
     EXPECT_EQ(writeMessage(streamChunkMessage("abc", true)), QByteArray("{\"data\":[-3       ,abc]}"));
     EXPECT_EQ(writeMessage(streamChunkMessage({}, true)), QByteArray("{\"data\":[0        ,]}"));
-    EXPECT_EQ(writeMessage(streamChunkMessage(QByteArray(32736, 'z'), false)).left(19), QByteArray("{\"data\":[32736    ,"));
-    EXPECT_EQ(writeMessage(resultMessage({streamChunkMessage("xy", false)})), QByteArray("{\"result\":[{\"data\":[2        ,xy]}]}"));
+    EXPECT_EQ(writeMessage(streamChunkMessage(QByteArray(32736, 'z'), false)).left(19),
+              QByteArray("{\"data\":[32736    ,"));
+    EXPECT_EQ(writeMessage(resultMessage({streamChunkMessage("xy", false)})),
+              QByteArray("{\"result\":[{\"data\":[2        ,xy]}]}"));
     // Row blocks, parameter rows and callback frames write it plainly.
     EXPECT_EQ(writeMessage(dataMessage("abc", true)), QByteArray("{\"data\":[-3,abc]}"));
     EXPECT_EQ(writeMessage(dataMessage({}, true)), QByteArray("{\"data\":[0,]}"));
-    EXPECT_EQ(writeMessage(Node::object({{"callback", Node::block("[1]", false)}})), QByteArray("{\"callback\":[3,[1]]}"));
+    EXPECT_EQ(writeMessage(Node::object({{"callback", Node::block("[1]", false)}})),
+              QByteArray("{\"callback\":[3,[1]]}"));
     // Both read back as the same block: the count's form is layout only.
     EnvelopeReader both;
     both.feed(writeMessage(streamChunkMessage("abc", false)) + writeMessage(dataMessage("abc", false)));
@@ -221,9 +234,10 @@ TEST(Envelope, WriterPadsOnlyStreamChunkCountsAndRoundTrips)
     EXPECT_EQ(writeMessage(methodCall("x", {Node::string(QString::fromUtf8("ş\"\n\xC3\xA7"))})),
               QByteArray("{\"method\":\"x\",\"params\":[\"\\u015F\\\"\\n\xE7\"]}"));
 
-    const Node m = Node::object({{"result", Node::array({Node::integer(-7), Node::number(2.5), Node::boolean(true), Node::null(),
-                                                         Node::string(QString::fromUtf8("Gülşen \\ /")),
-                                                         Node::object({{"data", Node::block(QByteArray("\0]}", 3), false)}})})}});
+    const Node m = Node::object({{"result",
+                                  Node::array({Node::integer(-7), Node::number(2.5), Node::boolean(true), Node::null(),
+                                               Node::string(QString::fromUtf8("Gülşen \\ /")),
+                                               Node::object({{"data", Node::block(QByteArray("\0]}", 3), false)}})})}});
     EXPECT_EQ(Node::number(0.1).numberText(), "0.1");
     EnvelopeReader r;
     r.feed(writeMessage(m) + writeErrorMessage("E", "m"));

@@ -36,8 +36,9 @@ TEST(Json, WireFormKeepsOrderAndEscapesToAscii)
 
 TEST(Json, PlainFormIsUtf8WithOnlyRequiredEscapes)
 {
-    EXPECT_EQ(dbx::writeJson(sample(), JsonStyle::Plain),
-              QByteArray(R"({"zeta":1,"alpha":"Şişli/İç \"x\"\\\n\t\u0001é","mid":[true,false,null,1.5,"😀"],"empty":{}})"));
+    EXPECT_EQ(
+        dbx::writeJson(sample(), JsonStyle::Plain),
+        QByteArray(R"({"zeta":1,"alpha":"Şişli/İç \"x\"\\\n\t\u0001é","mid":[true,false,null,1.5,"😀"],"empty":{}})"));
 }
 
 TEST(Json, BothFormsParseBackToTheSameValue)
@@ -62,7 +63,7 @@ TEST(Json, NumbersKeepIntegersExactAndDoublesShortest)
     const Case cases[] = {
         {"0", true, "0"},
         {"-17", true, "-17"},
-        {"9007199254740993", true, "9007199254740993"}, // beyond double precision, kept exact
+        {"9007199254740993", true, "9007199254740993"},        // beyond double precision, kept exact
         {"9223372036854775808", false, "9223372036854776000"}, // past qint64: a double
         {"0.1", false, "0.1"},
         {"-2.5e-3", false, "-0.0025"},
@@ -95,8 +96,9 @@ TEST(Json, LookupAndDuplicateNames)
 TEST(Json, MalformedTextIsAClearError)
 {
     const char *bad[] = {
-        "", " ", "{", "}", "[1,]", "[1 2]", "{\"a\" 1}", "{\"a\":}", "{a:1}", "{\"a\":1,}", "\"abc", "\"\\x\"",
-        "\"\\u12G4\"", "\"\\u12\"", "tru", "nul", "01", "-", "1.", "1e", "+1", "[1] x", "\"a\x01b\"", "NaN",
+        "",      " ",          "{",     "}",       "[1,]",        "[1 2]",     "{\"a\" 1}",  "{\"a\":}",
+        "{a:1}", "{\"a\":1,}", "\"abc", "\"\\x\"", "\"\\u12G4\"", "\"\\u12\"", "tru",        "nul",
+        "01",    "-",          "1.",    "1e",      "+1",          "[1] x",     "\"a\x01b\"", "NaN",
     };
     for (const char *text : bad) {
         EXPECT_THROW(dbx::parseJson(QByteArray(text)), dbx::JsonError) << text;

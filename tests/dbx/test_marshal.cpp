@@ -152,8 +152,8 @@ TEST(Marshal, ReadsBackWhatItWrites)
 
 TEST(Marshal, MissingFieldsKeepDefaultsAndUnknownFieldsAreIgnored)
 {
-    const JsonValue json = dbx::parseJson(
-        R"({"type":"testu.TKit","id":1,"fields":{"FPrice":2,"FUnknown":{"x":[1]},"FAlsoUnknown":"y"}})");
+    const JsonValue json =
+        dbx::parseJson(R"({"type":"testu.TKit","id":1,"fields":{"FPrice":2,"FUnknown":{"x":[1]},"FAlsoUnknown":"y"}})");
     const std::optional<TKit> kit = dbx::fromJson<TKit>(json);
     ASSERT_TRUE(kit);
     EXPECT_EQ(kit->FPrice, 2.0); // an integer is fine for a float field
@@ -181,7 +181,8 @@ TEST(Marshal, BadInputIsAClearError)
         {R"({"type":"testu.TKit","id":1,"fields":{"FNumbers":[1,"2"]}})", "FNumbers[1]"},
         {R"({"type":"testu.TKit","id":1,"fields":{"FParts":[null]}})", "FParts[0]"},
         {R"({"type":"testu.TKit","id":1,"fields":{"FWhen":1e300}})", "FWhen"},
-        {R"({"type":"testu.TKit","id":1,"fields":{"FMain":{"type":"testu.TOther","id":2,"fields":{}}}})", "testu.TOther"},
+        {R"({"type":"testu.TKit","id":1,"fields":{"FMain":{"type":"testu.TOther","id":2,"fields":{}}}})",
+         "testu.TOther"},
         {R"({"type":"testu.TKit","id":1,"fields":{"FMain":{"type":"testu.TPart","ref":7}}})", "7"},
         {R"({"type":"testu.TKit","id":1,"fields":{"FMain":{"type":"testu.TPart","ref":1}}})", "cycle"},
         {R"({"type":"testu.TKit","id":1,"fields":{"FMain":{"type":"testu.TPart","id":1,"fields":{}}}})", "twice"},
@@ -213,7 +214,8 @@ TEST(Marshal, RefToAnObjectStillBeingReadIsRejected)
             r.readObject(QStringLiteral("FSelf"), self);
         }
     };
-    const JsonValue json = dbx::parseJson(R"({"type":"testu.TLoop","id":1,"fields":{"FSelf":{"type":"testu.TLoop","ref":1}}})");
+    const JsonValue json =
+        dbx::parseJson(R"({"type":"testu.TLoop","id":1,"fields":{"FSelf":{"type":"testu.TLoop","ref":1}}})");
     EXPECT_THROW(dbx::fromJson<TLoop>(json), dbx::MarshalError);
 }
 

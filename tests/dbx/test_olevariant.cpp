@@ -57,18 +57,18 @@ TEST(OleVariant, EmptyAndDataPacketKinds)
 TEST(OleVariant, MalformedStreamsAreClearErrors)
 {
     const char *bad[] = {
-        "",                          // nothing
-        "04",                        // unknown kind
-        "0103",                      // bytes after an empty variant
-        "02030000",                  // variant type cut short
-        "0203000000A086",            // integer cut short
-        "0207000000",                // VT_DATE: not supported
-        "020C000000",                // VT_VARIANT: not supported
-        "020800000005000000410042",  // string longer than the bytes
-        "0208000000FFFFFFFF",        // absurd string length
-        "03FFFFFFFFFFFFFFFF00",      // absurd packet length
-        "030100000000000000",        // packet cut short
-        "0203000000A0860100FF",      // trailing byte
+        "",                         // nothing
+        "04",                       // unknown kind
+        "0103",                     // bytes after an empty variant
+        "02030000",                 // variant type cut short
+        "0203000000A086",           // integer cut short
+        "0207000000",               // VT_DATE: not supported
+        "020C000000",               // VT_VARIANT: not supported
+        "020800000005000000410042", // string longer than the bytes
+        "0208000000FFFFFFFF",       // absurd string length
+        "03FFFFFFFFFFFFFFFF00",     // absurd packet length
+        "030100000000000000",       // packet cut short
+        "0203000000A0860100FF",     // trailing byte
     };
     for (const char *hex : bad)
         EXPECT_THROW(decodeOleVariant(QByteArray::fromHex(hex)), DataPacketError) << hex;

@@ -56,7 +56,8 @@ TEST(RowCodec, EncodesAndDecodesEveryKind)
         {"int64 max", Type::Int64, std::numeric_limits<qint64>::max(), "68 7F FF FF FF FF FF FF FF"},
         {"int64 min", Type::Int64, std::numeric_limits<qint64>::min(), "28 80 00 00 00 00 00 00 00"},
         {"uint32 max", Type::UInt32, qint64(4294967295LL), "64 FF FF FF FF"},
-        {"uint64 max", Type::UInt64, QVariant(qulonglong(std::numeric_limits<quint64>::max())), "68 FF FF FF FF FF FF FF FF"},
+        {"uint64 max", Type::UInt64, QVariant(qulonglong(std::numeric_limits<quint64>::max())),
+         "68 FF FF FF FF FF FF FF FF"},
         {"table handle", Type::Table, qint64(0), "60"},
         {"true", Type::Boolean, true, "60"},
         {"false", Type::Boolean, false, "20"},
@@ -69,7 +70,9 @@ TEST(RowCodec, EncodesAndDecodesEveryKind)
         {"abc", Type::WideString, QStringLiteral("abc"), "23 61 62 63"},
         {"empty text", Type::WideString, QString(""), "20"},
         {"Latin-1 stays one byte", Type::WideString, QString::fromUtf8("\xC3\xA7\xC3\xB6"), "22 E7 F6"},
-        {"switch to two bytes at the first character above FE", Type::WideString, QString::fromUtf8("a\xC4\xB0" "b"),
+        {"switch to two bytes at the first character above FE", Type::WideString,
+         QString::fromUtf8("a\xC4\xB0"
+                           "b"),
          "26 61 FF 01 30 00 62"},
         {"y-umlaut itself switches", Type::WideString, QString::fromUtf8("\xC3\xBF"), "23 FF 00 FF"},
         {"ansi text", Type::AnsiString, QStringLiteral("ab"), "10 00 02 61 62"},
@@ -147,7 +150,9 @@ TEST(RowCodec, DecodersAcceptTinyAndBigFormsAndDeferredHeaders)
     EXPECT_EQ(decodeOne(Type::Blob, hex("22 61 62"), SubType::WideMemo), QStringLiteral("ab"));
     EXPECT_EQ(decodeOne(Type::Blob, hex("22 61 62"), SubType::Binary), QByteArray("ab"));
     // A character the code page lacks is written '?'.
-    EXPECT_EQ(encodeAnsiText(QString::fromUtf8("a\xE4\xB8\xAD" "b")), QByteArray("a?b"));
+    EXPECT_EQ(encodeAnsiText(QString::fromUtf8("a\xE4\xB8\xAD"
+                                               "b")),
+              QByteArray("a?b"));
 
     RowReader r(hex("50 00 02 61 62 08 00 01 00 00 0C 63 61 62 63"));
     const RawField first = r.next();
@@ -173,8 +178,8 @@ TEST(RowCodec, LongValuesAreCutForMoreBlob)
         const char *header;
         qsizetype inlinePart;
     } cases[] = {
-        {0, "50 77 FD", 30717},     {1000, "50 74 15", 29717}, {29693, "50 04 00", 1024},
-        {29694, "50 04 00", 1024},  {30720, "50 04 00", 1024}, {45000, "50 04 00", 1024},
+        {0, "50 77 FD", 30717},    {1000, "50 74 15", 29717}, {29693, "50 04 00", 1024},
+        {29694, "50 04 00", 1024}, {30720, "50 04 00", 1024}, {45000, "50 04 00", 1024},
     };
     const QString text(40000, QChar(u'x'));
     for (const auto &c : cases) {

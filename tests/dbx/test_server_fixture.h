@@ -69,8 +69,8 @@ public:
         QElapsedTimer t;
         t.start();
         while (!enough(m_in) && t.elapsed() < timeoutMs) {
-            if (m_socket.bytesAvailable() == 0 && !m_socket.waitForReadyRead(50)
-                && m_socket.state() != QAbstractSocket::ConnectedState)
+            if (m_socket.bytesAvailable() == 0 && !m_socket.waitForReadyRead(50) &&
+                m_socket.state() != QAbstractSocket::ConnectedState)
                 break;
             m_in += m_socket.readAll();
         }

@@ -23,7 +23,7 @@ class PiecewiseLink : public SessionLink
 public:
     PiecewiseLink(const QByteArray &bytes, qsizetype piece)
     {
-        for (qsizetype at = 0; at < bytes.size(); at += piece > 0 ? piece : bytes.size())
+        for (qsizetype at = 0; at<bytes.size(); at += piece> 0 ? piece : bytes.size())
             m_pieces.push_back(bytes.mid(at, piece > 0 ? piece : bytes.size()));
     }
     qint64 bytesAvailable() const override { return m_next < m_pieces.size() ? m_pieces[m_next].size() : 0; }
@@ -54,9 +54,9 @@ QByteArray connection()
     writeValue(row, Type::Int32, 0, 2);
     writeNull(row);
     return QByteArray(5, '\x05') + request("connect", "[{\"DSAuthenticationUser\":\"bayi\"}]") +
-           request("prepare", "[-1,false,\"DataSnap.ServerMethod\",\"T.Add\"]") +
-           request("execute", "[{\"handle\":[1]},{\"data\":[" + QByteArray::number(row.size()) + "," + row + "]}]") +
-           request("command_close", "[1]") + request("disconnect", "[]");
+        request("prepare", "[-1,false,\"DataSnap.ServerMethod\",\"T.Add\"]") +
+        request("execute", "[{\"handle\":[1]},{\"data\":[" + QByteArray::number(row.size()) + "," + row + "]}]") +
+        request("command_close", "[1]") + request("disconnect", "[]");
 }
 
 // Serves `bytes` and returns the replies as messages (after the handshake answer).
@@ -104,7 +104,8 @@ TEST(ServerSessionFromMemory, AStreamThatStopsPartWayEndsTheSessionAfterItsWhole
     };
     for (const Case &c : {Case{3, 0}, Case{execute, 2}, Case{execute + 30, 2}, Case{bytes.size() - 3, 3}})
         for (qsizetype piece : {0, 5})
-            EXPECT_EQ(serve(bytes.left(c.cut), piece).size(), c.replies) << "cut at " << c.cut << ", pieces of " << piece;
+            EXPECT_EQ(serve(bytes.left(c.cut), piece).size(), c.replies)
+                << "cut at " << c.cut << ", pieces of " << piece;
 }
 
 // A client may send connect again and again: the properties of its first connect stand, and only so
@@ -142,7 +143,8 @@ TEST(ServerSessionFromMemory, ConnectPropertiesComeFromTheFirstConnectOnlyAndAre
                          ctx.setReturn(int(seen.size()));
                      }});
         PiecewiseLink link(c.connects + request("prepare", "[-1,false,\"DataSnap.ServerMethod\",\"T.Props\"]") +
-                               request("execute", "[{\"handle\":[1]},{\"data\":[1,\xC0]}]") + request("disconnect", "[]"),
+                               request("execute", "[{\"handle\":[1]},{\"data\":[1,\xC0]}]") +
+                               request("disconnect", "[]"),
                            0);
         const std::atomic<bool> stopping{false};
         ServerSession(link, methods, stopping, {}).run();

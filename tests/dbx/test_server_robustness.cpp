@@ -17,7 +17,10 @@ using dbxtest::RawClient;
 
 namespace {
 
-bool hasReply(const QByteArray &in) { return in.contains('}'); }
+bool hasReply(const QByteArray &in)
+{
+    return in.contains('}');
+}
 
 QByteArray request(const QByteArray &method, const QByteArray &params)
 {
@@ -26,8 +29,9 @@ QByteArray request(const QByteArray &method, const QByteArray &params)
 
 QByteArray executeRow(int handle, const QByteArray &row)
 {
-    return request("execute", "[{\"handle\":[" + QByteArray::number(handle) + "]},{\"data\":[" +
-                                  QByteArray::number(row.size()) + "," + row + "]}]");
+    return request("execute",
+                   "[{\"handle\":[" + QByteArray::number(handle) + "]},{\"data\":[" + QByteArray::number(row.size()) +
+                       "," + row + "]}]");
 }
 
 class ServerRobustness : public ::testing::Test
@@ -115,7 +119,8 @@ TEST_F(ServerRobustness, WrongParameterRowsAreAnsweredWithErrorsAndTheConnection
     // The connection still works: 5 + 1.
     raw->write(executeRow(1, QByteArray("\x61\x05\x61\x01\xC0", 5)));
     const QByteArray good = raw->read([](const QByteArray &in) { return in.endsWith("]}]}"); });
-    EXPECT_EQ(good, QByteArray("{\"result\":[{\"rows\":[0]},{\"data\":[4,") + QByteArray("\xC0\xC0\x61\x06", 4) + "]}]}");
+    EXPECT_EQ(good,
+              QByteArray("{\"result\":[{\"rows\":[0]},{\"data\":[4,") + QByteArray("\xC0\xC0\x61\x06", 4) + "]}]}");
 }
 
 TEST_F(ServerRobustness, ReaderReplyCarriesMetadataThenTheFirstBlockAsItsOwnObject)
@@ -130,11 +135,10 @@ TEST_F(ServerRobustness, ReaderReplyCarriesMetadataThenTheFirstBlockAsItsOwnObje
     raw.read([](const QByteArray &in) { return in.endsWith("]}]}"); });
     raw.take();
     raw.write(executeRow(1, QByteArray("\xC0", 1)));
-    const QByteArray expected =
-        QByteArray("{\"result\":[{\"rows\":[0]},{\"data\":[1,\x60]},"
-                   "{\"table\":[{\"fields\":[1,false,1,0,true]},"
-                   "{\"columns\":[2,[\"NO\",6,0,0,0,0,0,0],[\"AD\",26,0,0,0,0,0,0]]}]}]}"
-                   "{\"data\":[-8,") +
+    const QByteArray expected = QByteArray("{\"result\":[{\"rows\":[0]},{\"data\":[1,\x60]},"
+                                           "{\"table\":[{\"fields\":[1,false,1,0,true]},"
+                                           "{\"columns\":[2,[\"NO\",6,0,0,0,0,0,0],[\"AD\",26,0,0,0,0,0,0]]}]}]}"
+                                           "{\"data\":[-8,") +
         QByteArray("\x61\x01\x21\x61\x61\x02\x21\x62", 8) + "]}";
     EXPECT_EQ(raw.read([&](const QByteArray &in) { return in.size() >= expected.size(); }), expected);
     raw.take();
@@ -147,9 +151,8 @@ TEST_F(ServerRobustness, TheLastBlobChunkIsMarkedLastEvenWhenItIsFull)
 {
     // With the return value alone in the row, 30717 bytes go inline and one full chunk remains.
     const qsizetype inlinePart = ServerLimits::kRowBuffer - 3;
-    server.registerMethod(QStringLiteral("T.Full"), {returnParam(Type::BinaryBlob)}, [&](CallContext &c) {
-        c.setReturn(QByteArray(inlinePart + ServerLimits::kBlobChunk, 'x'));
-    });
+    server.registerMethod(QStringLiteral("T.Full"), {returnParam(Type::BinaryBlob)},
+                          [&](CallContext &c) { c.setReturn(QByteArray(inlinePart + ServerLimits::kBlobChunk, 'x')); });
     RawClient raw(server.port());
     raw.write(request("prepare", "[-1,false,\"DataSnap.ServerMethod\",\"T.Full\"]"));
     raw.read([](const QByteArray &in) { return in.endsWith("]}]}"); });
@@ -422,7 +425,8 @@ TEST(ServerConnectionLimits, UnfinishedInputOfAllConnectionsHasABudget)
 
     const auto startMessage = [&](qsizetype bytes) {
         auto raw = idleConnection(server.port());
-        raw->write("{\"method\":\"execute\",\"params\":[{\"handle\":[1]},{\"data\":[16000000," + QByteArray(bytes, 'x'));
+        raw->write("{\"method\":\"execute\",\"params\":[{\"handle\":[1]},{\"data\":[16000000," +
+                   QByteArray(bytes, 'x'));
         return raw;
     };
     auto largest = startMessage(600 << 10);
@@ -449,12 +453,11 @@ TEST(ServerConnectionLimits, InputsOfOneCallAreCappedInAll)
     ServerOptions options;
     options.maxCallInputBytes = 200 * 1024;
     Server server(options);
-    server.registerMethod(QStringLiteral("T.Sizes"),
-                          {inParam(QStringLiteral("a"), Type::BinaryBlob), inParam(QStringLiteral("b"), Type::BinaryBlob),
-                           returnParam(Type::Int64)},
-                          [](CallContext &c) {
-                              c.setReturn(qint64(c.value(0).toByteArray().size() + c.value(1).toByteArray().size()));
-                          });
+    server.registerMethod(
+        QStringLiteral("T.Sizes"),
+        {inParam(QStringLiteral("a"), Type::BinaryBlob), inParam(QStringLiteral("b"), Type::BinaryBlob),
+         returnParam(Type::Int64)},
+        [](CallContext &c) { c.setReturn(qint64(c.value(0).toByteArray().size() + c.value(1).toByteArray().size())); });
     ASSERT_TRUE(server.start());
 
     auto within = openClient(server.port());

@@ -81,21 +81,23 @@ protected:
             c.setReturnReader(std::make_shared<ListReader>(
                 QList<ColumnDesc>{{QStringLiteral("NO"), Type::Int32}, {QStringLiteral("RESIM"), Type::Blob}}, rows));
         });
-        server.registerMethod(QStringLiteral("T.Fail"), {inParam(QStringLiteral("x"), Type::Int32), returnParam(Type::Int32)},
-                              [](CallContext &c) {
-                                  if (c.toInt(0) == 1)
-                                      throw ServerError(QStringLiteral("stok bulunamadı"), QStringLiteral("EDatabaseError"));
-                                  throw std::runtime_error("plain failure");
-                              });
+        server.registerMethod(
+            QStringLiteral("T.Fail"), {inParam(QStringLiteral("x"), Type::Int32), returnParam(Type::Int32)},
+            [](CallContext &c) {
+                if (c.toInt(0) == 1)
+                    throw ServerError(QStringLiteral("stok bulunamadı"), QStringLiteral("EDatabaseError"));
+                throw std::runtime_error("plain failure");
+            });
         ASSERT_TRUE(server.start());
         client = openClient(server.port());
     }
 
     static QList<std::pair<int, int>> kinds()
     {
-        return {{Type::Int32, 0},      {Type::Int64, 0},     {Type::Int16, 0},      {Type::Double, 0},
-                {Type::Boolean, 0},    {Type::WideString, 0}, {Type::AnsiString, 0}, {Type::JsonValue, 0},
-                {Type::JsonValue, SubType::User}, {Type::Date, 0}, {Type::Time, 0}, {Type::TimeStamp, 0},
+        return {{Type::Int32, 0},      {Type::Int64, 0},     {Type::Int16, 0},
+                {Type::Double, 0},     {Type::Boolean, 0},   {Type::WideString, 0},
+                {Type::AnsiString, 0}, {Type::JsonValue, 0}, {Type::JsonValue, SubType::User},
+                {Type::Date, 0},       {Type::Time, 0},      {Type::TimeStamp, 0},
                 {Type::BinaryBlob, 0}, {Type::Variant, 0}};
     }
 
@@ -113,7 +115,8 @@ protected:
 
 TEST_F(ServerRoundTrip, EchoesEveryValueKind)
 {
-    const QString json = QStringLiteral("{\"type\":\"baglantiu.TSonucBilgisi\",\"id\":1,\"fields\":{\"FAdi\":\"Ömer/Çağ\"}}");
+    const QString json =
+        QStringLiteral("{\"type\":\"baglantiu.TSonucBilgisi\",\"id\":1,\"fields\":{\"FAdi\":\"Ömer/Çağ\"}}");
     struct Case
     {
         int type;
@@ -145,7 +148,8 @@ TEST_F(ServerRoundTrip, EchoesEveryValueKind)
         SCOPED_TRACE(QStringLiteral("type %1 value %2").arg(k.type).arg(k.in.toString()).toStdString());
         const QVariant out = call1(QStringLiteral("T.Echo%1_%2").arg(k.type).arg(k.sub), k.in);
         if (k.type == Type::JsonValue) // JSON comes back as equivalent text (escaped to ASCII)
-            EXPECT_EQ(QJsonDocument::fromJson(out.toString().toUtf8()), QJsonDocument::fromJson(k.expected.toString().toUtf8()));
+            EXPECT_EQ(QJsonDocument::fromJson(out.toString().toUtf8()),
+                      QJsonDocument::fromJson(k.expected.toString().toUtf8()));
         else
             EXPECT_EQ(out, k.expected);
     }

@@ -37,8 +37,7 @@ std::function<bool(const QByteArray &)> messages(int count)
             for (int i = 0; i < count; ++i)
                 if (!r.take())
                     return false;
-        } catch (const ProtocolError &) {
-        }
+        } catch (const ProtocolError &) {}
         return true;
     };
 }
@@ -50,8 +49,8 @@ protected:
     {
         // Takes a stream and says how long it was and whether it came whole.
         server.registerMethod(QStringLiteral("T.Take"),
-                              {inParam(QStringLiteral("b"), Type::BinaryBlob), outParam(QStringLiteral("ok"), Type::Boolean),
-                               returnParam(Type::Int32)},
+                              {inParam(QStringLiteral("b"), Type::BinaryBlob),
+                               outParam(QStringLiteral("ok"), Type::Boolean), returnParam(Type::Int32)},
                               [](CallContext &c) {
                                   const QByteArray b = c.toBytes(0);
                                   c.set(1, b == pattern(b.size()));
@@ -99,7 +98,8 @@ TEST_F(ServerStreams, AsksForUploadsWithFiveNumbersAndTakesEitherEnding)
     ASSERT_EQ(rest.size(), 32747);
     writeNull(row);
     writeNull(row);
-    const QByteArray execute = request("execute", "[{\"handle\":[1]},{\"data\":[" + QByteArray::number(row.size()) + "," + row + "]}]");
+    const QByteArray execute =
+        request("execute", "[{\"handle\":[1]},{\"data\":[" + QByteArray::number(row.size()) + "," + row + "]}]");
     const QByteArray ask = "{\"more_blob\":[1,1,0,0,0]}";
     // ok = true (60), length 63464 (62 F7 E8).
     const QByteArray done = QByteArray("{\"result\":[{\"rows\":[0]},{\"data\":[5,\xC0\x60\x62\xF7\xE8]}]}", 44);
@@ -126,7 +126,8 @@ TEST_F(ServerStreams, MoreBlobGoesByRowHandleAndOrdinalAlone)
     raw->write(request("execute", "[{\"handle\":[1]},{\"data\":[2,\xC0\xC0]}]"));
     const QByteArray result = reply(*raw);
     // The out value starts the row: 30,717 bytes inline. The return value starts past 29.7 KB: 1,024.
-    ASSERT_TRUE(result.startsWith("{\"result\":[{\"rows\":[0]},{\"data\":[31747,\x50\x77\xFD")) << result.left(40).constData();
+    ASSERT_TRUE(result.startsWith("{\"result\":[{\"rows\":[0]},{\"data\":[31747,\x50\x77\xFD"))
+        << result.left(40).constData();
     const qsizetype second = result.indexOf("[31747,") + 7 + 3 + 30717;
     EXPECT_EQ(result.mid(second, 3), QByteArray("\x50\x04\x00", 3));
     EXPECT_EQ(result.mid(second + 3, 1024), pattern(50000).left(1024));
@@ -153,7 +154,9 @@ TEST_F(ServerStreams, ARowWithALongFieldEndsItsBlock)
     // Row 1 takes 8 bytes, row 2's number 2 more: its stream starts at byte 10 of the block, so
     // 30,707 bytes go inline and the block, now full, ends with that row.
     const QByteArray first = both.mid(block);
-    ASSERT_TRUE(first.startsWith(QByteArray("{\"data\":[30720,\x61\x01\x10\x00\x03" "abc\x61\x02\x50\x77\xF3", 28)))
+    ASSERT_TRUE(first.startsWith(QByteArray("{\"data\":[30720,\x61\x01\x10\x00\x03"
+                                            "abc\x61\x02\x50\x77\xF3",
+                                            28)))
         << first.left(30).toHex(' ').constData();
     EXPECT_EQ(first.size(), 15 + 30720 + 2);
 

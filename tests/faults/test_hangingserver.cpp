@@ -67,8 +67,8 @@ Ended countBasket(BackgroundLoad &l, const DataSnapConnection &bagc, int timeout
     });
     QElapsedTimer t;
     t.start();
-    l.request<int>(bagc, [](TServerMethods1Client &c, int &n) { n = c.SepetSayisi(TSonucBilgisi::Create()); },
-                   [](int &) {});
+    l.request<int>(
+        bagc, [](TServerMethods1Client &c, int &n) { n = c.SepetSayisi(TSonucBilgisi::Create()); }, [](int &) {});
     spinUntil([&] { return e.finished; }, timeoutMs);
     e.ms = t.elapsed();
     return e;
@@ -134,13 +134,15 @@ TEST(HangingServer, VazgecShowsHowLongItWaitedAndEndsTheWaitAtOnce)
         finished = true;
         delivered = d;
     });
-    l.request<int>(bagc, [](TServerMethods1Client &c, int &n) { n = c.SepetSayisi(TSonucBilgisi::Create()); },
-                   [](int &) {});
+    l.request<int>(
+        bagc, [](TServerMethods1Client &c, int &n) { n = c.SepetSayisi(TSonucBilgisi::Create()); }, [](int &) {});
     WaitNotice *notice = nullptr;
-    ASSERT_TRUE(spinUntil([&] {
-        notice = window.findChild<WaitNotice *>();
-        return notice && notice->isVisible() && l.waitedMs() >= 1000;
-    }, 10000));
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            notice = window.findChild<WaitNotice *>();
+            return notice && notice->isVisible() && l.waitedMs() >= 1000;
+        },
+        10000));
     spinFor(1100); // a second passes on the notice
     EXPECT_TRUE(notice->label()->text().startsWith(QStringLiteral("Sunucudan yanıt bekleniyor... ")));
     EXPECT_NE(notice->label()->text(), WaitNotice::text(0));

@@ -63,7 +63,7 @@ protected:
     TServerMethods1Client &direct() { return reference.client(); }
 
     // Runs one background load as a screen does, through the proxy.
-    template<class R>
+    template <class R>
     Ended load(std::function<void(TServerMethods1Client &, R &)> fetch, std::function<void(R &)> take = {})
     {
         rec.messages.clear();
@@ -105,8 +105,9 @@ protected:
     // The basket as the client shows it after loading it through the proxy.
     Ended shownBasket(Lines &shown)
     {
-        return load<LocalTable>([carino = who.CARINO()](TServerMethods1Client &c, LocalTable &t) { c.SepetVer2(carino, t); },
-                                [&shown](LocalTable &t) { shown = lines(t); });
+        return load<LocalTable>(
+            [carino = who.CARINO()](TServerMethods1Client &c, LocalTable &t) { c.SepetVer2(carino, t); },
+            [&shown](LocalTable &t) { shown = lines(t); });
     }
 
     // The basket as the server holds it.
@@ -216,9 +217,10 @@ TEST_F(LinkFaults, TheServerKilledInTheMiddleOfAReplyIsOneErrorAndTheBasketComes
         finished = true;
         delivered = d;
     });
-    l.requestTable(bagc, QStringLiteral("SEPET"),
-                   [carino = who.CARINO()](TServerMethods1Client &c, LocalTable &t) { c.SepetVer2(carino, t); },
-                   [](std::shared_ptr<LocalTable>) {});
+    l.requestTable(
+        bagc, QStringLiteral("SEPET"),
+        [carino = who.CARINO()](TServerMethods1Client &c, LocalTable &t) { c.SepetVer2(carino, t); },
+        [](std::shared_ptr<LocalTable>) {});
     ASSERT_TRUE(spinUntil([&] { return proxy->struck(); }));
     QElapsedTimer t;
     t.start();

@@ -20,7 +20,8 @@ struct PushClient
     int signals_ = 0;
     bool offUiThread = false;
 
-    explicit PushClient(const ConnectionSettings &s) : bagc(s)
+    explicit PushClient(const ConnectionSettings &s)
+        : bagc(s)
     {
         callback.addReloadHook([this] {
             ++reloads;

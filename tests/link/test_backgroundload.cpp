@@ -23,7 +23,8 @@ namespace {
 
 void fill(LocalTable &t, int rows)
 {
-    t.reset({{QStringLiteral("STOKNO"), dbx::Type::Int32}, {QStringLiteral("FIYAT"), dbx::Type::Double},
+    t.reset({{QStringLiteral("STOKNO"), dbx::Type::Int32},
+             {QStringLiteral("FIYAT"), dbx::Type::Double},
              {QStringLiteral("TUTAR"), dbx::Type::Currency}});
     for (int i = 0; i < rows; ++i)
         t.appendRow({QVariant(qint64(i)), QVariant(i * 1.5), QVariant(2.0)});
@@ -80,9 +81,10 @@ TEST_F(BackgroundLoadTest, FillsAFreshTableOnACloneAndSaysOnceWhenTheServerIsGon
         QList<QVariantList> rows;
         for (int i = 0; i < 25; ++i)
             rows << QVariantList{i, 100.0 + i};
-        ctx.setReturnReader(std::make_shared<dbx::ListReader>(
-            QList<dbx::ColumnDesc>{{QStringLiteral("IDNO"), dbx::Type::Int32}, {QStringLiteral("TUTAR"), dbx::Type::Double}},
-            rows));
+        ctx.setReturnReader(
+            std::make_shared<dbx::ListReader>(QList<dbx::ColumnDesc>{{QStringLiteral("IDNO"), dbx::Type::Int32},
+                                                                     {QStringLiteral("TUTAR"), dbx::Type::Double}},
+                                              rows));
     });
     int attempts = 0;
     BackgroundLoad load;

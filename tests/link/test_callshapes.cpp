@@ -84,9 +84,10 @@ TEST(Connection, CloneCopiesTheSettingsAndNothingElse)
 
     const ConnectionSettings d;
     const QList<QPair<QString, QString>> expected = {
-        {"DriverName", "DataSnap"},    {"CommunicationProtocol", "tcp/ip"}, {"HostName", "b2b.example"},
-        {"Port", "9090"},              {"DSProxyPort", "8090"},             {"DatasnapContext", "datasnap/"},
-        {"Filters", "{}"},             {"LoginPrompt", "False"},
+        {"DriverName", "DataSnap"},  {"CommunicationProtocol", "tcp/ip"},
+        {"HostName", "b2b.example"}, {"Port", "9090"},
+        {"DSProxyPort", "8090"},     {"DatasnapContext", "datasnap/"},
+        {"Filters", "{}"},           {"LoginPrompt", "False"},
     };
     EXPECT_EQ(clone->settings().properties(), expected);
     EXPECT_EQ(d.connectionName, QStringLiteral("DataSnapCONNECTION"));
@@ -118,7 +119,8 @@ TEST(CallShapes, ALoudCheckOnAWorkerShowsItsBoxOnTheUiThread)
     std::atomic<bool> made{true};
     bool done = false;
     RunAsync([&] {
-        made = ClonedCall(bagc, LinkMessage::Loud, [](TServerMethods1Client &) {}, [](int) {});
+        made = ClonedCall(
+            bagc, LinkMessage::Loud, [](TServerMethods1Client &) {}, [](int) {});
     })->Await([&] { done = true; });
     ASSERT_TRUE(test::spinUntil([&] { return done; }));
     EXPECT_FALSE(made.load());

@@ -75,10 +75,12 @@ TEST_F(MethodsClient, EachShapeCallsAndLeavesTheSharedConnectionClosed)
     const TSonucBilgisi sbilgi = sessionRecord();
 
     int a = -1, b = -1, c = -1, d = -1;
-    EXPECT_TRUE(GuardedCall(bagc, [&](TServerMethods1Client &cl) { a = cl.SepetSayisi(KopyaOlustur(sbilgi)); }, noPause));
+    EXPECT_TRUE(GuardedCall(
+        bagc, [&](TServerMethods1Client &cl) { a = cl.SepetSayisi(KopyaOlustur(sbilgi)); }, noPause));
     EXPECT_FALSE(bagc.isOpen());
-    EXPECT_TRUE(ClonedCall(bagc, LinkMessage::Quiet,
-                           [&](TServerMethods1Client &cl) { b = cl.SepetSayisi(KopyaOlustur(sbilgi)); }, noPause));
+    EXPECT_TRUE(ClonedCall(
+        bagc, LinkMessage::Quiet, [&](TServerMethods1Client &cl) { b = cl.SepetSayisi(KopyaOlustur(sbilgi)); },
+        noPause));
     EXPECT_FALSE(bagc.isOpen());
     EXPECT_EQ(bagc.sessionSerial(), 1u); // the clone's open is its own; bagc was opened once, by shape A
     DirectCall(bagc, [&](TServerMethods1Client &cl) { c = cl.SepetSayisi(KopyaOlustur(sbilgi)); });
@@ -97,15 +99,18 @@ TEST_F(MethodsClient, ACallObjectPreparesEachMethodOnceAndReusesIt)
                  [](dbx::CallContext &ctx) { ctx.setReturn(QStringLiteral("durum %1").arg(ctx.toInt(0))); });
     server.serve(QStringLiteral("SepetSecimGuncelle"), [](dbx::CallContext &) {});
     DataSnapConnection bagc(server.settings());
-    ASSERT_TRUE(GuardedCall(bagc, [&](TServerMethods1Client &cl) {
-        EXPECT_EQ(cl.CariDurumVer(1), QStringLiteral("durum 1"));
-        EXPECT_EQ(cl.preparedCommandCount(), 1);
-        EXPECT_EQ(cl.CariDurumVer(2), QStringLiteral("durum 2"));
-        cl.SepetSecimGuncelle(5, 1);
-        cl.SepetSecimGuncelle(6, 0);
-        EXPECT_EQ(cl.CariDurumVer(3), QStringLiteral("durum 3"));
-        EXPECT_EQ(cl.preparedCommandCount(), 2);
-    }, noPause));
+    ASSERT_TRUE(GuardedCall(
+        bagc,
+        [&](TServerMethods1Client &cl) {
+            EXPECT_EQ(cl.CariDurumVer(1), QStringLiteral("durum 1"));
+            EXPECT_EQ(cl.preparedCommandCount(), 1);
+            EXPECT_EQ(cl.CariDurumVer(2), QStringLiteral("durum 2"));
+            cl.SepetSecimGuncelle(5, 1);
+            cl.SepetSecimGuncelle(6, 0);
+            EXPECT_EQ(cl.CariDurumVer(3), QStringLiteral("durum 3"));
+            EXPECT_EQ(cl.preparedCommandCount(), 2);
+        },
+        noPause));
     EXPECT_EQ(server.executes.load(), 5);
 }
 
@@ -122,10 +127,13 @@ TEST_F(MethodsClient, ObjectResultsArriveAsOwnedValuesAndNullAsNothing)
     });
     DataSnapConnection bagc(server.settings());
     std::optional<TSonucBilgisi> found, missing;
-    ASSERT_TRUE(GuardedCall(bagc, [&](TServerMethods1Client &cl) {
-        found = cl.BuyukGetir(QStringLiteral("WD-123"));
-        missing = cl.BuyukGetir(QStringLiteral("YOK"));
-    }, noPause));
+    ASSERT_TRUE(GuardedCall(
+        bagc,
+        [&](TServerMethods1Client &cl) {
+            found = cl.BuyukGetir(QStringLiteral("WD-123"));
+            missing = cl.BuyukGetir(QStringLiteral("YOK"));
+        },
+        noPause));
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->BILGISAYARID(), QStringLiteral("WD-123"));
     EXPECT_EQ(found->CariAdi(), QStringLiteral("Öztürk Oto Yedek Parça"));
@@ -148,8 +156,8 @@ TEST_F(MethodsClient, AReaderReplacesTheTablesColumnsAndRows)
     });
     DataSnapConnection bagc(server.settings());
     LocalTable table(QStringLiteral("ekstre"));
-    ASSERT_TRUE(ClonedCall(bagc, LinkMessage::Quiet, [&](TServerMethods1Client &cl) { cl.CariEkstreVer(4711, table); },
-                           noPause));
+    ASSERT_TRUE(ClonedCall(
+        bagc, LinkMessage::Quiet, [&](TServerMethods1Client &cl) { cl.CariEkstreVer(4711, table); }, noPause));
     ASSERT_EQ(table.rowCount(), rows);
     ASSERT_EQ(table.columnCount(), 4);
     EXPECT_EQ(table.field(0).name, QStringLiteral("TARIH"));
@@ -160,7 +168,8 @@ TEST_F(MethodsClient, AReaderReplacesTheTablesColumnsAndRows)
     EXPECT_EQ(table.value(299, 0).toDate(), QDate(2026, 1, 1).addDays(299));
 
     // An empty result still replaces the columns.
-    ASSERT_TRUE(ClonedCall(bagc, LinkMessage::Quiet, [&](TServerMethods1Client &cl) { cl.TeslimVer(table); }, noPause));
+    ASSERT_TRUE(ClonedCall(
+        bagc, LinkMessage::Quiet, [&](TServerMethods1Client &cl) { cl.TeslimVer(table); }, noPause));
     EXPECT_EQ(table.rowCount(), 0);
     ASSERT_EQ(table.columnCount(), 1);
     EXPECT_EQ(table.field(0).name, QStringLiteral("TESLIMID"));
@@ -186,14 +195,16 @@ TEST_F(MethodsClient, ADataPacketBecomesTheTablesDataAndABrokenOneLeavesNoHalfTa
     });
     DataSnapConnection bagc(server.settings());
     LocalTable sepet(QStringLiteral("sepet"));
-    ASSERT_TRUE(GuardedCall(bagc, [&](TServerMethods1Client &cl) { cl.SepetVer2(1, sepet); }, noPause));
+    ASSERT_TRUE(GuardedCall(
+        bagc, [&](TServerMethods1Client &cl) { cl.SepetVer2(1, sepet); }, noPause));
     ASSERT_EQ(sepet.rowCount(), 3);
     EXPECT_EQ(sepet.textValue(1, 1), QStringLiteral("YAĞ FİLTRESİ"));
     EXPECT_DOUBLE_EQ(sepet.realValue(1, 2), 10.5);
     EXPECT_TRUE(sepet.isNull(2, 1));
 
     for (int which : {2, 3}) {
-        EXPECT_ANY_THROW(GuardedCall(bagc, [&](TServerMethods1Client &cl) { cl.SepetVer2(which, sepet); }, noPause))
+        EXPECT_ANY_THROW(GuardedCall(
+            bagc, [&](TServerMethods1Client &cl) { cl.SepetVer2(which, sepet); }, noPause))
             << which;
         EXPECT_FALSE(sepet.isOpen()) << which;
         EXPECT_EQ(sepet.rowCount(), 0) << which;
@@ -219,11 +230,14 @@ TEST_F(MethodsClient, StreamsComeWithTheirReportedLength)
     DataSnapConnection bagc(server.settings());
     RemoteStream ok, shortOne;
     RemoteDocument doc;
-    ASSERT_TRUE(ClonedCall(bagc, LinkMessage::Loud, [&](TServerMethods1Client &cl) {
-        ok = cl.ResimVer5(1);
-        shortOne = cl.ResimVer5(2);
-        doc = cl.BelgeIndir(9);
-    }, noPause));
+    ASSERT_TRUE(ClonedCall(
+        bagc, LinkMessage::Loud,
+        [&](TServerMethods1Client &cl) {
+            ok = cl.ResimVer5(1);
+            shortOne = cl.ResimVer5(2);
+            doc = cl.BelgeIndir(9);
+        },
+        noPause));
     ASSERT_TRUE(ok.bytes().has_value());
     EXPECT_EQ(*ok.bytes(), picture);
     EXPECT_FALSE(shortOne.bytes().has_value());
@@ -233,11 +247,13 @@ TEST_F(MethodsClient, StreamsComeWithTheirReportedLength)
 
 TEST_F(MethodsClient, ServerErrorsReachTheCallerAndTheLinkIsClosed)
 {
-    server.serve(QStringLiteral("SepetHepsiniSil"),
-                 [](dbx::CallContext &) { throw dbx::ServerError(QStringLiteral("Sepet kilitli"), QStringLiteral("EDatabaseError")); });
+    server.serve(QStringLiteral("SepetHepsiniSil"), [](dbx::CallContext &) {
+        throw dbx::ServerError(QStringLiteral("Sepet kilitli"), QStringLiteral("EDatabaseError"));
+    });
     DataSnapConnection bagc(server.settings());
     try {
-        GuardedCall(bagc, [&](TServerMethods1Client &cl) { cl.SepetHepsiniSil(KopyaOlustur(sessionRecord())); }, noPause);
+        GuardedCall(
+            bagc, [&](TServerMethods1Client &cl) { cl.SepetHepsiniSil(KopyaOlustur(sessionRecord())); }, noPause);
         FAIL() << "no error";
     } catch (const dbx::RemoteError &e) {
         EXPECT_EQ(e.className(), QStringLiteral("EDatabaseError"));
@@ -250,11 +266,13 @@ TEST_F(MethodsClient, ServerErrorsReachTheCallerAndTheLinkIsClosed)
 TEST_F(MethodsClient, AServerWhoseParametersDifferIsRefused)
 {
     // The server declares KayanYaziGetir with an extra input the client's method table does not know.
-    server.engine().registerMethod(QStringLiteral("TServerMethods1.KayanYaziGetir"),
-                                   {dbx::inParam(QStringLiteral("x"), dbx::Type::Int32),
-                                    dbx::returnParam(dbx::Type::WideString)},
-                                   [](dbx::CallContext &ctx) { ctx.setReturn(QStringLiteral("kayan")); });
+    server.engine().registerMethod(
+        QStringLiteral("TServerMethods1.KayanYaziGetir"),
+        {dbx::inParam(QStringLiteral("x"), dbx::Type::Int32), dbx::returnParam(dbx::Type::WideString)},
+        [](dbx::CallContext &ctx) { ctx.setReturn(QStringLiteral("kayan")); });
     DataSnapConnection bagc(server.settings());
-    EXPECT_THROW(GuardedCall(bagc, [&](TServerMethods1Client &cl) { cl.KayanYaziGetir(); }, noPause), dbx::Error);
+    EXPECT_THROW(GuardedCall(
+                     bagc, [&](TServerMethods1Client &cl) { cl.KayanYaziGetir(); }, noPause),
+                 dbx::Error);
     EXPECT_EQ(server.executes.load(), 0);
 }

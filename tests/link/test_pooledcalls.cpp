@@ -33,8 +33,7 @@ struct SlowServer
         server.serve(QStringLiteral("DepartmanlariVer"), [this](dbx::CallContext &ctx) {
             const int now = ++running;
             int seen = most;
-            while (now > seen && !most.compare_exchange_weak(seen, now)) {
-            }
+            while (now > seen && !most.compare_exchange_weak(seen, now)) {}
             QThread::msleep(20);
             --running;
             ctx.setReturn(QStringLiteral("A|B"));
@@ -102,7 +101,8 @@ TEST(PooledCalls, CancelLetsNoNewCallStartAndReportsWhatRan)
     pool.setWorkerCount(2);
     Reports run;
     run.watch(pool);
-    pool.start(bagc, 200, [](TServerMethods1Client &c, int) { c.DepartmanlariVer(); }, run.itemDone());
+    pool.start(
+        bagc, 200, [](TServerMethods1Client &c, int) { c.DepartmanlariVer(); }, run.itemDone());
     ASSERT_TRUE(test::spinUntil([&] { return !run.reported.isEmpty(); }, 20000));
     pool.cancel();
     ASSERT_TRUE(test::spinUntil([&] { return !run.finished.isEmpty(); }, 20000));
@@ -140,7 +140,8 @@ TEST(PooledCalls, ErrorsAreReportedPerItemAndALinkThatFailsStopsTheRun)
     bagc.setSettings(down);
     Reports failed;
     failed.watch(pool);
-    ASSERT_TRUE(pool.start(bagc, 5, [](TServerMethods1Client &c, int) { c.DepartmanlariVer(); }, failed.itemDone()));
+    ASSERT_TRUE(pool.start(
+        bagc, 5, [](TServerMethods1Client &c, int) { c.DepartmanlariVer(); }, failed.itemDone()));
     ASSERT_TRUE(test::spinUntil([&] { return !failed.finished.isEmpty(); }, 20000));
     EXPECT_EQ(failed.finished, QList<bool>{false});
     EXPECT_TRUE(pool.linkFailed());
@@ -155,8 +156,9 @@ TEST(PooledCalls, DeletedWhileRunningDropsTheReports)
     int reported = 0;
     {
         PooledCalls pool;
-        pool.start(bagc, 20, [](TServerMethods1Client &c, int) { c.DepartmanlariVer(); },
-                   [&reported](int, std::exception_ptr) { ++reported; });
+        pool.start(
+            bagc, 20, [](TServerMethods1Client &c, int) { c.DepartmanlariVer(); },
+            [&reported](int, std::exception_ptr) { ++reported; });
     }
     test::spinFor(300);
     EXPECT_EQ(reported, 0);

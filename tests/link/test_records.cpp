@@ -34,17 +34,26 @@ JsonValue distinctValues(const JsonValue &fresh)
     for (const dbx::JsonMember &m : fresh["fields"].members()) {
         ++i;
         switch (m.value.kind()) {
-        case JsonValue::Kind::String: fields.insert(m.name, JsonValue(QStringLiteral("değer %1 ĞÜŞ/").arg(i))); break;
-        case JsonValue::Kind::Int: fields.insert(m.name, JsonValue(qint64(1000 + i))); break;
-        case JsonValue::Kind::Double: fields.insert(m.name, JsonValue(i + 0.25)); break;
-        case JsonValue::Kind::Bool: fields.insert(m.name, JsonValue(!m.value.toBool())); break;
-        default: ADD_FAILURE() << "unexpected kind for " << m.name.toStdString();
+        case JsonValue::Kind::String:
+            fields.insert(m.name, JsonValue(QStringLiteral("değer %1 ĞÜŞ/").arg(i)));
+            break;
+        case JsonValue::Kind::Int:
+            fields.insert(m.name, JsonValue(qint64(1000 + i)));
+            break;
+        case JsonValue::Kind::Double:
+            fields.insert(m.name, JsonValue(i + 0.25));
+            break;
+        case JsonValue::Kind::Bool:
+            fields.insert(m.name, JsonValue(!m.value.toBool()));
+            break;
+        default:
+            ADD_FAILURE() << "unexpected kind for " << m.name.toStdString();
         }
     }
     return out;
 }
 
-template<class T>
+template <class T>
 void checkRecord(const char *type, const QString &fields)
 {
     SCOPED_TRACE(type);
@@ -84,12 +93,14 @@ TEST(Records, FreshSessionRecordOnTheWire)
 
 TEST(Records, EveryRecordHasItsTypeNameFieldOrderRoundTripAndCopy)
 {
-    checkRecord<TSonucBilgisi>("baglantiu.TSonucBilgisi",
-                               "FBILGISAYARID FSaticiMail FSirano FCariAdi FSIFRE FSaticiNo FCARINO FAKTIF FKullanicimail "
-                               "FADI FSaticiTelefon Fcarikod FVarmi FSaticiAdi FBilgiSayarAdi FDisip FIcip "
-                               "FBilgisayarKullanici FMusteriTipi FVersion");
-    checkRecord<TSiparisDipAyrinti>("baglantiu.TSiparisDipAyrinti",
-                                    "FSizinMesaj FDurumu FVeren FKargo FBizimMesaj FTeslimCinsi FKargoCinsi FSaticiNotu");
+    checkRecord<TSonucBilgisi>(
+        "baglantiu.TSonucBilgisi",
+        "FBILGISAYARID FSaticiMail FSirano FCariAdi FSIFRE FSaticiNo FCARINO FAKTIF FKullanicimail "
+        "FADI FSaticiTelefon Fcarikod FVarmi FSaticiAdi FBilgiSayarAdi FDisip FIcip "
+        "FBilgisayarKullanici FMusteriTipi FVersion");
+    checkRecord<TSiparisDipAyrinti>(
+        "baglantiu.TSiparisDipAyrinti",
+        "FSizinMesaj FDurumu FVeren FKargo FBizimMesaj FTeslimCinsi FKargoCinsi FSaticiNotu");
     checkRecord<TTusSonuclari>("baglantiu.TTusSonuclari",
                                "FAlindi FOnaylandi FParcaliHazirlandi FSevkEdildi FHazirlandi FGoruldu");
     checkRecord<TAcilisEkran>("mobilstokunit.TAcilisEkran", "FSiraNo FResim FBaslik FArama");
@@ -143,8 +154,8 @@ TEST(Records, SessionRecordFromTheServerKeepsDefaultsForMissingFieldsAndSkipsUnk
     // A null result is no record; a record of another class is an error.
     EXPECT_FALSE(dbx::fromJson<TSonucBilgisi>(JsonValue()));
     EXPECT_THROW(dbx::fromJson<TSonucBilgisi>(dbx::toJson(TTusSonuclari::Create())), dbx::MarshalError);
-    EXPECT_THROW(dbx::fromJson<TSonucBilgisi>(dbx::parseJson(
-                     R"({"type":"baglantiu.TSonucBilgisi","id":1,"fields":{"FCARINO":"77"}})")),
+    EXPECT_THROW(dbx::fromJson<TSonucBilgisi>(
+                     dbx::parseJson(R"({"type":"baglantiu.TSonucBilgisi","id":1,"fields":{"FCARINO":"77"}})")),
                  dbx::MarshalError);
 }
 
@@ -176,11 +187,12 @@ TEST(Records, AdvertsTravelAsAnArrayOfObjects)
     all.setEkranlar({a, b});
 
     const QByteArray text = dbx::writeJson(dbx::toJson(all));
-    EXPECT_EQ(text, QByteArray(R"({"type":"mobilstokunit.TAcilisEkranlariki","id":1,"fields":{"FEkranlar":[)"
-                               R"({"type":"mobilstokunit.TAcilisEkran","id":2,"fields":{"FSiraNo":3,"FResim":"FFD8FF",)"
-                               R"("FBaslik":"K\u0131\u015F","FArama":""}},)"
-                               R"({"type":"mobilstokunit.TAcilisEkran","id":3,"fields":{"FSiraNo":4,"FResim":"",)"
-                               R"("FBaslik":"","FArama":"fren"}}]}})"));
+    EXPECT_EQ(text,
+              QByteArray(R"({"type":"mobilstokunit.TAcilisEkranlariki","id":1,"fields":{"FEkranlar":[)"
+                         R"({"type":"mobilstokunit.TAcilisEkran","id":2,"fields":{"FSiraNo":3,"FResim":"FFD8FF",)"
+                         R"("FBaslik":"K\u0131\u015F","FArama":""}},)"
+                         R"({"type":"mobilstokunit.TAcilisEkran","id":3,"fields":{"FSiraNo":4,"FResim":"",)"
+                         R"("FBaslik":"","FArama":"fren"}}]}})"));
     const std::optional<TAcilisEkranlariki> back = dbx::fromJson<TAcilisEkranlariki>(dbx::parseJson(text));
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, all);

@@ -71,8 +71,7 @@ TEST_F(RemoteBasket, LinesAreAddedChangedTickedDeletedAndTheTickedOnesBecomeAnOr
         const double tutar = IkiHaneYuvarla(real(basket, r, "MIKTAR") * real(basket, r, "BIRIMFIYAT"));
         EXPECT_DOUBLE_EQ(real(basket, r, "TUTAR"), tutar);
         EXPECT_NEAR(real(basket, r, "INDIRIMTUTAR") + real(basket, r, "NETTUTAR"), tutar, 0.005);
-        EXPECT_NEAR(real(basket, r, "KDVLITUTAR"), real(basket, r, "NETTUTAR") + real(basket, r, "VERGITUTARI"),
-                    0.005);
+        EXPECT_NEAR(real(basket, r, "KDVLITUTAR"), real(basket, r, "NETTUTAR") + real(basket, r, "VERGITUTARI"), 0.005);
     }
 
     // Change the second line's quantity; untick the third; delete the first.
@@ -146,8 +145,8 @@ TEST_F(RemoteBasket, OpenOrderBalancesChangeAndGo)
     const double ind2 = real(t, 1, "INDIRIMORANI2");
 
     // New quantity still to deliver.
-    EXPECT_EQ(c.BakiyeDegistir(KopyaOlustur(rep), int(integer(t, 0, "STOK_STOKNO")), int(integer(t, 0, "SIRANO")), a,
-                               3, 3, text(t, 0, "BARKOD")),
+    EXPECT_EQ(c.BakiyeDegistir(KopyaOlustur(rep), int(integer(t, 0, "STOK_STOKNO")), int(integer(t, 0, "SIRANO")), a, 3,
+                               3, text(t, 0, "BARKOD")),
               1);
     // New price and discount (senior representative only).
     EXPECT_EQ(c.BakiyeFiyatDegistir(KopyaOlustur(rep), 0, int(integer(t, 1, "SIRANO")), b, real(t, 1, "MIKTAR"),
@@ -223,16 +222,26 @@ TEST_F(RemoteBasket, ABadRequestIsRefusedWithTheServersMessageAndChangesNothing)
         QString message;
     };
     const Case cases[] = {
-        {"unknown customer", [&] { LocalTable t; c.SepetVer2(424242, t); }, "Cari bulunamadı"},
-        {"unknown customer's statement", [&] { LocalTable t; c.CariEkstreVer(-1, t); }, "Cari bulunamadı"},
+        {"unknown customer",
+         [&] {
+             LocalTable t;
+             c.SepetVer2(424242, t);
+         },
+         "Cari bulunamadı"},
+        {"unknown customer's statement",
+         [&] {
+             LocalTable t;
+             c.CariEkstreVer(-1, t);
+         },
+         "Cari bulunamadı"},
         {"negative quantity", [&] { add(c, dealer1, stokno, -2); }, "Geçersiz miktar"},
         {"zero quantity", [&] { add(c, dealer1, stokno, 0); }, "Geçersiz miktar"},
         {"unknown product", [&] { add(c, dealer1, 987654, 1); }, "Stok bulunamadı"},
         {"another dealer's basket",
          [&] { c.SepetEkle2(KopyaOlustur(dealer1), 1002, stokno, {}, {}, 1, 20, 0, 0, 0, 0, 0, 0, 0); },
          "yetkiniz yok"},
-        {"another customer's line deleted by a dealer",
-         [&] { c.SepetSatirSil(KopyaOlustur(dealer1), othersLine, {}); }, "yetkiniz yok"},
+        {"another customer's line deleted by a dealer", [&] { c.SepetSatirSil(KopyaOlustur(dealer1), othersLine, {}); },
+         "yetkiniz yok"},
         {"another customer's line changed through one's own account",
          [&] { c.SepetGuncelle2(KopyaOlustur(dealer1), carino, 0, {}, {}, 1, 20, 0, 0, 0, othersLine, 0, 0, 0); },
          "Sepet satırı bulunamadı"},
@@ -246,11 +255,19 @@ TEST_F(RemoteBasket, ABadRequestIsRefusedWithTheServersMessageAndChangesNothing)
          [&] { c.SepetEkle2(KopyaOlustur(rep), carino, stokno, {}, {}, 1, 20, 10, 150, 0, 0, 0, 0, 0); },
          "Geçersiz indirim"},
         {"report period that is not a date",
-         [&] { LocalTable t; c.RaporAlinanSiparisler(KopyaOlustur(rep), nan, 46000, t); }, "Geçersiz tarih"},
+         [&] {
+             LocalTable t;
+             c.RaporAlinanSiparisler(KopyaOlustur(rep), nan, 46000, t);
+         },
+         "Geçersiz tarih"},
         {"best sellers up to no date",
-         [&] { LocalTable t; c.RaporEnCokSatilanStoklar(KopyaOlustur(rep), 40000, inf, t); }, "Geçersiz tarih"},
-        {"PDF report for a day beyond the calendar",
-         [&] { c.RaporGetir(7, 0, rep.Sirano(), 0, {}, 1e300, 1e300); }, "Geçersiz tarih"},
+         [&] {
+             LocalTable t;
+             c.RaporEnCokSatilanStoklar(KopyaOlustur(rep), 40000, inf, t);
+         },
+         "Geçersiz tarih"},
+        {"PDF report for a day beyond the calendar", [&] { c.RaporGetir(7, 0, rep.Sirano(), 0, {}, 1e300, 1e300); },
+         "Geçersiz tarih"},
         {"unknown user", [&] { c.SepetHepsiniSil(KopyaOlustur(stranger)); }, "Kullanıcı bulunamadı"},
         {"unknown basket line",
          [&] { c.SepetGuncelle2(KopyaOlustur(dealer1), carino, 0, {}, {}, 1, 20, 0, 0, 0, 777777, 0, 0, 0); },
@@ -265,23 +282,36 @@ TEST_F(RemoteBasket, ABadRequestIsRefusedWithTheServersMessageAndChangesNothing)
          [&] { c.SiparisKaydetTolvek(KopyaOlustur(dealer1), carino, 99, 1, {}, 0, 1, 0, {}); }, "Teslim türü"},
         {"order with a cargo firm of another kind",
          [&] { c.SiparisKaydetTolvek(KopyaOlustur(dealer1), carino, 1, 1, {}, 0, 6, 0, {}); }, "Kargo firması"},
-        {"another customer's order", [&] { LocalTable t; c.SiparisAyrintisi2(carino, othersOrder, t); },
+        {"another customer's order",
+         [&] {
+             LocalTable t;
+             c.SiparisAyrintisi2(carino, othersOrder, t);
+         },
          "bu cariye ait değil"},
-        {"unknown invoice", [&] { LocalTable t; c.FaturaGetir(carino, 1, t); }, "Fatura bulunamadı"},
+        {"unknown invoice",
+         [&] {
+             LocalTable t;
+             c.FaturaGetir(carino, 1, t);
+         },
+         "Fatura bulunamadı"},
         {"unknown collection", [&] { c.SanalposSiranoVer(1); }, "Tahsilat bulunamadı"},
         {"unknown card receipt", [&] { c.SAnalPosPdfVer(999999); }, "Sanal pos kaydı bulunamadı"},
         {"unknown document", [&] { c.BelgeIndir(999); }, "Belge bulunamadı"},
         {"unknown advert", [&] { c.AcilisREklamVer(999); }, "Reklam bulunamadı"},
         {"unknown report", [&] { c.RaporGetir(99, 0, dealer1.Sirano(), carino, {}, 0, 0); }, "Rapor bulunamadı"},
-        {"unknown customer list", [&] { LocalTable t; c.CariSepetVer(representative(0), 99, t); },
+        {"unknown customer list",
+         [&] {
+             LocalTable t;
+             c.CariSepetVer(representative(0), 99, t);
+         },
          "Geçersiz liste kodu"},
-        {"negative balance",
-         [&] { c.BakiyeDegistir(KopyaOlustur(dealer1), 0, 0, balanceLine, -1, -1, {}); }, "Geçersiz bakiye"},
+        {"negative balance", [&] { c.BakiyeDegistir(KopyaOlustur(dealer1), 0, 0, balanceLine, -1, -1, {}); },
+         "Geçersiz bakiye"},
         {"price change by a dealer",
          [&] { c.BakiyeFiyatDegistir(KopyaOlustur(dealer1), 0, 0, balanceLine, 1, 1, {}, 1, 0); },
          "Fiyat değiştirme yetkiniz yok"},
-        {"balance of another customer",
-         [&] { c.BakiyeDuzenle(representative(1002), 0, 0, balanceLine, 1, 1, {}); }, "bu cariye ait değil"},
+        {"balance of another customer", [&] { c.BakiyeDuzenle(representative(1002), 0, 0, balanceLine, 1, 1, {}); },
+         "bu cariye ait değil"},
         {"unknown machine's contact record", [&] { c.MobilCariBilgisiGetir(0, QStringLiteral("YOK")); },
          "Bilgisayar kayıtlı değil"},
         {"mail without a machine id",

@@ -12,7 +12,10 @@ using namespace velkor::test;
 
 namespace {
 
-double dayNumber(const QDate &d) { return double(QDate(1899, 12, 30).daysTo(d)); }
+double dayNumber(const QDate &d)
+{
+    return double(QDate(1899, 12, 30).daysTo(d));
+}
 
 // What the calls need from the demo data, found through the client itself.
 struct Facts
@@ -42,25 +45,27 @@ void expectStream(const RemoteStream &s, const QList<QByteArray> &magics)
 }
 
 const std::initializer_list<ExpectedColumn> kProductColumns = {
-    {"STOK_STOKNO", kInt}, {"BARKOD", kText},     {"FINISHKOD", kText},     {"DPKOD", kText},
-    {"ADI", kText},        {"MARKA", kText},      {"MODEL", kText},         {"OEM1", kText},
-    {"OEM4", kText},       {"OEMNO", kText},      {"BARKOD_BARKODNO", kText}, {"KALAN", kReal},
-    {"KDV", kInt},         {"LISTEFIYAT1", kReal}, {"KAMPFIYAT", kReal},    {"FIYAT", kReal},
-    {"IND1", kReal},       {"IND4", kReal},       {"INDIRIMYAZI", kText},   {"NETFIYAT", kReal},
-    {"KDVDAHIL", kReal},   {"Y", kInt},           {"K", kInt},              {"DURUM", kInt},
-    {"RESIM", kInt}};
+    {"STOK_STOKNO", kInt},      {"BARKOD", kText}, {"FINISHKOD", kText}, {"DPKOD", kText},       {"ADI", kText},
+    {"MARKA", kText},           {"MODEL", kText},  {"OEM1", kText},      {"OEM4", kText},        {"OEMNO", kText},
+    {"BARKOD_BARKODNO", kText}, {"KALAN", kReal},  {"KDV", kInt},        {"LISTEFIYAT1", kReal}, {"KAMPFIYAT", kReal},
+    {"FIYAT", kReal},           {"IND1", kReal},   {"IND4", kReal},      {"INDIRIMYAZI", kText}, {"NETFIYAT", kReal},
+    {"KDVDAHIL", kReal},        {"Y", kInt},       {"K", kInt},          {"DURUM", kInt},        {"RESIM", kInt}};
 
-const std::initializer_list<ExpectedColumn> kLineColumns = {
-    {"SIRANO", kInt},     {"SEC", kInt},        {"STOKNO", kInt},         {"BARKOD", kText},
-    {"STOKADI", kText},   {"MIKTAR", kReal},    {"BIRIMFIYAT", kReal},    {"KDV", kInt},
-    {"INDIRIMORANI1", kReal}, {"INDIRIMORANI4", kReal}, {"INDIRIMYAZI", kText}, {"NETBIRIMFIYAT", kReal},
-    {"TUTAR", kReal},     {"INDIRIMTUTAR", kReal}, {"VERGITUTARI", kReal}, {"NETTUTAR", kReal},
-    {"KDVLITUTAR", kReal}, {"STOK_STOKNO", kInt}, {"STOKHAR_NO", kInt},    {"KALAN", kReal},
-    {"DURUM", kInt},      {"VERILISTARIHI", kDateTime}};
+const std::initializer_list<ExpectedColumn> kLineColumns = {{"SIRANO", kInt},         {"SEC", kInt},
+                                                            {"STOKNO", kInt},         {"BARKOD", kText},
+                                                            {"STOKADI", kText},       {"MIKTAR", kReal},
+                                                            {"BIRIMFIYAT", kReal},    {"KDV", kInt},
+                                                            {"INDIRIMORANI1", kReal}, {"INDIRIMORANI4", kReal},
+                                                            {"INDIRIMYAZI", kText},   {"NETBIRIMFIYAT", kReal},
+                                                            {"TUTAR", kReal},         {"INDIRIMTUTAR", kReal},
+                                                            {"VERGITUTARI", kReal},   {"NETTUTAR", kReal},
+                                                            {"KDVLITUTAR", kReal},    {"STOK_STOKNO", kInt},
+                                                            {"STOKHAR_NO", kInt},     {"KALAN", kReal},
+                                                            {"DURUM", kInt},          {"VERILISTARIHI", kDateTime}};
 
 const std::initializer_list<ExpectedColumn> kCustomerColumns = {
-    {"CARINO", kInt}, {"CARIKOD", kText}, {"CARIADI", kText}, {"TLBAKIYE", kReal}, {"SEPET", kInt},
-    {"ALINDI", kInt}, {"INDIRIM", kText}};
+    {"CARINO", kInt}, {"CARIKOD", kText}, {"CARIADI", kText}, {"TLBAKIYE", kReal},
+    {"SEPET", kInt},  {"ALINDI", kInt},   {"INDIRIM", kText}};
 
 struct MethodCase
 {
@@ -206,16 +211,27 @@ const QList<MethodCase> &methodCases()
          [](TServerMethods1Client &c, const Facts &f) {
              LocalTable t;
              c.CariEkstreVer(f.carino, t);
-             expectColumns(t, {{"TARIH", kDateTime}, {"TURADI", kText}, {"EVRAK", kText}, {"BORC", kReal},
-                               {"ALACAK", kReal}, {"BAKIYE", kReal}, {"IDNO", kInt}});
+             expectColumns(t,
+                           {{"TARIH", kDateTime},
+                            {"TURADI", kText},
+                            {"EVRAK", kText},
+                            {"BORC", kReal},
+                            {"ALACAK", kReal},
+                            {"BAKIYE", kReal},
+                            {"IDNO", kInt}});
              EXPECT_GT(t.rowCount(), 0);
          }},
         {"OncekiSiparisler",
          [](TServerMethods1Client &c, const Facts &f) {
              LocalTable t;
              c.OncekiSiparisler(f.carino, t);
-             expectColumns(t, {{"IDNO", kInt}, {"TARIH", kDateTime}, {"DURUM", kText}, {"NETTUTAR", kReal},
-                               {"TUTAR", kReal}, {"VERGI", kReal}});
+             expectColumns(t,
+                           {{"IDNO", kInt},
+                            {"TARIH", kDateTime},
+                            {"DURUM", kText},
+                            {"NETTUTAR", kReal},
+                            {"TUTAR", kReal},
+                            {"VERGI", kReal}});
              EXPECT_GE(findRow(t, "IDNO", f.orderId), 0);
          }},
         {"SiparisAyrintisi2",
@@ -236,16 +252,25 @@ const QList<MethodCase> &methodCases()
          [](TServerMethods1Client &c, const Facts &f) {
              LocalTable t;
              c.FaturaGetir(f.carino, f.invoiceId, t);
-             expectColumns(t, {{"STOKADI", kText}, {"STOKHAR_MIKTAR", kReal}, {"STOKHAR_NETTLTUTAR", kReal},
-                               {"KDV", kInt}, {"EVRAKNO", kText}, {"STOKHAR_HAREKETTARIHI", kDateTime}});
+             expectColumns(t,
+                           {{"STOKADI", kText},
+                            {"STOKHAR_MIKTAR", kReal},
+                            {"STOKHAR_NETTLTUTAR", kReal},
+                            {"KDV", kInt},
+                            {"EVRAKNO", kText},
+                            {"STOKHAR_HAREKETTARIHI", kDateTime}});
              EXPECT_GT(t.rowCount(), 0);
          }},
         {"FaturaAltGetir",
          [](TServerMethods1Client &c, const Facts &f) {
              LocalTable t;
              c.FaturaAltGetir(f.invoiceId, t);
-             expectColumns(t, {{"TOPLAM", kReal}, {"TOPLAMINDIRIM", kReal}, {"MATRAH", kReal},
-                               {"KDVTUTAR", kReal}, {"KDVDAHIL", kReal}});
+             expectColumns(t,
+                           {{"TOPLAM", kReal},
+                            {"TOPLAMINDIRIM", kReal},
+                            {"MATRAH", kReal},
+                            {"KDVTUTAR", kReal},
+                            {"KDVDAHIL", kReal}});
              ASSERT_EQ(t.rowCount(), 1);
              EXPECT_NEAR(real(t, 0, "KDVDAHIL"), real(t, 0, "MATRAH") + real(t, 0, "KDVTUTAR"), 0.005);
          }},
@@ -303,8 +328,7 @@ const QList<MethodCase> &methodCases()
              TSonucBilgisi rep = KopyaOlustur(f.rep);
              rep.setCARINO(1023);
              EXPECT_EQ(c.BakiyeFiyatDegistir(std::move(rep), 0, 0, int(integer(t, 0, "STOKHAR_NO")),
-                                             real(t, 0, "MIKTAR"), real(t, 0, "MIKTAR"), text(t, 0, "BARKOD"), 99.5,
-                                             5),
+                                             real(t, 0, "MIKTAR"), real(t, 0, "MIKTAR"), text(t, 0, "BARKOD"), 99.5, 5),
                        1);
          }},
         {"TumSiparislerVer",
@@ -324,8 +348,13 @@ const QList<MethodCase> &methodCases()
              LocalTable t;
              const QDate today = QDate::currentDate();
              c.RaporAlinanSiparisler(KopyaOlustur(f.rep), dayNumber(today.addDays(-365)), dayNumber(today), t);
-             expectColumns(t, {{"SATICIADI", kText}, {"IDNO", kReal}, {"TARIH", kDate}, {"CARIADI", kText},
-                               {"NETTUTAR", kReal}, {"TUTAR", kReal}});
+             expectColumns(t,
+                           {{"SATICIADI", kText},
+                            {"IDNO", kReal},
+                            {"TARIH", kDate},
+                            {"CARIADI", kText},
+                            {"NETTUTAR", kReal},
+                            {"TUTAR", kReal}});
              EXPECT_GT(t.rowCount(), 0);
          }},
         {"RaporEnCokSatilanStoklar",
@@ -364,9 +393,9 @@ const QList<MethodCase> &methodCases()
         {"RaporGetir",
          [](TServerMethods1Client &c, const Facts &f) {
              const QDate today = QDate::currentDate();
-             expectStream(c.RaporGetir(6, 0, f.rep.Sirano(), f.carino, QStringLiteral("."), dayNumber(today),
-                                       dayNumber(today)),
-                          {"%PDF"});
+             expectStream(
+                 c.RaporGetir(6, 0, f.rep.Sirano(), f.carino, QStringLiteral("."), dayNumber(today), dayNumber(today)),
+                 {"%PDF"});
          }},
         {"CariDurumVer",
          [](TServerMethods1Client &c, const Facts &f) { EXPECT_TRUE(c.CariDurumVer(f.carino).contains("TL")); }},
@@ -380,8 +409,8 @@ const QList<MethodCase> &methodCases()
          [](TServerMethods1Client &c, const Facts &f) {
              LocalTable t;
              c.BalonGetir(KopyaOlustur(f.dealer), t);
-             expectColumns(t, {{"SEPET", kInt}, {"YENI", kInt}, {"KAMPANYA", kInt}, {"DUYURU", kInt},
-                               {"BAKIYE", kReal}});
+             expectColumns(t,
+                           {{"SEPET", kInt}, {"YENI", kInt}, {"KAMPANYA", kInt}, {"DUYURU", kInt}, {"BAKIYE", kReal}});
              // The client reads the counts by position, in this order.
              ASSERT_EQ(t.columnCount(), 5);
              const char *const order[] = {"SEPET", "YENI", "KAMPANYA", "DUYURU", "BAKIYE"};
@@ -410,12 +439,15 @@ const QList<MethodCase> &methodCases()
                  EXPECT_EQ(c.AcilisREklamVer(i), e); // one advert by its place, counting from 0
              }
          }},
-        {"KayanYaziGetir",
-         [](TServerMethods1Client &c, const Facts &) { EXPECT_FALSE(c.KayanYaziGetir().isEmpty()); }},
+        {"KayanYaziGetir", [](TServerMethods1Client &c, const Facts &) { EXPECT_FALSE(c.KayanYaziGetir().isEmpty()); }},
         {"BannerResimVer",
-         [](TServerMethods1Client &c, const Facts &) { expectStream(c.BannerResimVer(), {"GIF87a", "GIF89a"}); }},
+         [](TServerMethods1Client &c, const Facts &) {
+             expectStream(c.BannerResimVer(), {"GIF87a", "GIF89a"});
+         }},
         {"BannerResimVer2",
-         [](TServerMethods1Client &c, const Facts &) { expectStream(c.BannerResimVer2(), {"GIF87a", "GIF89a"}); }},
+         [](TServerMethods1Client &c, const Facts &) {
+             expectStream(c.BannerResimVer2(), {"GIF87a", "GIF89a"});
+         }},
         {"BannerResimVer3",
          [](TServerMethods1Client &c, const Facts &) {
              expectStream(c.BannerResimVer3(), {"BM", "GIF8", "\xFF\xD8", "\x89PNG"});

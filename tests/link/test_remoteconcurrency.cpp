@@ -31,8 +31,7 @@ void waitAll(QList<QThread *> &threads)
 } // namespace
 
 class RemoteConcurrency : public SharedReferenceServer
-{
-};
+{};
 
 TEST_F(RemoteConcurrency, FiftyClientsFillingBasketsAtOnceLoseNoLine)
 {
@@ -66,8 +65,8 @@ TEST_F(RemoteConcurrency, FiftyClientsFillingBasketsAtOnceLoseNoLine)
                 who.setCARINO(kFirstCarino + i % kCustomers);
                 start.arrive_and_wait();
                 for (int l = 0; l < kLinesPerClient; ++l)
-                    if (c.SepetEkle2(KopyaOlustur(who), who.CARINO(), stok[l], {}, {}, i + 1, 20, 50, 0, 0, 0, 0,
-                                     0, 0) != 1)
+                    if (c.SepetEkle2(KopyaOlustur(who), who.CARINO(), stok[l], {}, {}, i + 1, 20, 50, 0, 0, 0, 0, 0,
+                                     0) != 1)
                         throw std::runtime_error("SepetEkle2 did not answer 1");
                 connection.close();
             } catch (const std::exception &e) {

@@ -11,8 +11,7 @@ using namespace velkor;
 using namespace velkor::test;
 
 class RemoteDownloads : public SharedReferenceServer
-{
-};
+{};
 
 TEST_F(RemoteDownloads, PicturesAndDocumentsArriveWholeAndReadable)
 {

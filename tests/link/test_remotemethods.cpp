@@ -16,24 +16,35 @@ QString signatureOf(const MethodDesc &m)
 {
     auto kindName = [](const ParamDesc &p) -> QString {
         switch (p.kind) {
-        case ParamKind::Integer: return QStringLiteral("Integer");
-        case ParamKind::Int64: return QStringLiteral("Int64");
-        case ParamKind::Double: return QStringLiteral("Double");
-        case ParamKind::Boolean: return QStringLiteral("Boolean");
-        case ParamKind::String: return QStringLiteral("string");
-        case ParamKind::Object: return p.objectClass;
-        case ParamKind::Reader: return QStringLiteral("TDBXReader");
-        case ParamKind::DataPacket: return QStringLiteral("OleVariant");
-        case ParamKind::Stream: return QStringLiteral("TStream");
-        case ParamKind::JsonArray: return QStringLiteral("TJSONArray");
+        case ParamKind::Integer:
+            return QStringLiteral("Integer");
+        case ParamKind::Int64:
+            return QStringLiteral("Int64");
+        case ParamKind::Double:
+            return QStringLiteral("Double");
+        case ParamKind::Boolean:
+            return QStringLiteral("Boolean");
+        case ParamKind::String:
+            return QStringLiteral("string");
+        case ParamKind::Object:
+            return p.objectClass;
+        case ParamKind::Reader:
+            return QStringLiteral("TDBXReader");
+        case ParamKind::DataPacket:
+            return QStringLiteral("OleVariant");
+        case ParamKind::Stream:
+            return QStringLiteral("TStream");
+        case ParamKind::JsonArray:
+            return QStringLiteral("TJSONArray");
         }
         return QStringLiteral("?");
     };
     QStringList parts;
     for (const ParamDesc &p : m.params)
-        parts << (p.direction == ParamDirection::Out ? QStringLiteral("out ") : QString()) + p.name
-                     + QLatin1Char(':') + kindName(p);
-    return parts.join(QLatin1Char(' ')) + QStringLiteral(" -> ") + (m.result ? kindName(*m.result) : QStringLiteral("none"));
+        parts << (p.direction == ParamDirection::Out ? QStringLiteral("out ") : QString()) + p.name + QLatin1Char(':') +
+                kindName(p);
+    return parts.join(QLatin1Char(' ')) + QStringLiteral(" -> ") +
+        (m.result ? kindName(*m.result) : QStringLiteral("none"));
 }
 
 } // namespace
@@ -59,20 +70,25 @@ TEST(RemoteMethods, SignaturesKeepOrderKindsAndDirections)
     } cases[] = {
         {"DepartmanlariVer", " -> string"},
         {"StokAraGetirTolvek", "kod:string bilgi:TSonucBilgisi -> OleVariant"},
-        {"SepetEkle2", "bilgim:TSonucBilgisi carino:Integer stokno:Integer barkod:string stokadi:string "
-                       "miktar:Double kdv:Double fiyat:Double ind1:Double verenid:Integer k:Integer "
-                       "ind2:Double ind3:Double ind4:Double -> Integer"},
-        {"SepetGuncelle2", "bilgim:TSonucBilgisi carino:Integer stokno:Integer barkod:string stokadi:string "
-                           "miktar:Double kdv:Double fiyat:Double ind1:Double verenid:Integer _sepetsirano:Integer "
-                           "ind2:Double ind3:Double ind4:Double -> Integer"},
+        {"SepetEkle2",
+         "bilgim:TSonucBilgisi carino:Integer stokno:Integer barkod:string stokadi:string "
+         "miktar:Double kdv:Double fiyat:Double ind1:Double verenid:Integer k:Integer "
+         "ind2:Double ind3:Double ind4:Double -> Integer"},
+        {"SepetGuncelle2",
+         "bilgim:TSonucBilgisi carino:Integer stokno:Integer barkod:string stokadi:string "
+         "miktar:Double kdv:Double fiyat:Double ind1:Double verenid:Integer _sepetsirano:Integer "
+         "ind2:Double ind3:Double ind4:Double -> Integer"},
         {"SepetSecimGuncelle", "sirano:Integer secim:Integer -> none"},
-        {"SiparisKaydetTolvek", "BB:TSonucBilgisi _carino:Integer _teslim:Integer _kargo:Integer _aciklama:string "
-                                "_verenid:Integer _kargoyeni:Integer ekindirim:Double ebilgi:string -> Boolean"},
+        {"SiparisKaydetTolvek",
+         "BB:TSonucBilgisi _carino:Integer _teslim:Integer _kargo:Integer _aciklama:string "
+         "_verenid:Integer _kargoyeni:Integer ekindirim:Double ebilgi:string -> Boolean"},
         {"SiparisAytintisiDip", "carino:Integer siranosu:Integer -> TSiparisDipAyrinti"},
-        {"BakiyeFiyatDegistir", "k:TSonucBilgisi stokno:Integer sepetsirano:Integer siparissirano:Integer "
-                                "Adet:Double Bakiye:Double barkod:string fiyat:Double ind:Double -> Integer"},
-        {"RaporGetir", "raporno:Integer bolum:Integer idno:Integer carino:Integer saticiadi:string "
-                       "tarih1:Double tarih2:Double out size:Int64 -> TStream"},
+        {"BakiyeFiyatDegistir",
+         "k:TSonucBilgisi stokno:Integer sepetsirano:Integer siparissirano:Integer "
+         "Adet:Double Bakiye:Double barkod:string fiyat:Double ind:Double -> Integer"},
+        {"RaporGetir",
+         "raporno:Integer bolum:Integer idno:Integer carino:Integer saticiadi:string "
+         "tarih1:Double tarih2:Double out size:Int64 -> TStream"},
         {"BelgeIndir", "sirano:Integer out size:Int64 out adi:string -> TStream"},
         {"BannerResimVer3", "out size:Int64 -> TStream"},
         {"AcilisEkranlarVer2", " -> TAcilisEkranlariki"},

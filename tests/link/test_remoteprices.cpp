@@ -57,8 +57,7 @@ void expectConsistentPrices(const LocalTable &t, const QList<double> &customerRa
 }
 
 class RemotePrices : public SharedReferenceServer
-{
-};
+{};
 
 } // namespace
 
@@ -105,7 +104,8 @@ TEST_F(RemotePrices, ASearchNarrowsByEveryWordAndAnEmptyTextFindsAll)
     EXPECT_GT(all.rowCount(), narrow.rowCount());
     ASSERT_GT(narrow.rowCount(), 0);
     for (int r = 0; r < narrow.rowCount(); ++r)
-        EXPECT_TRUE(text(narrow, r, "ADI").contains(QStringLiteral("FREN DİSKİ"))) << text(narrow, r, "ADI").toStdString();
+        EXPECT_TRUE(text(narrow, r, "ADI").contains(QStringLiteral("FREN DİSKİ")))
+            << text(narrow, r, "ADI").toStdString();
     // No match is an empty result with its columns, not an error.
     EXPECT_EQ(none.rowCount(), 0);
     EXPECT_TRUE(none.hasField(QStringLiteral("IND1")));

@@ -19,10 +19,10 @@ using velkor::test::PushClient;
 
 TEST(RemotePush, TheServersPushReachesEveryClientChannel)
 {
-    test::ReferenceServer reference(test::ReferenceServerOptions()
-                                        .withProducts(0) // pushes need no data
-                                        .withAdminChannel(QStringLiteral("velkor-itest-push-%1")
-                                                              .arg(QCoreApplication::applicationPid())));
+    test::ReferenceServer reference(
+        test::ReferenceServerOptions()
+            .withProducts(0) // pushes need no data
+            .withAdminChannel(QStringLiteral("velkor-itest-push-%1").arg(QCoreApplication::applicationPid())));
     ASSERT_TRUE(reference.start()) << reference.error().toStdString();
     appserver::Server &server = reference.server();
     QStringList pushed;

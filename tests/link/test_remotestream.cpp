@@ -19,7 +19,12 @@ QByteArray bytesOf(int n)
 class TrickleDevice : public QIODevice
 {
 public:
-    TrickleDevice(QByteArray data, qint64 step) : m_data(std::move(data)), m_step(step) { open(ReadOnly); }
+    TrickleDevice(QByteArray data, qint64 step)
+        : m_data(std::move(data))
+        , m_step(step)
+    {
+        open(ReadOnly);
+    }
     bool isSequential() const override { return true; }
 
 protected:
@@ -48,15 +53,12 @@ TEST(RemoteStream, ContentIsUsedOnlyWhenItMatchesTheReportedLength)
         qint64 reported;
         bool used;
     } cases[] = {
-        {2500, 2500, true},  // chunks of 1024, 1024, 452
-        {2048, 2048, true},  // ends on a chunk boundary: the empty read ends it
-        {1, 1, true},
-        {2500, 3000, false}, // fell short of the reported length
-        {2500, 2000, false}, // more than reported
-        {0, 10, false},
-        {0, 0, false},       // nothing to read
-        {100, 0, false},
-        {100, -1, false},
+        {2500, 2500, true},                       // chunks of 1024, 1024, 452
+        {2048, 2048, true},                       // ends on a chunk boundary: the empty read ends it
+        {1, 1, true},        {2500, 3000, false}, // fell short of the reported length
+        {2500, 2000, false},                      // more than reported
+        {0, 10, false},      {0, 0, false},       // nothing to read
+        {100, 0, false},     {100, -1, false},
     };
     for (const auto &c : cases) {
         RemoteStream s{bytesOf(c.bytes), c.reported};

@@ -231,8 +231,7 @@ TEST_F(ScriptedAdverts, KeysPageOrCloseAndThePictureClosesWithItsKey)
 }
 
 class ReferenceAdverts : public test::SharedReferenceServer
-{
-};
+{};
 
 TEST_F(ReferenceAdverts, TheDemoAdvertsCountOnTheTabAndOpenTheirLists)
 {

@@ -27,9 +27,21 @@ TEST(DocumentFiles, KindsFromTheExtension)
     {
         const char *path;
         int kind;
-    } cases[] = {{"belgeler/fiyat.pdf", 4}, {"a.Xlsx", 6}, {"a.XLS", 6}, {"resim.jpeg", 0}, {"resim.JPG", 2},
-                 {"a.png", 2},           {"a.bmp", 2},  {"a.docx", 3}, {"a.doc", 3},      {"a.pptx", 5},
-                 {"a.ppt", 5},           {"a.mdb", 1},  {"uzantisiz", 0}, {"klasor.v2/dosya", 0}, {"", 0}};
+    } cases[] = {{"belgeler/fiyat.pdf", 4},
+                 {"a.Xlsx", 6},
+                 {"a.XLS", 6},
+                 {"resim.jpeg", 0},
+                 {"resim.JPG", 2},
+                 {"a.png", 2},
+                 {"a.bmp", 2},
+                 {"a.docx", 3},
+                 {"a.doc", 3},
+                 {"a.pptx", 5},
+                 {"a.ppt", 5},
+                 {"a.mdb", 1},
+                 {"uzantisiz", 0},
+                 {"klasor.v2/dosya", 0},
+                 {"", 0}};
     for (const auto &c : cases)
         EXPECT_EQ(belgeTuru(QString::fromLatin1(c.path)), c.kind) << c.path;
 }
@@ -84,12 +96,12 @@ TEST(DocumentFiles, OnlyADocumentOfTheListedKindOpens)
         const char *saved;
         int listed;
         bool opens;
-    } cases[] = {{"fiyat.pdf", 4, true},       {"FIYAT.PDF", 4, true},      {"fiyat.pdf.exe", 4, false},
-                 {"fiyat.exe", 0, false},      {"fiyat.pdf", 6, false},     {"liste.xls", 6, true},
-                 {"resim.png", 2, true},       {"resim.jpeg", 2, false},    {"notlar.txt", 0, true},
-                 {"notlar.txt", 4, false},     {"uzantisiz", 0, false},     {"kisayol.lnk", 0, false},
-                 {"betik.js", 0, false},       {"veri.mdb", 1, true},       {"sunum.pptx", 5, true},
-                 {"fiyat.pdf.scr", 4, false},  {"fiyat.pdf ", 4, false},    {"_CON.pdf", 4, true}};
+    } cases[] = {{"fiyat.pdf", 4, true},      {"FIYAT.PDF", 4, true},   {"fiyat.pdf.exe", 4, false},
+                 {"fiyat.exe", 0, false},     {"fiyat.pdf", 6, false},  {"liste.xls", 6, true},
+                 {"resim.png", 2, true},      {"resim.jpeg", 2, false}, {"notlar.txt", 0, true},
+                 {"notlar.txt", 4, false},    {"uzantisiz", 0, false},  {"kisayol.lnk", 0, false},
+                 {"betik.js", 0, false},      {"veri.mdb", 1, true},    {"sunum.pptx", 5, true},
+                 {"fiyat.pdf.scr", 4, false}, {"fiyat.pdf ", 4, false}, {"_CON.pdf", 4, true}};
     for (const auto &c : cases)
         EXPECT_EQ(belgeAcilabilir(QString::fromLatin1(c.saved), c.listed), c.opens) << c.saved << " " << c.listed;
 }
@@ -104,9 +116,11 @@ TEST(DocumentFiles, AFileOfTheSameNameStaysUnlessItMayBeReplaced)
     const auto never = [](const QString &) { return false; };
     EXPECT_EQ(indirmeYolu(dir.path(), QStringLiteral("notlar.txt"), never), dir.filePath(QStringLiteral("notlar.txt")));
     ASSERT_TRUE(touch(QStringLiteral("notlar.txt")));
-    EXPECT_EQ(indirmeYolu(dir.path(), QStringLiteral("notlar.txt"), never), dir.filePath(QStringLiteral("notlar (2).txt")));
+    EXPECT_EQ(indirmeYolu(dir.path(), QStringLiteral("notlar.txt"), never),
+              dir.filePath(QStringLiteral("notlar (2).txt")));
     ASSERT_TRUE(touch(QStringLiteral("notlar (2).txt")));
-    EXPECT_EQ(indirmeYolu(dir.path(), QStringLiteral("notlar.txt"), never), dir.filePath(QStringLiteral("notlar (3).txt")));
+    EXPECT_EQ(indirmeYolu(dir.path(), QStringLiteral("notlar.txt"), never),
+              dir.filePath(QStringLiteral("notlar (3).txt")));
     const QString second = dir.filePath(QStringLiteral("notlar (2).txt"));
     EXPECT_EQ(indirmeYolu(dir.path(), QStringLiteral("notlar.txt"), [&](const QString &p) { return p == second; }),
               second);
@@ -127,8 +141,7 @@ TEST(DocumentFiles, ProgressPerChunk)
 }
 
 class DocumentsTab : public test::SharedReferenceServer
-{
-};
+{};
 
 TEST_F(DocumentsTab, LoadsOnceDownloadsWithProgressAndOpensTheFile)
 {

@@ -69,7 +69,7 @@ TEST(TGifResim, UnreadableOrWrongKindKeepsThePicture)
     QByteArray truncated = animatedGif(QSize(30, 30)).left(20);
     for (const QByteArray &bad : {QByteArray("not a picture at all"), QByteArray(), truncated})
         EXPECT_FALSE(g.loadPicture(bad));
-    EXPECT_FALSE(g.loadPicture(encoded(filled(QSize(5, 5), Qt::red), "PNG"), "gif")); // GIF only
+    EXPECT_FALSE(g.loadPicture(encoded(filled(QSize(5, 5), Qt::red), "PNG"), "gif"));  // GIF only
     EXPECT_FALSE(g.loadPicture(encoded(filled(QSize(5, 5), Qt::red), "JPEG"), "bmp")); // BMP only
     EXPECT_EQ(g.currentImage().size(), QSize(12, 12));
     EXPECT_EQ(gifLogicalHeight(animatedGif(QSize(30, 17))), 17);

@@ -229,11 +229,12 @@ TEST_F(ReferenceMail, ThePasswordRequestStopsAtTheFirstEmptyRequiredEdit)
 
     // Every required edit in turn is the only blank one: its own warning, its own focus.
     const QList<Tkullanicikayit::Zorunlu> zorunlu = w.zorunluAlanlar();
-    const QStringList warnings{"Firma Adı boş olamaz !", "Adres boş olamaz !",      "İlçe Adı boş olamaz !",
-                               "Şehir Adı boş olamaz !", "Telefon  boş olamaz !",   "Yetkili  boş olamaz !",
-                               "Kullanıcı  boş olamaz !", "Şifre  boş olamaz !",    "Mail  boş olamaz !"};
+    const QStringList warnings{"Firma Adı boş olamaz !",  "Adres boş olamaz !",    "İlçe Adı boş olamaz !",
+                               "Şehir Adı boş olamaz !",  "Telefon  boş olamaz !", "Yetkili  boş olamaz !",
+                               "Kullanıcı  boş olamaz !", "Şifre  boş olamaz !",   "Mail  boş olamaz !"};
     ASSERT_EQ(zorunlu.size(), warnings.size());
-    const QStringList order{"firmaadi", "adres1", "ilce", "sehir", "telefon", "yetkili", "kullaniciadi", "sifre", "mail"};
+    const QStringList order{"firmaadi", "adres1",       "ilce",  "sehir", "telefon",
+                            "yetkili",  "kullaniciadi", "sifre", "mail"};
     for (int i = 0; i < zorunlu.size(); ++i) {
         for (const auto &z : zorunlu)
             z.edit->setText(QStringLiteral("dolu"));

@@ -70,8 +70,7 @@ TEST(InlineHtml, HostileMarkupLosesWhatIsNotAllowed)
         {"<a href=\"data:text/html;base64,PHNjcmlwdD4=\">x</a>", "x"},
         {"<a href=\"//evil.example/\">x</a>", "x"},
         {"<a href=\"http:///nohost\">x</a>", "x"},
-        {"<a href=\"https://ok.example\" onclick=\"steal()\">x</a>",
-         "<a href=\"https://ok.example\">x</a>"},
+        {"<a href=\"https://ok.example\" onclick=\"steal()\">x</a>", "<a href=\"https://ok.example\">x</a>"},
         {"<a href=\"mailto:satis@velkor.example\">yaz</a>", "<a href=\"mailto:satis@velkor.example\">yaz</a>"},
         {"<a href='https://ok.example/?a=1&b=\"2\"'>q</a>", "q"}, // quotes make no valid address
         {"<img src=\"kampanya.png\" onerror=\"x()\">resim", "resim"},
@@ -138,8 +137,8 @@ TEST(SearchKey, KindsCompareExactly)
     QStringList done;
     const SearchKeyActions actions{[&] { done << QStringLiteral("kampanya"); }, [&] { done << QStringLiteral("yeni"); },
                                    [&](const QString &t) { done << QStringLiteral("ara:") + t; }};
-    for (const QString &key : {QStringLiteral("#KAMPANYA#"), QStringLiteral(" #KAMPANYA# "), QStringLiteral("#YENİ#"),
-                               QStringLiteral(" ")})
+    for (const QString &key :
+         {QStringLiteral("#KAMPANYA#"), QStringLiteral(" #KAMPANYA# "), QStringLiteral("#YENİ#"), QStringLiteral(" ")})
         aramaAnahtariniIsle(key, actions);
     EXPECT_EQ(done, (QStringList{"kampanya", "ara: #KAMPANYA# ", "yeni"}));
 }

@@ -15,7 +15,7 @@
 
 namespace velkor::test {
 
-template<class W, class Start>
+template <class W, class Start>
 std::unique_ptr<W> built(Start start, int timeoutMs = 20000)
 {
     BackgroundLoad load;

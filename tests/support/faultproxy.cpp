@@ -54,14 +54,14 @@ struct FaultProxy::Pair
 {
     int client = -1;
     int server = -1;
-    QByteArray seen;          // what the client sent so far (requests are small in tests)
+    QByteArray seen; // what the client sent so far (requests are small in tests)
     int sightings = 0;
-    bool counting = false;    // the fault's request has passed: reply bytes are counted
+    bool counting = false; // the fault's request has passed: reply bytes are counted
     qint64 replyBytes = 0;
     std::unique_ptr<Fault> fault; // the fault this connection carries out
-    bool stalled = false;     // nothing more reaches the client
-    bool swallowing = false;  // nothing more reaches the server
-    QByteArray held;          // reply bytes held back by a delay
+    bool stalled = false;         // nothing more reaches the client
+    bool swallowing = false;      // nothing more reaches the server
+    QByteArray held;              // reply bytes held back by a delay
     Clock::time_point holdUntil{};
     bool holding = false;
 
@@ -76,7 +76,8 @@ struct FaultProxy::Pair
     bool closed() const { return client < 0; }
 };
 
-FaultProxy::FaultProxy(quint16 targetPort) : m_target(targetPort)
+FaultProxy::FaultProxy(quint16 targetPort)
+    : m_target(targetPort)
 {
     m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
     const int one = 1;
@@ -197,8 +198,9 @@ void FaultProxy::run()
                 writeAll(p.client, p.held.constData(), p.held.size());
                 p.held.clear();
             } else {
-                timeoutMs = std::min<int>(timeoutMs, int(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                             p.holdUntil - now).count()) + 1);
+                timeoutMs = std::min<int>(
+                    timeoutMs,
+                    int(std::chrono::duration_cast<std::chrono::milliseconds>(p.holdUntil - now).count()) + 1);
             }
         }
 
@@ -213,8 +215,7 @@ void FaultProxy::run()
             continue;
         if (fds[1].revents) {
             char drain[64];
-            while (::read(m_wake[0], drain, sizeof drain) > 0) {
-            }
+            while (::read(m_wake[0], drain, sizeof drain) > 0) {}
         }
         if (fds[0].revents & POLLIN) {
             const int c = ::accept(m_listen, nullptr, nullptr);

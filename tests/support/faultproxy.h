@@ -38,8 +38,8 @@ public:
     struct Fault
     {
         Action action = Cut;
-        QByteArray request;  // e.g. "\"execute\""; empty: the start of the connection
-        int occurrence = 1;  // which sighting of `request` on the connection
+        QByteArray request;   // e.g. "\"execute\""; empty: the start of the connection
+        int occurrence = 1;   // which sighting of `request` on the connection
         qint64 replyByte = 0; // bytes of the reply passed before acting; < 0: act on the request
         int delayMs = 0;
         char corruptWith = '\x00';

@@ -15,7 +15,8 @@
 
 namespace velkor::test {
 
-HangingServer::HangingServer(Mode mode) : m_mode(mode)
+HangingServer::HangingServer(Mode mode)
+    : m_mode(mode)
 {
     m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
     const int one = 1;
@@ -24,8 +25,8 @@ HangingServer::HangingServer(Mode mode) : m_mode(mode)
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof a;
-    if (::bind(m_listen, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || ::listen(m_listen, 64) != 0
-        || ::getsockname(m_listen, reinterpret_cast<sockaddr *>(&a), &len) != 0 || ::pipe(m_wake) != 0)
+    if (::bind(m_listen, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || ::listen(m_listen, 64) != 0 ||
+        ::getsockname(m_listen, reinterpret_cast<sockaddr *>(&a), &len) != 0 || ::pipe(m_wake) != 0)
         throw std::runtime_error("HangingServer: cannot listen on loopback");
     m_port = ntohs(a.sin_port);
     m_thread = std::thread([this] { run(); });

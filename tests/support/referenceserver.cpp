@@ -38,7 +38,9 @@ QString demoDatabase(int products, const QDate &today)
 
 } // namespace
 
-ReferenceServer::ReferenceServer(ReferenceServerOptions options) : m_options(std::move(options)) {}
+ReferenceServer::ReferenceServer(ReferenceServerOptions options)
+    : m_options(std::move(options))
+{}
 
 ReferenceServer::~ReferenceServer()
 {
@@ -54,7 +56,8 @@ bool ReferenceServer::start()
     o.adminName = m_options.adminName;
     try {
         // A restart goes on with the database as the stopped server left it.
-        if (m_options.products > 0 && !QFile::exists(o.databasePath) && !QFile::copy(demoDatabase(m_options.products, m_options.today), o.databasePath)) {
+        if (m_options.products > 0 && !QFile::exists(o.databasePath) &&
+            !QFile::copy(demoDatabase(m_options.products, m_options.today), o.databasePath)) {
             m_error = QStringLiteral("the demo database could not be copied to %1").arg(o.databasePath);
             return false;
         }

@@ -34,10 +34,30 @@ struct ReferenceServerOptions
     QString adminName;                  // local socket of the admin channel (`velkor-appserver push`)
 
     // So that one expression names what differs: ReferenceServerOptions().withProducts(60).
-    ReferenceServerOptions withProducts(int n) const { auto o = *this; o.products = n; return o; }
-    ReferenceServerOptions upTo(const QDate &day) const { auto o = *this; o.today = day; return o; }
-    ReferenceServerOptions withoutDataSnap() const { auto o = *this; o.dataSnap = false; return o; }
-    ReferenceServerOptions withAdminChannel(const QString &name) const { auto o = *this; o.adminName = name; return o; }
+    ReferenceServerOptions withProducts(int n) const
+    {
+        auto o = *this;
+        o.products = n;
+        return o;
+    }
+    ReferenceServerOptions upTo(const QDate &day) const
+    {
+        auto o = *this;
+        o.today = day;
+        return o;
+    }
+    ReferenceServerOptions withoutDataSnap() const
+    {
+        auto o = *this;
+        o.dataSnap = false;
+        return o;
+    }
+    ReferenceServerOptions withAdminChannel(const QString &name) const
+    {
+        auto o = *this;
+        o.adminName = name;
+        return o;
+    }
 };
 
 class ReferenceServer

@@ -22,7 +22,10 @@ struct RowCollector : dbx::RowSink
         rows.clear();
         ++resets;
     }
-    void appendRow(const QVariant *values, qsizetype count) override { rows.append(QVariantList(values, values + count)); }
+    void appendRow(const QVariant *values, qsizetype count) override
+    {
+        rows.append(QVariantList(values, values + count));
+    }
 
     // The index of the column called `name`; -1 when there is none.
     int col(const QString &name) const

@@ -34,7 +34,7 @@ public:
         QList<dbx::ParamDesc> params;
         for (const ParamDesc &p : m->params)
             params << (p.direction == ParamDirection::Out ? dbx::outParam(p.name, p.dbxType(), p.dbxSubType())
-                                                           : dbx::inParam(p.name, p.dbxType(), p.dbxSubType()));
+                                                          : dbx::inParam(p.name, p.dbxType(), p.dbxSubType()));
         if (m->result)
             params << dbx::returnParam(m->result->dbxType(), m->result->dbxSubType());
         m_server.registerMethod(m->commandText(), params, [this, handler](dbx::CallContext &ctx) {

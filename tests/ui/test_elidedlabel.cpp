@@ -8,7 +8,8 @@ using namespace velkor;
 
 TEST(ElidedLabel, ShowsWhatFitsEndingInAnEllipsisAndFollowsTheWidth)
 {
-    const QString whole = QStringLiteral("Elif Demir Telefonu: 0532 000 00 00 email: elif.demir@bayi-ornek.example.test");
+    const QString whole =
+        QStringLiteral("Elif Demir Telefonu: 0532 000 00 00 email: elif.demir@bayi-ornek.example.test");
     ElidedLabel label;
     label.setText(whole);
     label.resize(200, 24);

@@ -43,9 +43,10 @@ struct BasketFixture : public ::testing::Test
 
     void SetUp() override
     {
-        table.reset({desc("SEC", dbx::Type::Int32), desc("DURUM", dbx::Type::Int16), desc("BARKOD", dbx::Type::WideString),
-                     desc("STOKADI", dbx::Type::WideString), desc("MIKTAR", dbx::Type::Double),
-                     desc("NETTUTAR", dbx::Type::Double), desc("TARIH", dbx::Type::Date), desc("SIRANO", dbx::Type::Int32)});
+        table.reset({desc("SEC", dbx::Type::Int32), desc("DURUM", dbx::Type::Int16),
+                     desc("BARKOD", dbx::Type::WideString), desc("STOKADI", dbx::Type::WideString),
+                     desc("MIKTAR", dbx::Type::Double), desc("NETTUTAR", dbx::Type::Double),
+                     desc("TARIH", dbx::Type::Date), desc("SIRANO", dbx::Type::Int32)});
         addRow(1, 1, "A100", "Fren Balatası", 2, 100.25, QDate(2024, 5, 1), 11);
         addRow(0, 3, "B200", "şaft kapağı", 1, 1000.5, QDate(2024, 5, 2), 12);
         addRow(1, 1, "C300", "İç lastik", 3.5, 20, QDate(2024, 5, 3), 13);
@@ -114,9 +115,9 @@ struct BasketFixture : public ::testing::Test
 TEST_F(BasketFixture, ColumnChooserOffersOnlyOfferedColumns)
 {
     // The tick and the line number are never offered; a hidden offered column is, unticked.
-    EXPECT_EQ(grid.offeredColumns(), (QStringList{QStringLiteral("Durum"), QStringLiteral("Barkod"),
-                                                  QStringLiteral("Stok Açıklama"), QStringLiteral("Miktar"),
-                                                  QStringLiteral("Net Tutar"), QStringLiteral("Tarih")}));
+    EXPECT_EQ(grid.offeredColumns(),
+              (QStringList{QStringLiteral("Durum"), QStringLiteral("Barkod"), QStringLiteral("Stok Açıklama"),
+                           QStringLiteral("Miktar"), QStringLiteral("Net Tutar"), QStringLiteral("Tarih")}));
     std::unique_ptr<QMenu> menu(grid.createColumnChooserMenu(nullptr));
     const QList<QAction *> actions = menu->actions();
     ASSERT_EQ(actions.size(), 6);
@@ -146,8 +147,8 @@ TEST_F(BasketFixture, FooterCountsAndSumsFollowTheFilter)
                          {QStringLiteral("MIKTAR"), FooterItem::Sum},
                          {QStringLiteral("gNETTUTAR"), FooterItem::Sum}});
     EXPECT_EQ(grid.footerText(0), QStringLiteral("4"));
-    EXPECT_EQ(grid.footerText(1), QStringLiteral("7,5"));         // no pattern: plain number
-    EXPECT_EQ(grid.footerText(2), QStringLiteral("1.120,75"));    // the column's money pattern
+    EXPECT_EQ(grid.footerText(1), QStringLiteral("7,5"));      // no pattern: plain number
+    EXPECT_EQ(grid.footerText(2), QStringLiteral("1.120,75")); // the column's money pattern
     EXPECT_EQ(grid.footerText(9), QString());
 
     grid.setColumnFilter(QStringLiteral("gDURUM"), {QStringLiteral("Var")});
@@ -169,7 +170,8 @@ TEST_F(BasketFixture, FooterCountsAndSumsFollowTheFilter)
 TEST_F(BasketFixture, ATotalWiderThanItsColumnGrowsLeftInsteadOfLosingDigits)
 {
     // The count sits under the code; the name and quantity columns leave free footer between them.
-    grid.setFooterItems({{QStringLiteral("gBARKOD"), FooterItem::Count}, {QStringLiteral("gNETTUTAR"), FooterItem::Sum}});
+    grid.setFooterItems(
+        {{QStringLiteral("gBARKOD"), FooterItem::Count}, {QStringLiteral("gNETTUTAR"), FooterItem::Sum}});
     grid.show();
     const int tutar = grid.columnIndex(QStringLiteral("gNETTUTAR"));
     grid.setColumnWidth(tutar, 30);
@@ -199,8 +201,9 @@ TEST_F(BasketFixture, FilterByValueAndClear)
     for (QAction *a : menu->actions())
         if (!a->isSeparator())
             texts.append(a->text());
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("(Tümü)"), QStringLiteral("(Boş)"), QStringLiteral("Var"),
-                                  QStringLiteral("Yolda")}));
+    EXPECT_EQ(texts,
+              (QStringList{QStringLiteral("(Tümü)"), QStringLiteral("(Boş)"), QStringLiteral("Var"),
+                           QStringLiteral("Yolda")}));
     QSignalSpy changed(&grid, &GridView::filterChanged);
     menu->actions().at(3)->trigger(); // "Var"
     EXPECT_EQ(changed.count(), 1);
@@ -235,14 +238,16 @@ TEST_F(BasketFixture, IncrementalSearchInFocusedColumn)
     grid.show();
     const int adi = grid.columnIndex(QStringLiteral("gSTOKADI"));
     grid.setCurrentIndex(grid.gridModel()->index(0, adi));
-    struct Case { const char *typed; int sirano; };
+    struct Case
+    {
+        const char *typed;
+        int sirano;
+    };
     const Case cases[] = {
-        {"ş", 12},      // lower-case Turkish letter finds the row written in lower case
-        {"ŞAFT", 12},
-        {"iç", 13},     // dotted i finds İ
-        {"ISI", 14},    // dotless spelling finds "Isı"
-        {"ısı", 14},
-        {"fren", 11},
+        {"ş", 12},                // lower-case Turkish letter finds the row written in lower case
+        {"ŞAFT", 12}, {"iç", 13}, // dotted i finds İ
+        {"ISI", 14},              // dotless spelling finds "Isı"
+        {"ısı", 14},  {"fren", 11},
     };
     for (const Case &c : cases) {
         grid.setCurrentIndex(grid.gridModel()->index(0, adi));
@@ -416,7 +421,11 @@ TEST_F(BasketFixture, ExportedWorkbookReadsBack)
 
 TEST(GridExport, FileNamesAndNumberFormats)
 {
-    struct Case { const char *in; const char *out; };
+    struct Case
+    {
+        const char *in;
+        const char *out;
+    };
     const Case names[] = {
         {"/tmp/a.xls", "/tmp/a.xlsx"},
         {"/tmp/a", "/tmp/a.xlsx"},
@@ -484,42 +493,48 @@ TEST_F(BasketFixture, AppendingToAnAttachedTableInsertsRows)
 
 TEST(TurkishCollation, OrdersLikeATurkishReader)
 {
-    struct Case { const char *first; const char *second; int sign; };
+    struct Case
+    {
+        const char *first;
+        const char *second;
+        int sign;
+    };
     const Case cases[] = {
-        {"CZ", "ÇA", -1},        // Ç is a letter of its own after C, not an accented C
+        {"CZ", "ÇA", -1}, // Ç is a letter of its own after C, not an accented C
         {"GZ", "ĞA", -1},
-        {"IZ", "İA", -1},        // dotless I before dotted İ
+        {"IZ", "İA", -1}, // dotless I before dotted İ
         {"ız", "ia", -1},
         {"OZ", "ÖA", -1},
         {"SZ", "ŞA", -1},
         {"UZ", "ÜA", -1},
-        {"YILDIZ", "ÇELİK", 1},  // byte order would put Ç, Ö, Ş after Y
+        {"YILDIZ", "ÇELİK", 1}, // byte order would put Ç, Ö, Ş after Y
         {"ÖZCAN", "PEKER", -1},
         {"ŞAHİN", "TAŞ", -1},
         {"Ç", "D", -1},
         {"ğ", "H", -1},
         {"istanbul", "İSTANBUL", 0}, // case is ignored the Turkish way
         {"ırmak", "IRMAK", 0},
-        {"IRMAK", "İRMAK", -1},  // ...so I and İ stay different letters
+        {"IRMAK", "İRMAK", -1}, // ...so I and İ stay different letters
         {"çelik", "ÇELİK", 0},
-        {"", "A", -1},           // empty first
-        {"9", "A", -1},          // digits before letters
+        {"", "A", -1},  // empty first
+        {"9", "A", -1}, // digits before letters
         {"AB", "ABC", -1},
-        {"AŞ", "ÂŞ", -1},        // a circumflex follows its plain letter
-        {"ÂZ", "BA", -1},        // ...but stays with it
+        {"AŞ", "ÂŞ", -1}, // a circumflex follows its plain letter
+        {"ÂZ", "BA", -1}, // ...but stays with it
     };
     for (const auto method : {TurkishCollator::Method::Automatic, TurkishCollator::Method::Fixed}) {
         const TurkishCollator collator(method);
         for (const Case &c : cases) {
             const QString a = QString::fromUtf8(c.first), b = QString::fromUtf8(c.second);
             const auto sign = [](int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); };
-            EXPECT_EQ(sign(collator.compare(a, b)), c.sign) << c.first << " / " << c.second << " fixed=" << !collator.usesSystemCollator();
+            EXPECT_EQ(sign(collator.compare(a, b)), c.sign)
+                << c.first << " / " << c.second << " fixed=" << !collator.usesSystemCollator();
             EXPECT_EQ(sign(collator.sortKey(a).compare(collator.sortKey(b))), c.sign) << c.first << " / " << c.second;
         }
         QStringList names = {QStringLiteral("YILDIZ"), QStringLiteral("ŞAHİN"), QStringLiteral("ÖZCAN"),
-                             QStringLiteral("ÇELİK"), QStringLiteral("CAN"), QStringLiteral("İNCE"),
-                             QStringLiteral("IŞIK"), QStringLiteral("ÜNAL"), QStringLiteral("UYSAL"),
-                             QStringLiteral("GÜL"), QStringLiteral("ğ"), QStringLiteral("ASLAN")};
+                             QStringLiteral("ÇELİK"),  QStringLiteral("CAN"),   QStringLiteral("İNCE"),
+                             QStringLiteral("IŞIK"),   QStringLiteral("ÜNAL"),  QStringLiteral("UYSAL"),
+                             QStringLiteral("GÜL"),    QStringLiteral("ğ"),     QStringLiteral("ASLAN")};
         std::sort(names.begin(), names.end(), collator);
         EXPECT_EQ(names.join(QLatin1Char(' ')).toStdString(),
                   QStringLiteral("ASLAN CAN ÇELİK GÜL ğ IŞIK İNCE ÖZCAN ŞAHİN UYSAL ÜNAL YILDIZ").toStdString());
@@ -566,7 +581,12 @@ TEST_F(BasketFixture, HeaderClickSortsThenReversesWithoutTouchingTheTable)
 
 TEST_F(BasketFixture, ValuesSortByTheirKind)
 {
-    struct Case { const char *column; Qt::SortOrder order; QList<int> siranos; };
+    struct Case
+    {
+        const char *column;
+        Qt::SortOrder order;
+        QList<int> siranos;
+    };
     const Case cases[] = {
         // Numbers as numbers, not as their text ("1.000,50" would come before "20").
         {"gNETTUTAR", Qt::AscendingOrder, {14, 13, 11, 12}},
@@ -631,7 +651,8 @@ TEST_F(BasketFixture, SortingCanBeForbidden)
 TEST_F(BasketFixture, RowsKeepTheirIdentityInTheSortedOrder)
 {
     grid.show();
-    grid.setFooterItems({{QStringLiteral("gBARKOD"), FooterItem::Count}, {QStringLiteral("gNETTUTAR"), FooterItem::Sum}});
+    grid.setFooterItems(
+        {{QStringLiteral("gBARKOD"), FooterItem::Count}, {QStringLiteral("gNETTUTAR"), FooterItem::Sum}});
     grid.setFocusedTableRow(2); // "İç lastik"
     QSignalSpy focus(&grid, &GridView::focusedRowChanged);
     ASSERT_TRUE(grid.sortBy(QStringLiteral("gSTOKADI"), Qt::DescendingOrder)); // şaft, İç, Isı, Fren
@@ -719,8 +740,8 @@ TEST(GridSorting, HundredThousandRowsSortQuickly)
     LocalTable table;
     table.reset({desc("ADI", dbx::Type::WideString), desc("TUTAR", dbx::Type::Double)});
     const QStringList words = {QStringLiteral("Çelik"), QStringLiteral("Şaft"), QStringLiteral("Ölçer"),
-                               QStringLiteral("İtici"), QStringLiteral("Uç"), QStringLiteral("Ayna"),
-                               QStringLiteral("Gövde"), QStringLiteral("Ğ"), QStringLiteral("ısı")};
+                               QStringLiteral("İtici"), QStringLiteral("Uç"),   QStringLiteral("Ayna"),
+                               QStringLiteral("Gövde"), QStringLiteral("Ğ"),    QStringLiteral("ısı")};
     const int n = 100000;
     table.reserve(n);
     quint32 seed = 12345;
@@ -811,8 +832,9 @@ TEST_F(BasketFixture, LongCaptionsAreElidedOnTheRightWithTheFullCaptionAsTooltip
 
     // Two words wrap over the header's two lines before anything is cut.
     const QFontMetrics fm(header->font());
-    grid.setColumnWidth(adi, fm.horizontalAdvance(QStringLiteral("Açıklama")) + 2 * GridHeader::kCaptionMargin +
-                                 GridHeader::kFilterButtonWidth + 8);
+    grid.setColumnWidth(adi,
+                        fm.horizontalAdvance(QStringLiteral("Açıklama")) + 2 * GridHeader::kCaptionMargin +
+                            GridHeader::kFilterButtonWidth + 8);
     EXPECT_EQ(header->captionLines(adi), (QStringList{QStringLiteral("Stok"), QStringLiteral("Açıklama")}));
     EXPECT_EQ(header->captionToolTip(adi), QString());
 
@@ -879,7 +901,8 @@ TEST_F(BasketFixture, NumbersAndDatesTooWideForTheirCellAreDrawnSmallerNotCutAnd
     // Wide enough: as it is.
     EXPECT_EQ(option("gNETTUTAR", 1, full + 20).font, gridFont);
     // A little too narrow: smaller, whole, and within the cell.
-    for (const auto &[column, width] : {std::pair{"gNETTUTAR", full * 9 / 10}, std::pair{"gTARIH", fullDate * 9 / 10}}) {
+    for (const auto &[column, width] :
+         {std::pair{"gNETTUTAR", full * 9 / 10}, std::pair{"gTARIH", fullDate * 9 / 10}}) {
         const QStyleOptionViewItem opt = option(column, 1, width);
         EXPECT_LT(QFontInfo(opt.font).pixelSize(), QFontInfo(gridFont).pixelSize()) << column;
         EXPECT_LE(QFontMetricsF(opt.font).horizontalAdvance(opt.text), width) << column << opt.text.toStdString();
@@ -910,7 +933,8 @@ TEST_F(BasketFixture, NumbersAndDatesTooWideForTheirCellAreDrawnSmallerNotCutAnd
     EXPECT_EQ(delegate->cutText(cell, grid.model()->index(1, grid.columnIndex(QStringLiteral("gNETTUTAR")))),
               QStringLiteral("1.000,50"));
     cell.rect = QRect(0, 0, full * 9 / 10, 40); // drawn smaller, whole
-    EXPECT_EQ(delegate->cutText(cell, grid.model()->index(1, grid.columnIndex(QStringLiteral("gNETTUTAR")))), QString());
+    EXPECT_EQ(delegate->cutText(cell, grid.model()->index(1, grid.columnIndex(QStringLiteral("gNETTUTAR")))),
+              QString());
 
     grid.show();
     const int c = grid.columnIndex(QStringLiteral("gSTOKADI"));

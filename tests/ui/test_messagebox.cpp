@@ -45,8 +45,9 @@ void whenDialogShown(std::function<void(MessageDialog *)> act)
 QStringList buttonTextsLeftToRight(MessageDialog *dialog)
 {
     QList<QAbstractButton *> buttons = dialog->buttons();
-    std::sort(buttons.begin(), buttons.end(),
-              [](QAbstractButton *a, QAbstractButton *b) { return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x(); });
+    std::sort(buttons.begin(), buttons.end(), [](QAbstractButton *a, QAbstractButton *b) {
+        return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x();
+    });
     QStringList texts;
     for (QAbstractButton *b : buttons)
         texts << b->text();
@@ -71,19 +72,50 @@ TEST(MessageDialog, CaptionButtonsFocusAndResultFollowTheArguments)
         {Information, set(Ok), Ok, Ok, "Bilgi", {QStringLiteral("Tamam")}, ResultOk},
         {Question, set(Yes) | set(No), Yes, Yes, "Soru", {QStringLiteral("Evet"), QStringLiteral("Hayır")}, ResultYes},
         {Question, set(Yes) | set(No), No, No, "Soru", {QStringLiteral("Evet"), QStringLiteral("Hayır")}, ResultNo},
-        {Warning, set(Ok) | set(Cancel), Cancel, Cancel, "Uyarı", {QStringLiteral("Tamam"), QStringLiteral("Vazgeç")}, ResultCancel},
-        {Error, set(Abort) | set(Retry) | set(Ignore), Retry, Abort, "Hata",
-         {QStringLiteral("İptal"), QStringLiteral("Tekrar"), QStringLiteral("Atla")}, ResultAbort},
-        {Error, set(Abort) | set(Retry) | set(Ignore), Retry, Ignore, "Hata",
-         {QStringLiteral("İptal"), QStringLiteral("Tekrar"), QStringLiteral("Atla")}, ResultIgnore},
-        {Question, set(Yes) | set(No) | set(NoToAll) | set(YesToAll) | set(Help), YesToAll, YesToAll, "Soru",
-         {QStringLiteral("Evet"), QStringLiteral("Hayır"), QStringLiteral("Tümüne Hayır"), QStringLiteral("Tümüne Evet"),
-          QStringLiteral("Yardım")},
+        {Warning,
+         set(Ok) | set(Cancel),
+         Cancel,
+         Cancel,
+         "Uyarı",
+         {QStringLiteral("Tamam"), QStringLiteral("Vazgeç")},
+         ResultCancel},
+        {Error,
+         set(Abort) | set(Retry) | set(Ignore),
+         Retry,
+         Abort,
+         "Hata",
+         {QStringLiteral("İptal"), QStringLiteral("Tekrar"), QStringLiteral("Atla")},
+         ResultAbort},
+        {Error,
+         set(Abort) | set(Retry) | set(Ignore),
+         Retry,
+         Ignore,
+         "Hata",
+         {QStringLiteral("İptal"), QStringLiteral("Tekrar"), QStringLiteral("Atla")},
+         ResultIgnore},
+        {Question,
+         set(Yes) | set(No) | set(NoToAll) | set(YesToAll) | set(Help),
+         YesToAll,
+         YesToAll,
+         "Soru",
+         {QStringLiteral("Evet"), QStringLiteral("Hayır"), QStringLiteral("Tümüne Hayır"),
+          QStringLiteral("Tümüne Evet"), QStringLiteral("Yardım")},
          ResultYesToAll},
-        {Question, set(Yes) | set(No) | set(NoToAll) | set(YesToAll), NoToAll, NoToAll, "Soru",
-         {QStringLiteral("Evet"), QStringLiteral("Hayır"), QStringLiteral("Tümüne Hayır"), QStringLiteral("Tümüne Evet")},
+        {Question,
+         set(Yes) | set(No) | set(NoToAll) | set(YesToAll),
+         NoToAll,
+         NoToAll,
+         "Soru",
+         {QStringLiteral("Evet"), QStringLiteral("Hayır"), QStringLiteral("Tümüne Hayır"),
+          QStringLiteral("Tümüne Evet")},
          ResultNoToAll},
-        {Warning, set(Retry) | set(Cancel), Retry, Retry, "Uyarı", {QStringLiteral("Vazgeç"), QStringLiteral("Tekrar")}, ResultRetry},
+        {Warning,
+         set(Retry) | set(Cancel),
+         Retry,
+         Retry,
+         "Uyarı",
+         {QStringLiteral("Vazgeç"), QStringLiteral("Tekrar")},
+         ResultRetry},
     };
     QList<int> sounds;
     setMessageSoundPlayer([&](int type) { sounds << type; });

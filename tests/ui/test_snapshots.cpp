@@ -49,7 +49,12 @@ TEST(Snapshots, GridTabsAndLegend)
                  desc("ADI", dbx::Type::WideString), desc("MIKTAR", dbx::Type::Double),
                  desc("NETTUTAR", dbx::Type::Double), desc("Y", dbx::Type::Int32), desc("K", dbx::Type::Int32),
                  desc("RESIM", dbx::Type::Int32), desc("ORAN", dbx::Type::Int32)});
-    const char *names[] = {"Fren Balatası Ön Takım", "Yağ Filtresi", "Şanzıman Yatağı Sağ", "İç Lastik", "Debriyaj Seti Komple Uzun Açıklama", "Far Ampulü"};
+    const char *names[] = {"Fren Balatası Ön Takım",
+                           "Yağ Filtresi",
+                           "Şanzıman Yatağı Sağ",
+                           "İç Lastik",
+                           "Debriyaj Seti Komple Uzun Açıklama",
+                           "Far Ampulü"};
     for (int i = 0; i < 6; ++i)
         table.appendRow({qint64(i % 2), i == 5 ? QVariant() : QVariant(qint64(i)), QStringLiteral("869000%1").arg(i),
                          QString::fromUtf8(names[i]), 1.0 + i, 1234.5 * (i + 1), qint64(i % 2), qint64((i + 1) % 2),
@@ -58,19 +63,29 @@ TEST(Snapshots, GridTabsAndLegend)
 
     GridView grid;
     grid.setColumns({
-        {QStringLiteral("gSEC"), QStringLiteral("SEC"), QStringLiteral("Seç"), true, false, 1, Qt::AlignCenter, false, ColumnKind::CheckBox},
-        {QStringLiteral("gDURUM"), QStringLiteral("DURUM"), QStringLiteral("Durum"), true, true, 1, Qt::AlignCenter, false, ColumnKind::StatusIcon},
+        {QStringLiteral("gSEC"), QStringLiteral("SEC"), QStringLiteral("Seç"), true, false, 1, Qt::AlignCenter, false,
+         ColumnKind::CheckBox},
+        {QStringLiteral("gDURUM"), QStringLiteral("DURUM"), QStringLiteral("Durum"), true, true, 1, Qt::AlignCenter,
+         false, ColumnKind::StatusIcon},
         {QStringLiteral("gBARKOD"), QStringLiteral("BARKOD"), QStringLiteral("Barkod"), true, true, 2},
-        {QStringLiteral("gADI"), QStringLiteral("ADI"), QStringLiteral("Stok Açıklama"), true, true, 3, Qt::AlignLeft | Qt::AlignVCenter, true},
-        {QStringLiteral("gMIKTAR"), QStringLiteral("MIKTAR"), QStringLiteral("Miktar"), true, true, 1, Qt::AlignRight | Qt::AlignVCenter},
-        {QStringLiteral("gNETTUTAR"), QStringLiteral("NETTUTAR"), QStringLiteral("Net Tutar"), true, true, 2, Qt::AlignRight | Qt::AlignVCenter},
-        {QStringLiteral("gY"), QStringLiteral("Y"), QStringLiteral("Yeni"), true, true, 1, Qt::AlignCenter, false, ColumnKind::StatusIcon, StatusIconSet::New},
-        {QStringLiteral("gK"), QStringLiteral("K"), QStringLiteral("Kampanyalı"), true, true, 1, Qt::AlignCenter, false, ColumnKind::StatusIcon, StatusIconSet::Campaign},
-        {QStringLiteral("gRESIM"), QStringLiteral("RESIM"), QStringLiteral("Resim"), true, true, 1, Qt::AlignCenter, false, ColumnKind::StatusIcon, StatusIconSet::Picture},
-        {QStringLiteral("gORAN"), QStringLiteral("ORAN"), QStringLiteral("Oran"), true, true, 2, Qt::AlignCenter, false, ColumnKind::Progress},
+        {QStringLiteral("gADI"), QStringLiteral("ADI"), QStringLiteral("Stok Açıklama"), true, true, 3,
+         Qt::AlignLeft | Qt::AlignVCenter, true},
+        {QStringLiteral("gMIKTAR"), QStringLiteral("MIKTAR"), QStringLiteral("Miktar"), true, true, 1,
+         Qt::AlignRight | Qt::AlignVCenter},
+        {QStringLiteral("gNETTUTAR"), QStringLiteral("NETTUTAR"), QStringLiteral("Net Tutar"), true, true, 2,
+         Qt::AlignRight | Qt::AlignVCenter},
+        {QStringLiteral("gY"), QStringLiteral("Y"), QStringLiteral("Yeni"), true, true, 1, Qt::AlignCenter, false,
+         ColumnKind::StatusIcon, StatusIconSet::New},
+        {QStringLiteral("gK"), QStringLiteral("K"), QStringLiteral("Kampanyalı"), true, true, 1, Qt::AlignCenter, false,
+         ColumnKind::StatusIcon, StatusIconSet::Campaign},
+        {QStringLiteral("gRESIM"), QStringLiteral("RESIM"), QStringLiteral("Resim"), true, true, 1, Qt::AlignCenter,
+         false, ColumnKind::StatusIcon, StatusIconSet::Picture},
+        {QStringLiteral("gORAN"), QStringLiteral("ORAN"), QStringLiteral("Oran"), true, true, 2, Qt::AlignCenter, false,
+         ColumnKind::Progress},
     });
     grid.setTable(&table);
-    grid.setFooterItems({{QStringLiteral("BARKOD"), FooterItem::Count}, {QStringLiteral("MIKTAR"), FooterItem::Sum},
+    grid.setFooterItems({{QStringLiteral("BARKOD"), FooterItem::Count},
+                         {QStringLiteral("MIKTAR"), FooterItem::Sum},
                          {QStringLiteral("NETTUTAR"), FooterItem::Sum}});
     grid.setRowIndicator(true);
     grid.resize(1000, 380);
@@ -82,9 +97,11 @@ TEST(Snapshots, GridTabsAndLegend)
     save(grid, "grid");
 
     CountTabWidget tabs;
-    const char *captions[] = {"Stok Listesi", "7=Sepet", "0=Önceki Siparişler", "Cari Ekstre", "12=Yeni Stoklar", "3=Kampanyalı Stoklar"};
+    const char *captions[] = {"Stok Listesi", "7=Sepet",         "0=Önceki Siparişler",
+                              "Cari Ekstre",  "12=Yeni Stoklar", "3=Kampanyalı Stoklar"};
     for (const char *c : captions)
-        tabs.addTab(new QLabel(QStringLiteral("sayfa")), statusIcon(StatusIconSet::StockStatus, 1), QString::fromUtf8(c));
+        tabs.addTab(new QLabel(QStringLiteral("sayfa")), statusIcon(StatusIconSet::StockStatus, 1),
+                    QString::fromUtf8(c));
     tabs.resize(760, 120);
     tabs.show();
     save(tabs, "tabs");

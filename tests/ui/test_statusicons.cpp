@@ -25,7 +25,13 @@ int inkOf(const QPixmap &pm)
 
 TEST(StatusIcons, EveryStateHasItsIconAndDescription)
 {
-    struct Case { StatusIconSet set; QVariant value; bool icon; const char *text; };
+    struct Case
+    {
+        StatusIconSet set;
+        QVariant value;
+        bool icon;
+        const char *text;
+    };
     const Case cases[] = {
         {StatusIconSet::StockStatus, 0, true, "Yok"},
         {StatusIconSet::StockStatus, 1, true, "Var"},
@@ -33,8 +39,8 @@ TEST(StatusIcons, EveryStateHasItsIconAndDescription)
         {StatusIconSet::StockStatus, 3, true, "Yolda"},
         {StatusIconSet::StockStatus, 4, true, "Özel Sipariş"},
         {StatusIconSet::StockStatus, 5, true, "Tedarik Sürecinde"},
-        {StatusIconSet::StockStatus, QVariant(), true, ""},          // empty: neutral icon
-        {StatusIconSet::StockStatus, 9, true, ""},                   // unknown code: neutral icon
+        {StatusIconSet::StockStatus, QVariant(), true, ""}, // empty: neutral icon
+        {StatusIconSet::StockStatus, 9, true, ""},          // unknown code: neutral icon
         {StatusIconSet::StockStatus, QStringLiteral(" 3 "), true, "Yolda"},
         {StatusIconSet::StockStatus, QStringLiteral("abc"), true, ""},
         {StatusIconSet::New, 1, true, "Evet"},

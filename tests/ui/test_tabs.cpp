@@ -15,16 +15,21 @@ using namespace velkor;
 TEST(TabCaption, ParsesCountAndTitle)
 {
     const QString long120 = QString(120, QLatin1Char('a'));
-    struct Case { QString caption; int count; QString title; };
+    struct Case
+    {
+        QString caption;
+        int count;
+        QString title;
+    };
     const Case cases[] = {
         {QStringLiteral("0=Sepet"), 0, QStringLiteral("Sepet")},
         {QStringLiteral("7=Sepet"), 7, QStringLiteral("Sepet")},
         {QStringLiteral("Stok Listesi"), 0, QStringLiteral("Stok Listesi")},
         {QStringLiteral("12=Yeni Stoklar"), 12, QStringLiteral("Yeni Stoklar")},
-        {QStringLiteral("3=a=b"), 3, QStringLiteral("a=b")},              // the first "=" splits
-        {QStringLiteral(" 4 =Sepet"), 4, QStringLiteral("Sepet")},        // blanks around the count
-        {QStringLiteral("-2=Sepet"), -2, QStringLiteral("Sepet")},        // parsed; shows no count
-        {QStringLiteral("=Sepet"), 0, QStringLiteral("=Sepet")},          // no number: not a count caption
+        {QStringLiteral("3=a=b"), 3, QStringLiteral("a=b")},       // the first "=" splits
+        {QStringLiteral(" 4 =Sepet"), 4, QStringLiteral("Sepet")}, // blanks around the count
+        {QStringLiteral("-2=Sepet"), -2, QStringLiteral("Sepet")}, // parsed; shows no count
+        {QStringLiteral("=Sepet"), 0, QStringLiteral("=Sepet")},   // no number: not a count caption
         {QStringLiteral("x=Sepet"), 0, QStringLiteral("x=Sepet")},
         {QStringLiteral("1.5=Sepet"), 0, QStringLiteral("1.5=Sepet")},
         {QStringLiteral("99999999999=Sepet"), 0, QStringLiteral("99999999999=Sepet")}, // out of range
@@ -121,8 +126,8 @@ TEST(CountTabs, CaptionsKeepClearOfTheTabSides)
     tabs.setFont(mainWindowFont());
     QPixmap glyph(24, 24);
     glyph.fill(Qt::white);
-    const QStringList captions{"Stok Listesi", "Sepet", "Önceki Siparişler", "Cari Ekstre", "Yeni Stoklar",
-                               "Kampanyalı Stoklar", "Duyurular", "Bakiyeler", "Sanal Pos", "Dosyalar"};
+    const QStringList captions{"Stok Listesi",       "Sepet",     "Önceki Siparişler", "Cari Ekstre", "Yeni Stoklar",
+                               "Kampanyalı Stoklar", "Duyurular", "Bakiyeler",         "Sanal Pos",   "Dosyalar"};
     for (const QString &caption : captions)
         tabs.addTab(new QLabel, QIcon(glyph), caption);
     tabs.addTab(new QLabel, QStringLiteral("Kampanyalı Stoklar")); // and one without an icon
@@ -165,10 +170,12 @@ TEST(CountTabs, TitleNeverUnderTheCount)
         bool icon;
     };
     const Case cases[] = {
-        {"511=Stok Listesi", true},     {"2=Sepet", true},          {"7=Önceki Siparişler", true},
-        {"117=Yeni Stoklar", true},     {"10000=Kampanyalı", true}, {"123456=Stok Listesi", true},
-        {"99999=Önceki Siparişler", true}, {"5=Duyurular", true},   {"10000=Yeni Stoklar", false},
-        {"3=Kampanyalı Stoklar", false}, {"123456=Cari Ekstre", false}, {"0=Stok Listesi", true},
+        {"511=Stok Listesi", true},        {"2=Sepet", true},
+        {"7=Önceki Siparişler", true},     {"117=Yeni Stoklar", true},
+        {"10000=Kampanyalı", true},        {"123456=Stok Listesi", true},
+        {"99999=Önceki Siparişler", true}, {"5=Duyurular", true},
+        {"10000=Yeni Stoklar", false},     {"3=Kampanyalı Stoklar", false},
+        {"123456=Cari Ekstre", false},     {"0=Stok Listesi", true},
     };
     for (const Case &c : cases) {
         if (c.icon)
@@ -188,8 +195,8 @@ TEST(CountTabs, TitleNeverUnderTheCount)
         const QRect tab = bar->tabRect(i);
         const QRect title = bar->titleRect(i);
         const QRect count = bar->countRect(i);
-        const QRect drawn = QFontMetrics(bar->titleFont(i))
-                                .boundingRect(title, Qt::AlignCenter | Qt::TextWordWrap, bar->tabTitle(i));
+        const QRect drawn =
+            QFontMetrics(bar->titleFont(i)).boundingRect(title, Qt::AlignCenter | Qt::TextWordWrap, bar->tabTitle(i));
         EXPECT_TRUE(tab.contains(title));
         EXPECT_TRUE(title.contains(drawn)) << drawn.top() << ".." << drawn.bottom();
         EXPECT_GE(bar->titleFont(i).pixelSize(), 9);
@@ -203,9 +210,9 @@ TEST(CountTabs, TitleNeverUnderTheCount)
         EXPECT_LE(tab.right() - count.right(), 6);
         const QString text = QStringLiteral("(%1)").arg(tabs.tabCount(i));
         EXPECT_GE(count.width(), QFontMetrics(bar->countFont()).horizontalAdvance(text));
-        EXPECT_FALSE(drawn.intersects(count)) << "title " << drawn.left() << "," << drawn.top() << " "
-                                              << drawn.width() << "x" << drawn.height() << " count " << count.left()
-                                              << "," << count.top() << " " << count.width() << "x" << count.height();
+        EXPECT_FALSE(drawn.intersects(count))
+            << "title " << drawn.left() << "," << drawn.top() << " " << drawn.width() << "x" << drawn.height()
+            << " count " << count.left() << "," << count.top() << " " << count.width() << "x" << count.height();
 
         QRect outside = tab;
         outside.setTop(count.bottom() + 2);

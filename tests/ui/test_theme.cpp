@@ -159,8 +159,8 @@ TEST(ThemeControls, NumberBoxesHaveUpAndDownButtonsWithArrows)
         const QColor grey(0xB8, 0xA9, 0xCC);
         const auto *whole = qobject_cast<QSpinBox *>(box);
         const auto *real = qobject_cast<QDoubleSpinBox *>(box);
-        const bool canStepDown = box->isEnabled() && (whole ? whole->value() > whole->minimum()
-                                                            : real->value() > real->minimum());
+        const bool canStepDown =
+            box->isEnabled() && (whole ? whole->value() > whole->minimum() : real->value() > real->minimum());
         EXPECT_GT(pixelsNear(img, panel.inWindow(box, up), box->isEnabled() ? amethyst::Dark : grey, 24), 3);
         EXPECT_GT(pixelsNear(img, panel.inWindow(box, down), canStepDown ? amethyst::Dark : grey, 24), 3);
     }

@@ -6,7 +6,13 @@ using namespace velkor;
 
 TEST(WeightedLayout, SharesWidthByWeights)
 {
-    struct Case { int width; int keepFree; QList<int> weights; QList<int> want; };
+    struct Case
+    {
+        int width;
+        int keepFree;
+        QList<int> weights;
+        QList<int> want;
+    };
     const Case cases[] = {
         // 690 pixels, 30 kept free, weights summing to 22: each unit is 30 pixels.
         {690, 30, {1, 2, 3, 4, 5, 7}, {30, 60, 90, 120, 150, 210}},

@@ -62,7 +62,8 @@ std::wstring widen(const std::string &utf8Text)
 
 bool writeFile(const std::wstring &path, const std::string &bytes)
 {
-    const HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE h =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
     DWORD written = 0;
@@ -265,8 +266,8 @@ void checkResolver(Runner &r)
     const Args own = win32::resolveIPv4(win32::dnsHostName());
     const bool allDotted = std::all_of(own.begin(), own.end(), isDottedQuad);
     r.check(allDotted, "resolver: the addresses of the network host name are dotted IPv4",
-            "local IP " + (own.empty() ? std::string("127.0.0.1 (the fallback)") : utf8(own.front())) + "; all: "
-                + joined(own));
+            "local IP " + (own.empty() ? std::string("127.0.0.1 (the fallback)") : utf8(own.front())) +
+                "; all: " + joined(own));
 }
 
 // The machine id as the client forms it: the disk serial in upper case without blanks, or the
@@ -436,9 +437,9 @@ void checkShell(Runner &r)
     const std::wstring command = L"\"" + self + L"\" --child \"" + marker + L"\" \"%1\"";
     auto registerType = [&](HKEY root, const std::wstring &prefix) {
         return RegSetKeyValueW(root, (prefix + extension).c_str(), nullptr, REG_SZ, type.c_str(),
-                               DWORD((type.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS
-               && RegSetKeyValueW(root, (prefix + type + L"\\shell\\open\\command").c_str(), nullptr, REG_SZ,
-                                  command.c_str(), DWORD((command.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+                               DWORD((type.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS &&
+            RegSetKeyValueW(root, (prefix + type + L"\\shell\\open\\command").c_str(), nullptr, REG_SZ, command.c_str(),
+                            DWORD((command.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
     };
     auto unregisterType = [&](HKEY root, const std::wstring &prefix) {
         RegDeleteTreeW(root, (prefix + extension).c_str());
@@ -527,7 +528,8 @@ void checkSignature(Runner &r)
         bool starts;
     } cases[] = {
         {"the pinned certificate", signedBy, {L"Velkor Otomotiv", {leaf}}, true},
-        {"the pinned certificate written with colons", signedBy,
+        {"the pinned certificate written with colons",
+         signedBy,
          {L"", {L"11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:11"}},
          true},
         {"the pinned authority and the publisher's name", signedBy, {L"velkor otomotiv", {other, issuer}}, true},
@@ -552,8 +554,9 @@ void checkFileHold(Runner &r)
     {
         win32::FileHold hold(file);
         r.check(hold.held(), "hold: the file is held");
-        const HANDLE w = CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE w =
+            CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         r.check(w == INVALID_HANDLE_VALUE, "hold: it cannot be opened for writing meanwhile");
         if (w != INVALID_HANDLE_VALUE)
             CloseHandle(w);

@@ -25,7 +25,10 @@ constexpr int kCancelPollMs = 25;
 enum class Outcome { Answered, Failed, Over }; // Over: cancelled or out of time
 
 // The lookup ends when it is cancelled or its time is up.
-bool over(const IptalBayragi &iptal, const QDeadlineTimer &giveUp) { return iptal.isCancelled() || giveUp.hasExpired(); }
+bool over(const IptalBayragi &iptal, const QDeadlineTimer &giveUp)
+{
+    return iptal.isCancelled() || giveUp.hasExpired();
+}
 
 Outcome attempt(QNetworkAccessManager &http, const DisIpAyarlari &ayarlar, const IptalBayragi &iptal,
                 const QDeadlineTimer &giveUp, QByteArray &body)
@@ -106,9 +109,12 @@ QString DisIpAl(const DisIpAyarlari &ayarlar, const IptalBayragi &iptal, const s
             onAttempt(n);
         QByteArray body;
         switch (attempt(http, ayarlar, iptal, giveUp, body)) {
-        case Outcome::Answered: return QString::fromUtf8(body).trimmed();
-        case Outcome::Over: return {};
-        case Outcome::Failed: break;
+        case Outcome::Answered:
+            return QString::fromUtf8(body).trimmed();
+        case Outcome::Over:
+            return {};
+        case Outcome::Failed:
+            break;
         }
         http.clearConnectionCache(); // the next attempt starts on a new connection
         if (!pause(ayarlar.retryPauseMs, iptal, giveUp))

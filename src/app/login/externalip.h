@@ -14,7 +14,7 @@ namespace velkor {
 
 struct DisIpAyarlari
 {
-    QUrl url;                    // http://<IP-lookup host>/ip.php
+    QUrl url;                     // http://<IP-lookup host>/ip.php
     int connectTimeoutMs = 15000; // connecting and sending the request
     int readTimeoutMs = 1500;     // silence while waiting for or reading the answer
     int retryPauseMs = 1000;      // after a failed attempt, before the next one

@@ -90,13 +90,16 @@ QString contactText()
 {
     return QStringLiteral("Velkor Otomotiv Yedek Parça San. ve Tic. A.Ş.\n"
                           "Sipariş ve destek hattı: 0 (212) 555 40 40\n") +
-           serviceConfig().webAddress;
+        serviceConfig().webAddress;
 }
 
 } // namespace
 
 Tgirisform::Tgirisform(DataSnapConnection &bagimIn, TSonucBilgisi &BilgimIn, QWidget *parent, const MachineFacts &facts)
-    : QDialog(parent), bagim(bagimIn), Bilgim(BilgimIn), m_facts(facts)
+    : QDialog(parent)
+    , bagim(bagimIn)
+    , Bilgim(BilgimIn)
+    , m_facts(facts)
 {
     setObjectName(QStringLiteral("girisform"));
     setWindowTitle(kGirisBaslik);

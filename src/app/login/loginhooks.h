@@ -15,7 +15,6 @@ class QWidget;
 
 namespace velkor {
 
-
 struct GirisKancalari
 {
     // The update window for client version `surum` (owner: the login dialog), shown modally with
@@ -26,7 +25,8 @@ struct GirisKancalari
     std::function<void(QWidget *owner, const QString &webAdresi, const TSonucBilgisi &bilgi)> IstekFormuAc;
     // The customer choice "Cari Seçimi" with the shared connection and a copy of the session
     // record, shown modally; the chosen customer, or nothing when none was chosen.
-    std::function<std::optional<SecilenCari>(QWidget *owner, const DataSnapConnection &bagc, const TSonucBilgisi &bilgi)>
+    std::function<std::optional<SecilenCari>(QWidget *owner, const DataSnapConnection &bagc,
+                                             const TSonucBilgisi &bilgi)>
         CariSecimiAc;
 };
 

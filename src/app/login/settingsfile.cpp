@@ -87,7 +87,7 @@ bool AyarKaydet(const QString &path, const GirisAyarlari &ayarlar, QString *erro
     }
 #ifndef Q_OS_WIN
     constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-            QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     if (QFile::permissions(path) & kOthers)
         QFile::setPermissions(path, kOwnerOnly);
 #endif

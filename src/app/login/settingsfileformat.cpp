@@ -102,10 +102,14 @@ QByteArray IniText::encode() const
         encoding = Encoding::Utf16LE;
 
     switch (encoding) {
-    case Encoding::Utf16LE: return kUtf16LEMark + QByteArray(QStringEncoder(QStringConverter::Utf16LE).encode(text));
-    case Encoding::Utf16BE: return kUtf16BEMark + QByteArray(QStringEncoder(QStringConverter::Utf16BE).encode(text));
-    case Encoding::Utf8: return kUtf8Mark + QByteArray(QStringEncoder(QStringConverter::Utf8).encode(text));
-    case Encoding::Windows1254: break;
+    case Encoding::Utf16LE:
+        return kUtf16LEMark + QByteArray(QStringEncoder(QStringConverter::Utf16LE).encode(text));
+    case Encoding::Utf16BE:
+        return kUtf16BEMark + QByteArray(QStringEncoder(QStringConverter::Utf16BE).encode(text));
+    case Encoding::Utf8:
+        return kUtf8Mark + QByteArray(QStringEncoder(QStringConverter::Utf8).encode(text));
+    case Encoding::Windows1254:
+        break;
     }
     return QStringEncoder(kWindows1254).encode(text);
 }

@@ -218,8 +218,8 @@ QIcon tabIcon(TabGlyph glyph)
         p.drawRect(QRectF(21, 8, 22, 22));
         break;
     case TabGlyph::Sepet: // cart
-        p.drawPolyline(QPolygonF({QPointF(4, 10), QPointF(14, 10), QPointF(22, 40), QPointF(52, 40), QPointF(58, 18),
-                                  QPointF(17, 18)}));
+        p.drawPolyline(QPolygonF(
+            {QPointF(4, 10), QPointF(14, 10), QPointF(22, 40), QPointF(52, 40), QPointF(58, 18), QPointF(17, 18)}));
         p.setPen(accent);
         p.drawEllipse(QPointF(25, 51), 4.5, 4.5);
         p.drawEllipse(QPointF(48, 51), 4.5, 4.5);
@@ -254,8 +254,8 @@ QIcon tabIcon(TabGlyph glyph)
         p.drawLine(QPointF(24, 40), QPointF(38, 26));
         break;
     case TabGlyph::Duyuru: // megaphone
-        p.drawPolygon(QPolygonF({QPointF(8, 24), QPointF(20, 24), QPointF(46, 10), QPointF(46, 50), QPointF(20, 38),
-                                 QPointF(8, 38)}));
+        p.drawPolygon(QPolygonF(
+            {QPointF(8, 24), QPointF(20, 24), QPointF(46, 10), QPointF(46, 50), QPointF(20, 38), QPointF(8, 38)}));
         p.drawLine(QPointF(18, 38), QPointF(22, 54));
         p.setPen(accent);
         p.drawArc(QRectF(44, 20, 14, 20), -60 * 16, 120 * 16);
@@ -275,8 +275,8 @@ QIcon tabIcon(TabGlyph glyph)
         p.drawLine(QPointF(14, 40), QPointF(28, 40));
         break;
     case TabGlyph::Dosya: // folder
-        p.drawPolygon(QPolygonF({QPointF(6, 14), QPointF(24, 14), QPointF(30, 20), QPointF(58, 20), QPointF(58, 52),
-                                 QPointF(6, 52)}));
+        p.drawPolygon(QPolygonF(
+            {QPointF(6, 14), QPointF(24, 14), QPointF(30, 20), QPointF(58, 20), QPointF(58, 52), QPointF(6, 52)}));
         p.setPen(accent);
         p.drawLine(QPointF(6, 28), QPointF(58, 28));
         break;

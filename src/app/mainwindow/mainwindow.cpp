@@ -75,15 +75,21 @@ BusyIndicator *busyIndicator(const QString &name, QWidget *parent)
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
-    : QMainWindow(parent), m_ownSession(std::make_unique<Session>()), session(*m_ownSession),
-      sbilgi(session.record()), bagc(session.bagc)
+    : QMainWindow(parent)
+    , m_ownSession(std::make_unique<Session>())
+    , session(*m_ownSession)
+    , sbilgi(session.record())
+    , bagc(session.bagc)
 {
     OturumuHazirla(session);
     build();
 }
 
 TForm1::TForm1(Session &loggedIn, QWidget *parent)
-    : QMainWindow(parent), session(loggedIn), sbilgi(session.record()), bagc(session.bagc)
+    : QMainWindow(parent)
+    , session(loggedIn)
+    , sbilgi(session.record())
+    , bagc(session.bagc)
 {
     build();
 }
@@ -293,9 +299,10 @@ void TForm1::buildSearchBar()
     comdepartman->setFixedHeight(27);
     row->addWidget(comdepartman);
 
-    BusyIndicator **busy[] = {&gifstokara, &gifyeniler, &gifkampanyali, &gifduyuru, &gifoncekiler, &gifdosyalar, &gifekstre};
-    const char *busyNames[] = {"gifstokara", "gifyeniler", "gifkampanyali", "gifduyuru", "gifoncekiler", "gifdosyalar",
-                               "gifekstre"};
+    BusyIndicator **busy[] = {&gifstokara,   &gifyeniler,  &gifkampanyali, &gifduyuru,
+                              &gifoncekiler, &gifdosyalar, &gifekstre};
+    const char *busyNames[] = {"gifstokara",   "gifyeniler",  "gifkampanyali", "gifduyuru",
+                               "gifoncekiler", "gifdosyalar", "gifekstre"};
     for (int i = 0; i < 7; ++i) {
         *busy[i] = busyIndicator(QLatin1String(busyNames[i]), Panel2);
         row->addWidget(*busy[i]);
@@ -322,7 +329,8 @@ void TForm1::buildPages()
     };
     sstoklistesi = new StockListScreen(session, sPageControl1);
     sstoklistesi->setSearchBar({araedit, SpeedButton2, SpeedButton1, comdepartman, gifstokara});
-    connect(sstoklistesi, &StockListScreen::pageRequested, this, [this] { sPageControl1->setCurrentWidget(sstoklistesi); });
+    connect(sstoklistesi, &StockListScreen::pageRequested, this,
+            [this] { sPageControl1->setCurrentWidget(sstoklistesi); });
     ssepet = new BasketScreen(session, sPageControl1);
     syeniler = new NewProductsScreen(session, sPageControl1);
     syeniler->setBusyIndicator(gifyeniler);
@@ -342,9 +350,8 @@ void TForm1::buildPages()
     };
     // A double-click on a product: its basket line when it is in the basket, else the add dialog.
     auto listeGirisi = [this](TableScreen *liste, UrunKaynagi kaynak) {
-        connect(liste->grid(), &GridView::rowDoubleClicked, this, [this, liste, kaynak](int row) {
-            ListedenSepete(*sepetSatirlari, *ssepet, kaynak, *liste, row);
-        });
+        connect(liste->grid(), &GridView::rowDoubleClicked, this,
+                [this, liste, kaynak](int row) { ListedenSepete(*sepetSatirlari, *ssepet, kaynak, *liste, row); });
     };
     listeGirisi(syeniler, UrunKaynagi::Yeni);
     listeGirisi(skampanyali, UrunKaynagi::Kampanyali);
@@ -371,7 +378,8 @@ void TForm1::buildPages()
     place(sTabbakiyeler, QStringLiteral("Bakiyeler"), TabGlyph::Bakiye);
     ss = new CardPaymentScreen(session, sPageControl1);
     place(ss, QStringLiteral("Sanal Pos"), TabGlyph::SanalPos);
-    connect(ss, &CardPaymentScreen::stockPageRequested, this, [this] { sPageControl1->setCurrentWidget(sstoklistesi); });
+    connect(ss, &CardPaymentScreen::stockPageRequested, this,
+            [this] { sPageControl1->setCurrentWidget(sstoklistesi); });
     tabdosya = new DocumentsScreen(bagc, sPageControl1);
     tabdosya->setBusyIndicator(gifdosyalar);
     place(tabdosya, QStringLiteral("Dosyalar"), TabGlyph::Dosya);
@@ -465,10 +473,8 @@ void TForm1::AnaBilgiAl()
 
 UserTypeControls TForm1::userTypeControls() const
 {
-    return {musteritus,          R1,
-            sPageControl1,       skampanyali,
-            sstoklistesi->grid(), ssepet->grid(),
-            syeniler->grid(),    skampanyali->grid()};
+    return {musteritus,         R1, sPageControl1, skampanyali, sstoklistesi->grid(), ssepet->grid(), syeniler->grid(),
+            skampanyali->grid()};
 }
 
 void TForm1::KullaniciTipineGoreAyarla()
@@ -488,8 +494,8 @@ void TForm1::G1Click()
 
 bool TForm1::FormCloseQuery()
 {
-    const int answer = MesajGoster(QString::fromUtf8(kExitQuestion), Msg::Question,
-                                   Msg::set(Msg::Yes) | Msg::set(Msg::No), Msg::Yes);
+    const int answer =
+        MesajGoster(QString::fromUtf8(kExitQuestion), Msg::Question, Msg::set(Msg::Yes) | Msg::set(Msg::No), Msg::Yes);
     if (answer == Msg::ResultYes)
         services().exitProcess(0);
     return false;

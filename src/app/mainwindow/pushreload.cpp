@@ -7,8 +7,8 @@ namespace velkor {
 
 QStringList pushReloadSteps()
 {
-    return {QLatin1String(kAnaBilgiAl),        QLatin1String(kKayanYaziAl),     QLatin1String(kBannerREsimAl),
-            QLatin1String(kBannerREsimAlUst),  QLatin1String(kBannerREsimAlAlt), QLatin1String(kAcilisReklamAdetAl),
+    return {QLatin1String(kAnaBilgiAl),       QLatin1String(kKayanYaziAl),      QLatin1String(kBannerREsimAl),
+            QLatin1String(kBannerREsimAlUst), QLatin1String(kBannerREsimAlAlt), QLatin1String(kAcilisReklamAdetAl),
             QLatin1String(kBalonYaz)};
 }
 

@@ -35,7 +35,9 @@ struct StartLoads::Run
     QList<std::exception_ptr> errors; // of the steps that failed, in order
 };
 
-StartLoads::StartLoads(QObject *parent) : QObject(parent) {}
+StartLoads::StartLoads(QObject *parent)
+    : QObject(parent)
+{}
 
 StartLoads::~StartLoads() = default;
 
@@ -235,15 +237,17 @@ void DepartmanDoldur(TForm1 &w, StepDone done)
 SearchKeyActions searchKeyActions(TForm1 &w)
 {
     // A hidden campaign tab (customer type 4) is not brought forward by a campaign key.
-    return {.kampanya = [&w] {
-                if (w.sPageControl1->isPageVisible(w.skampanyali))
-                    w.sPageControl1->setCurrentWidget(w.skampanyali);
-            },
+    return {.kampanya =
+                [&w] {
+                    if (w.sPageControl1->isPageVisible(w.skampanyali))
+                        w.sPageControl1->setCurrentWidget(w.skampanyali);
+                },
             .yeni = [&w] { w.sPageControl1->setCurrentWidget(w.syeniler); },
-            .ara = [&w](const QString &text) {
-                w.araedit->setText(text);
-                w.SpeedButton2->click();
-            }};
+            .ara =
+                [&w](const QString &text) {
+                    w.araedit->setText(text);
+                    w.SpeedButton2->click();
+                }};
 }
 
 namespace {
@@ -280,9 +284,8 @@ void addStandardStartLoads(TForm1 &w)
 {
     w.sTabSheetduyuru->setSearchKeyActions(searchKeyActions(w));
     w.AcilisReklamGoster = [](TForm1 &f) {
-        whenNoModalWindow(f, [&f] {
-            AcilisReklamGoster(f._acilisadet, &f, f.bagc, f.session.copy(), searchKeyActions(f));
-        });
+        whenNoModalWindow(
+            f, [&f] { AcilisReklamGoster(f._acilisadet, &f, f.bagc, f.session.copy(), searchKeyActions(f)); });
     };
     StartLoads &loads = w.baslangicYuklemeleri;
     loads.add(QLatin1String(kAnaBilgiAl), std::function<void()>([&w] { w.AnaBilgiAl(); }));
@@ -304,15 +307,15 @@ void addStandardStartLoads(TForm1 &w)
                   BackgroundLoad &load = stepLoad(w, kAcilisReklamAdetAl);
                   AcilisReklamAdetAl(load, w.bagc, w._acilisadet, w.sPageControl1, w.sTabSheetduyuru, std::move(done));
               }));
-    auto *balloons = new Balloons({w.sPageControl1, {w.ssepet, w.syeniler, w.skampanyali, w.sTabSheetduyuru, w.sTabbakiyeler}}, &w);
+    auto *balloons =
+        new Balloons({w.sPageControl1, {w.ssepet, w.syeniler, w.skampanyali, w.sTabSheetduyuru, w.sTabbakiyeler}}, &w);
     balloons->setObjectName(QStringLiteral("balonlar"));
     balloons->setCurrentCustomer([&w] { return w.sbilgi.CARINO(); });
     loads.add(QLatin1String(kBalonYaz), StartStep([&w, balloons](StepDone done) {
                   balloons->setLinkPause(w.baslangicYuklemeleri.linkPause);
                   balloons->BalonYaz(w.bagc, w.session.copy(), std::move(done));
               }));
-    loads.add(QLatin1String(kDepartmanDoldur),
-              StartStep([&w](StepDone done) { DepartmanDoldur(w, std::move(done)); }));
+    loads.add(QLatin1String(kDepartmanDoldur), StartStep([&w](StepDone done) { DepartmanDoldur(w, std::move(done)); }));
 }
 
 } // namespace velkor

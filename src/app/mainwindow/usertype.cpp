@@ -15,10 +15,14 @@ namespace velkor {
 QString mainGridObjectName(MainGrid grid)
 {
     switch (grid) {
-    case MainGrid::Stok: return QStringLiteral("cxGrid1");
-    case MainGrid::Sepet: return QStringLiteral("cxGrid2");
-    case MainGrid::Yeniler: return QStringLiteral("cxGrid6");
-    case MainGrid::Kampanyali: return QStringLiteral("cxkampanyali");
+    case MainGrid::Stok:
+        return QStringLiteral("cxGrid1");
+    case MainGrid::Sepet:
+        return QStringLiteral("cxGrid2");
+    case MainGrid::Yeniler:
+        return QStringLiteral("cxGrid6");
+    case MainGrid::Kampanyali:
+        return QStringLiteral("cxkampanyali");
     }
     return {};
 }
@@ -26,10 +30,14 @@ QString mainGridObjectName(MainGrid grid)
 GridColumns mainGridColumns(MainGrid grid)
 {
     switch (grid) {
-    case MainGrid::Stok: return StokListesiKolonlari();
-    case MainGrid::Sepet: return SepetKolonlari();
-    case MainGrid::Yeniler: return YeniStoklarKolonlari();
-    case MainGrid::Kampanyali: return KampanyaliStoklarKolonlari();
+    case MainGrid::Stok:
+        return StokListesiKolonlari();
+    case MainGrid::Sepet:
+        return SepetKolonlari();
+    case MainGrid::Yeniler:
+        return YeniStoklarKolonlari();
+    case MainGrid::Kampanyali:
+        return KampanyaliStoklarKolonlari();
     }
     return {};
 }
@@ -79,10 +87,18 @@ void applyUserType(int musteriTipi, const UserTypeControls &c)
     for (const ColumnChange &change : a.columns) {
         GridView *grid = nullptr;
         switch (change.grid) {
-        case MainGrid::Stok: grid = c.stok; break;
-        case MainGrid::Sepet: grid = c.sepet; break;
-        case MainGrid::Yeniler: grid = c.yeniler; break;
-        case MainGrid::Kampanyali: grid = c.kampanyali; break;
+        case MainGrid::Stok:
+            grid = c.stok;
+            break;
+        case MainGrid::Sepet:
+            grid = c.sepet;
+            break;
+        case MainGrid::Yeniler:
+            grid = c.yeniler;
+            break;
+        case MainGrid::Kampanyali:
+            grid = c.kampanyali;
+            break;
         }
         if (!grid)
             continue;

@@ -39,7 +39,7 @@ int portOf(const QUrl &url)
 bool formunSitesinde(const QUrl &form, const QUrl &url)
 {
     return webAdresi(form) && url.isValid() && url.scheme() == form.scheme() &&
-           url.host().compare(form.host(), Qt::CaseInsensitive) == 0 && portOf(url) == portOf(form);
+        url.host().compare(form.host(), Qt::CaseInsensitive) == 0 && portOf(url) == portOf(form);
 }
 
 IstekFormuSayfasi::IstekFormuSayfasi(QObject *parent)
@@ -115,15 +115,25 @@ Tformistekyeni::Tformistekyeni(QWidget *owner)
             switch (code) {
             case -3: // the load was replaced by another: nothing failed
                 return;
-            case -102: why = netFailureText(NetFailure::Refused); break;
+            case -102:
+                why = netFailureText(NetFailure::Refused);
+                break;
             case -105:
-            case -137: why = netFailureText(NetFailure::HostNotFound); break;
+            case -137:
+                why = netFailureText(NetFailure::HostNotFound);
+                break;
             case -7:
-            case -118: why = netFailureText(NetFailure::TimedOut); break;
+            case -118:
+                why = netFailureText(NetFailure::TimedOut);
+                break;
             case -100:
             case -101:
-            case -324: why = netFailureText(NetFailure::Closed); break;
-            default: why = netFailureText(NetFailure::Other); break;
+            case -324:
+                why = netFailureText(NetFailure::Closed);
+                break;
+            default:
+                why = netFailureText(NetFailure::Other);
+                break;
             }
         }
         m_hata = why;

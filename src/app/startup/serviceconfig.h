@@ -25,9 +25,9 @@ namespace velkor {
 struct ServiceConfig
 {
     QString host;
-    QString port;       // the connection takes its port as text
-    QString webAddress; // caption of the web-site menu item and the address it opens
-    QString webHost = QStringLiteral("http://127.0.0.1/");      // request form, pictures, card page
+    QString port;                                          // the connection takes its port as text
+    QString webAddress;                                    // caption of the web-site menu item and the address it opens
+    QString webHost = QStringLiteral("http://127.0.0.1/"); // request form, pictures, card page
     QString ipLookupHost = QStringLiteral("http://127.0.0.1/"); // ip.php
     QString updateHost = QStringLiteral("http://127.0.0.1/");   // exe/VelkorB2BSetup.exe
     // Who must have signed a downloaded setup program before it is started (build value only).

@@ -58,14 +58,20 @@ std::optional<DemoUser> findDemoUser(const QString &key)
 QString findDemoServerProgram()
 {
     const QDir here(QCoreApplication::applicationDirPath());
-    const QStringList folders = {here.path(), QDir::cleanPath(here.filePath(QStringLiteral(VELKOR_APPSERVER_BUILD_DIR)))};
+    const QStringList folders = {here.path(),
+                                 QDir::cleanPath(here.filePath(QStringLiteral(VELKOR_APPSERVER_BUILD_DIR)))};
     const QString found = QStandardPaths::findExecutable(kServerName, folders);
     return found.isEmpty() ? QStandardPaths::findExecutable(kServerName) : found;
 }
 
-DemoRun::DemoRun(QString serverProgram) : m_program(std::move(serverProgram)) {}
+DemoRun::DemoRun(QString serverProgram)
+    : m_program(std::move(serverProgram))
+{}
 
-DemoRun::~DemoRun() { stop(); }
+DemoRun::~DemoRun()
+{
+    stop();
+}
 
 qint64 DemoRun::serverProcessId() const
 {
@@ -101,8 +107,8 @@ bool DemoRun::start(const DemoUser &user, const QString &machineId, const Servic
     m_process->setReadChannel(QProcess::StandardOutput);
     m_process->start(QIODevice::ReadOnly);
     if (!m_process->waitForStarted(30000))
-        return fail(QStringLiteral("cannot start %1: %2").arg(QDir::toNativeSeparators(program),
-                                                               m_process->errorString()));
+        return fail(
+            QStringLiteral("cannot start %1: %2").arg(QDir::toNativeSeparators(program), m_process->errorString()));
 
     // Wait for the ready line; the server makes its demo data first.
     QElapsedTimer clock;
@@ -116,14 +122,15 @@ bool DemoRun::start(const DemoUser &user, const QString &machineId, const Servic
         if (m_process->state() == QProcess::NotRunning) {
             const QString said = QString::fromLocal8Bit(m_process->readAllStandardError()).trimmed();
             const QString how = m_process->exitStatus() == QProcess::CrashExit
-                                    ? QStringLiteral("crashed")
-                                    : QStringLiteral("ended with exit code %1").arg(m_process->exitCode());
+                ? QStringLiteral("crashed")
+                : QStringLiteral("ended with exit code %1").arg(m_process->exitCode());
             return fail(QStringLiteral("%1 %2 before it served%3")
                             .arg(kServerName, how, said.isEmpty() ? QString() : QStringLiteral(": ") + said));
         }
         const qint64 left = startTimeoutMs - clock.elapsed();
         if (left <= 0)
-            return fail(QStringLiteral("%1 did not serve within %2 seconds").arg(kServerName).arg(startTimeoutMs / 1000));
+            return fail(
+                QStringLiteral("%1 did not serve within %2 seconds").arg(kServerName).arg(startTimeoutMs / 1000));
         m_process->waitForReadyRead(int(qMin<qint64>(left, 1000)));
     }
     m_dataSnapPort = ports->first;

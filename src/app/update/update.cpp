@@ -118,8 +118,8 @@ Tdosyaindir::~Tdosyaindir()
 QString Tdosyaindir::Mesaj(int _y)
 {
     return QStringLiteral("Velkor Otomotiv B2B Programı Programının\r\nYeni versiyonu indirilecektir\r\n"
-                          "Lütfen Bekleyiniz...!\r\nVersion: ")
-           + QString::number(_y) + QLatin1Char('-') + QString::number(kIstemciSurumu);
+                          "Lütfen Bekleyiniz...!\r\nVersion: ") +
+        QString::number(_y) + QLatin1Char('-') + QString::number(kIstemciSurumu);
 }
 
 QString Tdosyaindir::IlerlemeMetni(qint64 contentLength, qint64 bytesRead, const QLocale &locale)
@@ -128,9 +128,9 @@ QString Tdosyaindir::IlerlemeMetni(qint64 contentLength, qint64 bytesRead, const
     const double okunan = double(bytesRead) / 1024.0 / 1024.0;
     const double toplam = double(contentLength) / 1024.0 / 1024.0;
     const QString kalip = QStringLiteral("0.00");
-    return QStringLiteral("Bilgi: %") + formatNumber(yuzde, kalip, locale) + QStringLiteral("  İndirilen: ")
-           + formatNumber(okunan, kalip, locale) + QLatin1Char('/') + formatNumber(toplam, kalip, locale)
-           + QStringLiteral(" Mb");
+    return QStringLiteral("Bilgi: %") + formatNumber(yuzde, kalip, locale) + QStringLiteral("  İndirilen: ") +
+        formatNumber(okunan, kalip, locale) + QLatin1Char('/') + formatNumber(toplam, kalip, locale) +
+        QStringLiteral(" Mb");
 }
 
 QString Tdosyaindir::KurulumBekliyorMesaji(const QString &hedef)
@@ -161,8 +161,8 @@ bool Tdosyaindir::KurulumHazir(const QString &hedef, int surum)
     if (!QFileInfo(not_.fileName()).isFile() || !not_.open(QIODevice::ReadOnly) || not_.size() > 100)
         return false;
     const QList<QByteArray> satirlar = not_.readAll().split('\n');
-    return satirlar.size() >= 2 && satirlar[0].trimmed() == QByteArray::number(surum)
-           && satirlar[1].trimmed() == QByteArray::number(kurulum.size()) && kurulum.size() > 0;
+    return satirlar.size() >= 2 && satirlar[0].trimmed() == QByteArray::number(surum) &&
+        satirlar[1].trimmed() == QByteArray::number(kurulum.size()) && kurulum.size() > 0;
 }
 
 bool Tdosyaindir::event(QEvent *e)
@@ -189,14 +189,16 @@ void Tdosyaindir::IndirVeKur()
 
     // Where the setup program cannot run, the one fetched before for this server version serves.
     if (!m_kaynak.kurulumCalisir && KurulumHazir(m_kaynak.hedef, m_surum)) {
-        QMetaObject::invokeMethod(this, [this] { KurulumuCalistir(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { KurulumuCalistir(); }, Qt::QueuedConnection);
         return;
     }
     if (!m_kaynak.hedef.isEmpty())
         QFile::remove(surumNotu(m_kaynak.hedef));
     const QString hata = eskiKurulumuSil(m_kaynak.hedef);
     if (!hata.isEmpty()) {
-        QMetaObject::invokeMethod(this, [this, hata] { NetHTTPClient1RequestError(hata); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, hata] { NetHTTPClient1RequestError(hata); }, Qt::QueuedConnection);
         return;
     }
 
@@ -212,12 +214,14 @@ void Tdosyaindir::IndirVeKur()
         // Kept for the user, with the version it is for, so the next start does not fetch it again.
         QSaveFile not_(surumNotu(m_kaynak.hedef));
         if (not_.open(QIODevice::WriteOnly)) {
-            not_.write(QByteArray::number(m_surum) + '\n' + QByteArray::number(QFileInfo(m_kaynak.hedef).size()) + '\n');
+            not_.write(QByteArray::number(m_surum) + '\n' + QByteArray::number(QFileInfo(m_kaynak.hedef).size()) +
+                       '\n');
             not_.commit();
         }
     }
     if (sonuc.ok)
-        QMetaObject::invokeMethod(this, [this] { KurulumuCalistir(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { KurulumuCalistir(); }, Qt::QueuedConnection);
     else
         QMetaObject::invokeMethod(
             this, [this, e = sonuc.error] { NetHTTPClient1RequestError(e); }, Qt::QueuedConnection);

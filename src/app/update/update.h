@@ -38,9 +38,9 @@ public:
     {
         QUrl adres;
         QString hedef;
-        int zamanAsimi = 60000; // ms, connection and answer
+        int zamanAsimi = 60000;             // ms, connection and answer
         qint64 enBuyuk = qint64(512) << 20; // the largest setup program taken, on the wire or expanded
-        SetupSigner imzaci; // who must have signed the setup program (services().startSetup)
+        SetupSigner imzaci;                 // who must have signed the setup program (services().startSetup)
         // Whether this system can run the setup program (Windows). Where it cannot, the program
         // is kept with a note of the server version it is for, the user is told where it is and
         // what to do, and a later start with the same version does not fetch it again.

@@ -101,8 +101,8 @@ bool ContentDecoder::feed(const QByteArray &in, QByteArray &out)
         if (rc == Z_BUF_ERROR && z.avail_in == 0)
             break;
         if (rc != Z_OK) {
-            m_error = QStringLiteral("Sıkıştırılmış veri bozuk: %1")
-                          .arg(QString::fromLatin1(z.msg ? z.msg : "inflate"));
+            m_error =
+                QStringLiteral("Sıkıştırılmış veri bozuk: %1").arg(QString::fromLatin1(z.msg ? z.msg : "inflate"));
             return false;
         }
     }
@@ -124,10 +124,13 @@ bool ContentDecoder::feed(const QByteArray &in, QByteArray &out)
 bool ContentDecoder::finish()
 {
     switch (m_kind) {
-    case Kind::Identity: return true;
-    case Kind::Unknown: return false;
+    case Kind::Identity:
+        return true;
+    case Kind::Unknown:
+        return false;
     case Kind::Gzip:
-    case Kind::Deflate: break;
+    case Kind::Deflate:
+        break;
     }
     if (!m_error.isEmpty())
         return false;

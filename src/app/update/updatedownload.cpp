@@ -36,13 +36,13 @@ bool isSuccess(int status)
 QNetworkRequest SetupDownload::request(const QUrl &url, int timeoutMs)
 {
     QNetworkRequest r(url);
-    r.setRawHeader("Accept",
-                   "text/html,application/xhtml+xml,application/xml;q=0.9,image/webp,image/apng,*/*;q=0.8");
+    r.setRawHeader("Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,image/webp,image/apng,*/*;q=0.8");
     // Asked for by us, so the network layer leaves the body coded; ContentDecoder undoes it.
     r.setRawHeader("Accept-Encoding", "gzip, deflate");
     r.setRawHeader("Accept-Language", "en-US,tr-TR;q=0.8,tr;q=0.6,en;q=0.4");
-    r.setRawHeader("User-Agent", "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
-                                 "Chrome/60.0.3112.32 Safari/537.36");
+    r.setRawHeader("User-Agent",
+                   "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
+                   "Chrome/60.0.3112.32 Safari/537.36");
     r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     r.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     r.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
@@ -114,8 +114,8 @@ SetupDownloadResult SetupDownload::run(const QUrl &url, const QString &target, c
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, consume);
     QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 read, qint64) {
-        if (!progress || !failure.isEmpty()
-            || !isSuccess(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()))
+        if (!progress || !failure.isEmpty() ||
+            !isSuccess(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()))
             return;
         // The answer's own Content-Length: the network layer fills in a total at the very end
         // even when the answer never told one.
@@ -144,8 +144,8 @@ SetupDownloadResult SetupDownload::run(const QUrl &url, const QString &target, c
         failure = httpStatusText(status);
     if (failure.isEmpty() && reply->error() != QNetworkReply::NoError) {
         // Nobody else aborts this reply: a cancelled or timed-out one ran out of time.
-        const bool timedOut = reply->error() == QNetworkReply::OperationCanceledError
-                              || reply->error() == QNetworkReply::TimeoutError;
+        const bool timedOut =
+            reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError;
         failure = timedOut ? netFailureText(NetFailure::TimedOut, timeoutMs) : replyFailureText(*reply);
     }
     if (failure.isEmpty() && !isSuccess(status))

@@ -28,7 +28,9 @@ void check(HRESULT hr, const char *what)
 class ComApartment
 {
 public:
-    ComApartment() : m_release(SUCCEEDED(CoInitialize(nullptr))) {}
+    ComApartment()
+        : m_release(SUCCEEDED(CoInitialize(nullptr)))
+    {}
     ~ComApartment()
     {
         if (m_release)
@@ -41,7 +43,7 @@ private:
     bool m_release;
 };
 
-template<typename T>
+template <typename T>
 class ComRef
 {
 public:
@@ -65,7 +67,8 @@ private:
 class Bstr
 {
 public:
-    explicit Bstr(const wchar_t *text) : m_b(SysAllocString(text))
+    explicit Bstr(const wchar_t *text)
+        : m_b(SysAllocString(text))
     {
         if (!m_b)
             throw std::bad_alloc();

@@ -15,7 +15,9 @@ namespace {
 class SocketLibrary
 {
 public:
-    SocketLibrary() : m_ok(WSAStartup(MAKEWORD(1, 1), &m_data) == 0) {}
+    SocketLibrary()
+        : m_ok(WSAStartup(MAKEWORD(1, 1), &m_data) == 0)
+    {}
     ~SocketLibrary()
     {
         if (m_ok)
@@ -33,8 +35,8 @@ private:
 std::wstring dotted(const in_addr &address)
 {
     const auto *b = reinterpret_cast<const unsigned char *>(&address);
-    return std::to_wstring(b[0]) + L'.' + std::to_wstring(b[1]) + L'.' + std::to_wstring(b[2]) + L'.'
-           + std::to_wstring(b[3]);
+    return std::to_wstring(b[0]) + L'.' + std::to_wstring(b[1]) + L'.' + std::to_wstring(b[2]) + L'.' +
+        std::to_wstring(b[3]);
 }
 
 } // namespace

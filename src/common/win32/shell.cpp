@@ -16,8 +16,7 @@ class ShellApartment
 public:
     ShellApartment()
         : m_release(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)))
-    {
-    }
+    {}
     ~ShellApartment()
     {
         if (m_release)

@@ -25,14 +25,21 @@ std::wstring hexOf(unsigned long value)
 std::wstring trustError(LONG status)
 {
     switch (status) {
-    case TRUST_E_NOSIGNATURE: return L"Dosya imzalı değil";
-    case TRUST_E_BAD_DIGEST: return L"Dosya imzalandıktan sonra değiştirilmiş";
+    case TRUST_E_NOSIGNATURE:
+        return L"Dosya imzalı değil";
+    case TRUST_E_BAD_DIGEST:
+        return L"Dosya imzalandıktan sonra değiştirilmiş";
     case CERT_E_UNTRUSTEDROOT:
-    case CERT_E_CHAINING: return L"İmzanın sertifikasına güvenilmiyor";
-    case CERT_E_EXPIRED: return L"İmzanın sertifikasının süresi dolmuş";
-    case CERT_E_REVOKED: return L"İmzanın sertifikası iptal edilmiş";
-    case TRUST_E_EXPLICIT_DISTRUST: return L"İmzacıya güvenilmiyor";
-    default: return L"İmza doğrulanamadı (0x" + hexOf(static_cast<unsigned long>(status)) + L")";
+    case CERT_E_CHAINING:
+        return L"İmzanın sertifikasına güvenilmiyor";
+    case CERT_E_EXPIRED:
+        return L"İmzanın sertifikasının süresi dolmuş";
+    case CERT_E_REVOKED:
+        return L"İmzanın sertifikası iptal edilmiş";
+    case TRUST_E_EXPLICIT_DISTRUST:
+        return L"İmzacıya güvenilmiyor";
+    default:
+        return L"İmza doğrulanamadı (0x" + hexOf(static_cast<unsigned long>(status)) + L")";
     }
 }
 
@@ -160,7 +167,7 @@ std::wstring pinRefusal(const SignatureCheck &check, const SignerPin &pin)
         return L"Bu sürüm kurulum programının imza sertifikasını tanımıyor (" + signer + L")";
     if (issuerPinned)
         return L"Kurulum programını " + signer + L" imzalamış; beklenen imzacı " +
-               (pin.publisher.empty() ? std::wstring(L"belirtilmemiş") : pin.publisher);
+            (pin.publisher.empty() ? std::wstring(L"belirtilmemiş") : pin.publisher);
     return L"Kurulum programının imza sertifikası beklenen sertifika değil (" + signer + L")";
 }
 
@@ -175,8 +182,7 @@ std::wstring setupRefusal(const std::wstring &file, const SignerPin &pin)
 FileHold::FileHold(const std::wstring &file)
     : m_handle(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                            nullptr))
-{
-}
+{}
 
 FileHold::~FileHold()
 {

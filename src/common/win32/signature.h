@@ -17,12 +17,12 @@ namespace velkor::win32 {
 
 struct SignatureCheck
 {
-    bool trusted = false;        // signed, unchanged since, by a certificate Windows trusts
+    bool trusted = false;           // signed, unchanged since, by a certificate Windows trusts
     bool revocationUnknown = false; // trusted, though whether a certificate was revoked could not be learnt
-    std::wstring publisher;      // the signer's name (the certificate's display name), when signed
-    std::wstring sha256;         // the signer certificate's SHA-256 thumbprint, upper-case hex
-    std::wstring issuerSha256;   // its issuing authority's certificate's thumbprint, when in the chain
-    std::wstring error;          // why it is not trusted, for the user
+    std::wstring publisher;         // the signer's name (the certificate's display name), when signed
+    std::wstring sha256;            // the signer certificate's SHA-256 thumbprint, upper-case hex
+    std::wstring issuerSha256;      // its issuing authority's certificate's thumbprint, when in the chain
+    std::wstring error;             // why it is not trusted, for the user
 };
 
 // The signer the build expects: its name, and the thumbprints (hex, any case, blanks and colons

@@ -10,25 +10,43 @@
 
 #define VELKOR_RECORD_MEMBER(Type, Name, Default) Type F##Name = Default;
 
-#define VELKOR_RECORD_ACCESSORS(Type, Name, Default)                                               \
-    const Type &Name() const { return F##Name; }                                                     \
-    void set##Name(const Type &value) { F##Name = value; }
+#define VELKOR_RECORD_ACCESSORS(Type, Name, Default)                                                                   \
+    const Type &Name() const                                                                                           \
+    {                                                                                                                  \
+        return F##Name;                                                                                                \
+    }                                                                                                                  \
+    void set##Name(const Type &value)                                                                                  \
+    {                                                                                                                  \
+        F##Name = value;                                                                                               \
+    }
 
 #define VELKOR_RECORD_WRITE(Type, Name, Default) writer.write(QStringLiteral("F" #Name), F##Name);
 
 #define VELKOR_RECORD_READ(Type, Name, Default) reader.read(QStringLiteral("F" #Name), F##Name);
 
 // Declares the common part of a record class whose fields are listed by FIELDS.
-#define VELKOR_RECORD_BODY(Class, FIELDS)                                                            \
-public:                                                                                              \
-    FIELDS(VELKOR_RECORD_ACCESSORS)                                                                  \
-    static Class Create() { return Class(); }                                                        \
-    /* Copies every field of source: afterwards the two are equal and independent. */              \
-    void Kopyala(const Class &source) { *this = source; }                                            \
-    static QString marshalType();                                                                    \
-    void marshalFields(dbx::FieldWriter &writer) const { FIELDS(VELKOR_RECORD_WRITE) }               \
-    void unmarshalFields(dbx::FieldReader &reader) { FIELDS(VELKOR_RECORD_READ) }                    \
-    bool operator==(const Class &) const = default;                                                  \
-                                                                                                     \
-private:                                                                                             \
+#define VELKOR_RECORD_BODY(Class, FIELDS)                                                                              \
+public:                                                                                                                \
+    FIELDS(VELKOR_RECORD_ACCESSORS)                                                                                    \
+    static Class Create()                                                                                              \
+    {                                                                                                                  \
+        return Class();                                                                                                \
+    }                                                                                                                  \
+    /* Copies every field of source: afterwards the two are equal and independent. */                                  \
+    void Kopyala(const Class &source)                                                                                  \
+    {                                                                                                                  \
+        *this = source;                                                                                                \
+    }                                                                                                                  \
+    static QString marshalType();                                                                                      \
+    void marshalFields(dbx::FieldWriter &writer) const                                                                 \
+    {                                                                                                                  \
+        FIELDS(VELKOR_RECORD_WRITE)                                                                                    \
+    }                                                                                                                  \
+    void unmarshalFields(dbx::FieldReader &reader)                                                                     \
+    {                                                                                                                  \
+        FIELDS(VELKOR_RECORD_READ)                                                                                     \
+    }                                                                                                                  \
+    bool operator==(const Class &) const = default;                                                                    \
+                                                                                                                       \
+private:                                                                                                               \
     FIELDS(VELKOR_RECORD_MEMBER)

@@ -17,7 +17,7 @@
 #include "link/connection.h"
 #include "link/servermethodsclient.h"
 #include "ui/busyindicator.h"
-#include "ui/gridmodel.h"
+#include "ui/gridproxymodel.h"
 #include "ui/gridview.h"
 
 #include <QAction>

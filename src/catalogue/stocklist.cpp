@@ -10,7 +10,8 @@
 #include "link/servermethodsclient.h"
 #include "link/session.h"
 #include "ui/busyindicator.h"
-#include "ui/gridmodel.h"
+#include "ui/gridproxymodel.h"
+#include "ui/gridtablemodel.h"
 #include "ui/gridview.h"
 #include "ui/weightedlayout.h"
 
@@ -245,7 +246,7 @@ void StockListScreen::aramaBitti(bool basarili, bool hataGoster)
 void StockListScreen::StokGridDuzenle()
 {
     GridView *g = grid();
-    GridModel *model = g->gridModel();
+    const GridTableModel *model = g->tableModel();
     g->beginUpdate();
     const bool wide = isWide(window()->width());
     {
@@ -263,7 +264,7 @@ void StockListScreen::StokGridDuzenle()
     QList<int> shown;
     QList<int> weights;
     for (int i = 0; i < model->columnCount(); ++i) {
-        if (!model->column(i).shown)
+        if (g->isColumnHidden(i))
             continue;
         shown << i;
         weights << model->column(i).weight;

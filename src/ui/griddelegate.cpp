@@ -1,7 +1,6 @@
 #include "ui/griddelegate.h"
 
-#include "common/localtable.h"
-#include "ui/gridmodel.h"
+#include "ui/gridtablemodel.h"
 #include "ui/plaintooltip.h"
 #include "ui/statusicons.h"
 
@@ -21,21 +20,6 @@
 namespace velkor {
 
 namespace {
-
-// Numbers, dates and times: what the grid draws smaller rather than cut.
-bool isNumberOrDate(FieldType type)
-{
-    switch (storageOf(type)) {
-    case StorageKind::Int:
-    case StorageKind::Real:
-    case StorageKind::Date:
-    case StorageKind::Time:
-    case StorageKind::DateTime:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // The width a cell's text has: the cell less the style's margin on either side.
 int textRoom(const QStyleOptionViewItem &option)
@@ -76,10 +60,22 @@ QString widestWord(const QString &text, const QFont &font)
 
 } // namespace
 
-GridDelegate::GridDelegate(GridModel *model, QObject *parent)
+GridDelegate::GridDelegate(QObject *parent)
     : QStyledItemDelegate(parent)
-    , m_model(model)
 {}
+
+GridColumn GridDelegate::columnOf(const QModelIndex &index)
+{
+    if (!index.model())
+        return {};
+    return index.model()->headerData(index.column(), Qt::Horizontal, GridTableModel::ColumnRole).value<GridColumn>();
+}
+
+bool GridDelegate::isNumberOrDateColumn(const QModelIndex &index)
+{
+    return index.model() &&
+        index.model()->headerData(index.column(), Qt::Horizontal, GridTableModel::NumberOrDateRole).toBool();
+}
 
 void GridDelegate::setCustomDraw(int column, CustomDraw draw)
 {
@@ -103,7 +99,7 @@ QRect GridDelegate::buttonRect(const QRect &cell)
 void GridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
-    const GridColumn &c = m_model->column(index.column());
+    const GridColumn c = columnOf(index);
     if (c.wrap) {
         option->features |= QStyleOptionViewItem::WrapText;
         option->textElideMode = Qt::ElideNone;
@@ -132,7 +128,7 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelInd
         // A number or a date cut short reads as another one ("4.400,00" as "4.40…"), and so does a
         // code (a barcode missing its last digits): one wider than its cell is drawn smaller
         // instead, and shortened only past the smallest size. Texts of several words keep the size.
-        if (c.kind == ColumnKind::Text && (isNumberOrDateColumn(index.column()) || isOneWord(option->text))) {
+        if (c.kind == ColumnKind::Text && (isNumberOrDateColumn(index) || isOneWord(option->text))) {
             const QFont fitted = fontToFit(option->font, option->text, textRoom(*option));
             if (fitted != option->font) {
                 option->font = fitted;
@@ -159,8 +155,7 @@ void GridDelegate::paintBackground(QPainter *painter, const QStyleOptionViewItem
 
 void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const GridColumn &c = m_model->column(index.column());
-    const int tableRow = m_model->tableRow(index.row());
+    const GridColumn c = columnOf(index);
 
     if (c.kind == ColumnKind::Custom || m_custom.contains(index.column())) {
         auto it = m_custom.constFind(index.column());
@@ -168,7 +163,7 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
             QStyleOptionViewItem opt = option;
             initStyleOption(&opt, index);
             painter->save();
-            const bool drawn = (*it)(painter, opt, tableRow);
+            const bool drawn = (*it)(painter, opt, index.data(GridTableModel::TableRowRole).toInt());
             painter->restore();
             if (drawn)
                 return;
@@ -179,7 +174,7 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
 
     const QWidget *w = option.widget;
     QStyle *style = w ? w->style() : QApplication::style();
-    const QVariant value = index.data(GridModel::ValueRole);
+    const QVariant value = index.data(GridTableModel::ValueRole);
 
     switch (c.kind) {
     case ColumnKind::Text:
@@ -267,13 +262,6 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     QStyledItemDelegate::paint(painter, option, index);
 }
 
-bool GridDelegate::isNumberOrDateColumn(int column) const
-{
-    const LocalTable *table = m_model->table();
-    const int field = m_model->fieldColumn(column);
-    return table && field >= 0 && field < table->columnCount() && isNumberOrDate(table->field(field).type);
-}
-
 bool GridDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                              const QModelIndex &index)
 {
@@ -291,7 +279,7 @@ bool GridDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const Q
 
 QString GridDelegate::cutText(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    if (m_model->column(index.column()).kind != ColumnKind::Text || m_custom.contains(index.column()))
+    if (index.data(GridTableModel::KindRole).toInt() != int(ColumnKind::Text) || m_custom.contains(index.column()))
         return {};
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
@@ -303,7 +291,7 @@ QString GridDelegate::cutText(const QStyleOptionViewItem &option, const QModelIn
 
 QSize GridDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const GridColumn &c = m_model->column(index.column());
+    const GridColumn c = columnOf(index);
     switch (c.kind) {
     case ColumnKind::CheckBox:
     case ColumnKind::StatusIcon:

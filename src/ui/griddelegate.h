@@ -1,7 +1,8 @@
 #pragma once
 // Paints the cells of a grid by their column kind: text (optionally wrapped), a read-only check
 // box, a status icon of the shared icon set, a picture, a progress bar, a push button, or a
-// screen's own drawing.
+// screen's own drawing. It reads everything through the model's roles (gridtablemodel.h), so it
+// paints a proxy over the grid's model as well as the model itself.
 
 #include "ui/fontfit.h"
 #include "ui/gridcolumn.h"
@@ -13,8 +14,6 @@
 
 namespace velkor {
 
-class GridModel;
-
 // A screen's cell drawing: paints the cell of `tableRow` into option.rect. Returns true when it
 // drew the cell (nothing else is drawn), false to fall back to the text.
 using CustomDraw = std::function<bool(QPainter *painter, const QStyleOptionViewItem &option, int tableRow)>;
@@ -23,7 +22,7 @@ class GridDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
-    explicit GridDelegate(GridModel *model, QObject *parent = nullptr);
+    explicit GridDelegate(QObject *parent = nullptr);
 
     void setCustomDraw(int column, CustomDraw draw);
     bool hasCustomDraw(int column) const { return m_custom.contains(column); }
@@ -44,11 +43,12 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
 private:
+    // The declaration of the cell's column.
+    static GridColumn columnOf(const QModelIndex &index);
     // Whether the column holds numbers, dates or times (the table's field type behind it).
-    bool isNumberOrDateColumn(int column) const;
+    static bool isNumberOrDateColumn(const QModelIndex &index);
     void paintBackground(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
 
-    GridModel *m_model;
     QHash<int, CustomDraw> m_custom;
 };
 

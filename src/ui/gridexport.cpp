@@ -3,7 +3,8 @@
 #include "common/localtable.h"
 #include "common/messages.h"
 #include "common/services.h"
-#include "ui/gridmodel.h"
+#include "ui/gridproxymodel.h"
+#include "ui/gridtablemodel.h"
 #include "ui/gridview.h"
 #include "ui/statusicons.h"
 #include "ui/xlsxwriterlibrary.h"
@@ -93,8 +94,10 @@ QString excelNumberFormat(const QString &pattern)
 
 bool exportGridToXlsx(const GridView &view, const QString &path, QString *error)
 {
-    const GridModel *model = view.gridModel();
-    const LocalTable *table = model->table();
+    // The rows as the view shows them (sorted, filtered), each read from its table row.
+    const GridProxyModel *model = view.gridModel();
+    const GridTableModel *source = model->tableModel();
+    const LocalTable *table = source->table();
     if (path.isEmpty()) {
         setError(error, QStringLiteral("Dosya adı boş."));
         return false;
@@ -161,7 +164,7 @@ bool exportGridToXlsx(const GridView &view, const QString &path, QString *error)
     };
 
     for (int k = 0; k < columns.size(); ++k) {
-        const GridColumn &c = model->column(columns.at(k));
+        const GridColumn &c = source->column(columns.at(k));
         writeText(0, k, c.headerText(), bold);
         const double chars = std::clamp(view.columnWidth(columns.at(k)) / 7.0, 6.0, 80.0);
         x->worksheet_set_column(ws, lxw_col_t(k), lxw_col_t(k), chars, nullptr);
@@ -169,12 +172,12 @@ bool exportGridToXlsx(const GridView &view, const QString &path, QString *error)
 
     const int rows = model->rowCount();
     for (int r = 0; r < rows; ++r) {
-        const int tr = model->tableRow(r);
+        const int tr = model->mapToSource(model->index(r, 0)).row();
         const int outRow = r + 1;
         for (int k = 0; k < columns.size(); ++k) {
             const int col = columns.at(k);
-            const GridColumn &c = model->column(col);
-            const int field = model->fieldColumn(col);
+            const GridColumn &c = source->column(col);
+            const int field = source->fieldColumn(col);
             if (field < 0 || !table || table->isNull(tr, field))
                 continue;
             switch (c.kind) {

@@ -1,8 +1,8 @@
 #include "ui/gridfooter.h"
 
-#include "common/localtable.h"
 #include "common/numbers.h"
-#include "ui/gridmodel.h"
+#include "ui/gridproxymodel.h"
+#include "ui/gridtablemodel.h"
 #include "ui/gridview.h"
 
 #include <QHeaderView>
@@ -30,14 +30,13 @@ QString GridFooter::text(int i) const
     if (i < 0 || i >= m_items.size())
         return {};
     const FooterItem &item = m_items.at(i);
-    const GridModel *model = m_view->gridModel();
+    // What the view shows: the proxy's rows, summed in their table's field.
+    const GridProxyModel *model = m_view->gridModel();
     if (item.kind == FooterItem::Count)
         return QString::number(model->rowCount());
-    const int column = model->columnIndex(item.column);
+    const int column = m_view->columnIndex(item.column);
     const double total = model->sum(column);
-    const LocalTable *table = model->table();
-    const int field = model->fieldColumn(column);
-    const QString pattern = table && field >= 0 ? table->field(field).displayFormat : QString();
+    const QString pattern = model->headerData(column, Qt::Horizontal, GridTableModel::DisplayFormatRole).toString();
     if (!pattern.isEmpty())
         return formatNumber(total, pattern, model->locale());
     QString s = QString::number(total, 'g', 15);
@@ -55,9 +54,8 @@ QRect GridFooter::box(int i) const
 QRect GridFooter::box(int i, const QString &shown) const
 {
     const QHeaderView *header = m_view->horizontalHeader();
-    const GridModel *model = m_view->gridModel();
     auto cellBox = [&](int item) -> QRect {
-        const int column = model->columnIndex(m_items.at(item).column);
+        const int column = m_view->columnIndex(m_items.at(item).column);
         if (column < 0 || header->isSectionHidden(column))
             return {};
         return QRect(header->sectionViewportPosition(column), 2, header->sectionSize(column), height() - 4)

@@ -1,6 +1,6 @@
 #include "ui/gridheader.h"
 
-#include "ui/gridmodel.h"
+#include "ui/gridproxymodel.h"
 
 #include <QContextMenuEvent>
 #include <QHelpEvent>
@@ -41,8 +41,8 @@ bool GridHeader::hasButton(const QRect &rect) const
 
 bool GridHeader::isSorted(int logicalIndex) const
 {
-    const auto *gm = qobject_cast<const GridModel *>(model());
-    return gm && logicalIndex >= 0 && gm->sortColumn() == logicalIndex;
+    return model() && logicalIndex >= 0 &&
+        model()->headerData(logicalIndex, orientation(), GridProxyModel::SortOrderRole).isValid();
 }
 
 QRect GridHeader::sectionRect(int logicalIndex) const
@@ -157,8 +157,8 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalI
     const int buttonRoom = button ? kFilterButtonWidth + 2 : 0;
     if (isSorted(logicalIndex)) {
         // An arrow with a stem: up for ascending, down for descending.
-        const auto *gm = qobject_cast<const GridModel *>(model());
-        const bool up = gm->sortOrder() == Qt::AscendingOrder;
+        const QVariant order = model()->headerData(logicalIndex, orientation(), GridProxyModel::SortOrderRole);
+        const bool up = order.toInt() == Qt::AscendingOrder;
         const QRectF area(rect.right() - buttonRoom - kSortArrowWidth, rect.top(), kSortArrowWidth, rect.height());
         const QPointF c = area.center();
         const qreal tip = up ? c.y() - 6 : c.y() + 6;
@@ -180,8 +180,8 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalI
     if (!button)
         return;
 
-    const auto *gm = qobject_cast<const GridModel *>(model());
-    const bool active = gm && gm->hasFilter(logicalIndex);
+    const bool active =
+        model() && model()->headerData(logicalIndex, orientation(), GridProxyModel::FilteredRole).toBool();
     const QRect area(rect.right() - kFilterButtonWidth - 1, rect.top(), kFilterButtonWidth, rect.height());
     const QPointF c = QRectF(area).center();
     QPainterPath arrow;

@@ -8,8 +8,6 @@
 
 namespace velkor {
 
-class GridModel;
-
 class GridHeader : public QHeaderView
 {
     Q_OBJECT

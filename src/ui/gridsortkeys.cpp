@@ -7,33 +7,6 @@
 
 namespace velkor {
 
-namespace {
-
-// Sorts table rows by plain values read straight from the key vectors: the comparison a sort of
-// 100,000 rows makes 1.7 million times stays a few instructions.
-template <typename T>
-void sortByValues(std::vector<int> &rows, const T *values, const char *nulls, Qt::SortOrder order)
-{
-    if (order == Qt::AscendingOrder)
-        std::sort(rows.begin(), rows.end(), [values, nulls](int a, int b) {
-            if (nulls[a] != nulls[b])
-                return nulls[a] > nulls[b];
-            if (values[a] < values[b] || values[b] < values[a])
-                return values[a] < values[b];
-            return a < b;
-        });
-    else
-        std::sort(rows.begin(), rows.end(), [values, nulls](int a, int b) {
-            if (nulls[a] != nulls[b])
-                return nulls[a] < nulls[b];
-            if (values[a] < values[b] || values[b] < values[a])
-                return values[b] < values[a];
-            return a < b;
-        });
-}
-
-} // namespace
-
 bool GridSortKeys::canSort(const LocalTable &table, int field)
 {
     return field >= 0 && field < table.columnCount() && table.storage(field) != StorageKind::Bytes;
@@ -177,17 +150,13 @@ int GridSortKeys::compare(int a, int b) const
     case Kind::Real:
         return m_reals[ra] < m_reals[rb] ? -1 : (m_reals[rb] < m_reals[ra] ? 1 : 0);
     case Kind::Text:
+        if (m_ranked)
+            return m_ranks[ra] < m_ranks[rb] ? -1 : (m_ranks[rb] < m_ranks[ra] ? 1 : 0);
         return m_texts[ra].compare(m_texts[rb]);
     case Kind::None:
         break;
     }
     return 0;
-}
-
-bool GridSortKeys::before(int a, int b, Qt::SortOrder order) const
-{
-    const int c = order == Qt::AscendingOrder ? compare(a, b) : compare(b, a);
-    return c != 0 ? c < 0 : a < b;
 }
 
 void GridSortKeys::rankTexts() const
@@ -213,30 +182,10 @@ void GridSortKeys::rankTexts() const
     m_ranked = true;
 }
 
-void GridSortKeys::sort(std::vector<int> &rows, Qt::SortOrder order) const
+void GridSortKeys::prepare() const
 {
-    switch (m_kind) {
-    case Kind::Integer:
-        sortByValues(rows, m_ints.data(), m_null.data(), order);
-        break;
-    case Kind::Real:
-        sortByValues(rows, m_reals.data(), m_null.data(), order);
-        break;
-    case Kind::Text:
+    if (m_kind == Kind::Text)
         rankTexts();
-        sortByValues(rows, m_ranks.data(), m_null.data(), order);
-        break;
-    case Kind::None:
-        std::sort(rows.begin(), rows.end());
-        break;
-    }
-}
-
-int GridSortKeys::insertPosition(const std::vector<int> &rows, int row, Qt::SortOrder order) const
-{
-    const auto it =
-        std::upper_bound(rows.begin(), rows.end(), row, [&](int r, int other) { return before(r, other, order); });
-    return int(it - rows.begin());
 }
 
 } // namespace velkor

@@ -8,8 +8,8 @@
 // are not numbers) sort before everything else in ascending order. Rows with equal keys keep the
 // table's order in either direction, so the order never depends on the sort algorithm.
 //
-// Texts are collated once into keys; the first sort ranks them, and every later sort of the same
-// keys (the other direction, another filter) orders plain integers.
+// Texts are collated once into keys; a sort ranks them first, and every later sort of the same
+// keys (the other direction, another filter) compares plain integers.
 
 #include "common/turkishcollation.h"
 
@@ -40,14 +40,11 @@ public:
     // Re-reads the key of one row after its value changed.
     void update(const LocalTable &table, int row);
 
+    // Ranks the texts among each other, so that compare() reads integers until a key changes or
+    // rows are added (a sort calls this first; a few comparisons need not).
+    void prepare() const;
     // <0, 0, >0 as table row `a` sorts before, with or after `b` in ascending order.
     int compare(int a, int b) const;
-    // True when `a` comes before `b` in the given order (equal keys: the lower table row first).
-    bool before(int a, int b, Qt::SortOrder order) const;
-    // Sorts table rows in place.
-    void sort(std::vector<int> &rows, Qt::SortOrder order) const;
-    // Where table row `row` belongs in `rows`, which is already sorted in `order`.
-    int insertPosition(const std::vector<int> &rows, int row, Qt::SortOrder order) const;
 
 private:
     enum class Kind { None, Integer, Real, Text };
@@ -62,7 +59,7 @@ private:
     std::vector<double> m_reals;
     std::vector<TurkishCollator::Key> m_texts;
     // The texts' places among each other (equal texts share one), so sorting again (the other
-    // way, after a filter) compares integers; rebuilt after a text key changes.
+    // way, after a filter) compares integers; stale after a text key changes or rows are added.
     mutable std::vector<int> m_ranks;
     mutable bool m_ranked = false;
 };

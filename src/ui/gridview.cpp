@@ -3,7 +3,8 @@
 #include "common/localtable.h"
 #include "ui/gridexport.h"
 #include "ui/gridheader.h"
-#include "ui/gridmodel.h"
+#include "ui/gridproxymodel.h"
+#include "ui/gridtablemodel.h"
 #include "ui/incrementalsearch.h"
 #include "ui/rowindicator.h"
 #include "ui/weightedlayout.h"
@@ -17,8 +18,9 @@ namespace velkor {
 
 GridView::GridView(QWidget *parent)
     : QTableView(parent)
-    , m_model(new GridModel(this))
-    , m_delegate(new GridDelegate(m_model, this))
+    , m_source(new GridTableModel(this))
+    , m_model(new GridProxyModel(m_source, this))
+    , m_delegate(new GridDelegate(this))
     , m_header(new GridHeader(this))
     , m_footer(new GridFooter(this))
 {
@@ -50,9 +52,9 @@ GridView::GridView(QWidget *parent)
     m_header->setFixedHeight(kDefaultHeaderHeight);
     m_footer->hide();
 
-    connect(m_model, &GridModel::tableCurrentChanged, this, &GridView::onTableCurrentChanged);
-    connect(m_model, &GridModel::modelReset, this, &GridView::onModelReset);
-    connect(m_model, &GridModel::columnDeclarationChanged, this, &GridView::applyColumn);
+    connect(m_source, &GridTableModel::tableCurrentChanged, this, &GridView::onTableCurrentChanged);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &GridView::onModelReset);
+    connect(m_source, &GridTableModel::columnDeclarationChanged, this, &GridView::applyColumn);
     connect(m_header, &GridHeader::columnChooserRequested, this, [this](const QPoint &pos) {
         QMenu *menu = createColumnChooserMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -64,7 +66,7 @@ GridView::GridView(QWidget *parent)
         menu->popup(pos);
     });
     connect(m_header, &QHeaderView::sectionClicked, this, &GridView::onHeaderClicked);
-    connect(m_model, &GridModel::sortChanged, this, [this] {
+    connect(m_model, &GridProxyModel::sortChanged, this, [this] {
         m_header->viewport()->update();
         emit sortChanged();
     });
@@ -86,24 +88,34 @@ void GridView::setColumns(const GridColumns &columns)
 
 const GridColumns &GridView::gridColumns() const
 {
-    return m_model->columns();
+    // Whether a column is shown is the header's to say; the declaration only gives the start.
+    m_columnsAsShown = m_source->columns();
+    for (int i = 0; i < m_columnsAsShown.size(); ++i)
+        m_columnsAsShown[i].shown = !isColumnHidden(i);
+    return m_columnsAsShown;
+}
+
+const GridColumn &GridView::column(int index) const
+{
+    return m_source->column(index);
 }
 
 int GridView::columnIndex(const QString &name) const
 {
-    return m_model->columnIndex(name);
+    return m_source->columnIndex(name);
 }
 
 void GridView::applyDeclaration()
 {
-    for (int i = 0; i < m_model->columnCount(); ++i)
+    for (int i = 0; i < m_source->columnCount(); ++i) {
+        setColumnHidden(i, !column(i).shown); // the start; from here on the header holds it
         applyColumn(i);
+    }
 }
 
 void GridView::applyColumn(int index)
 {
-    const GridColumn &c = m_model->column(index);
-    setColumnHidden(index, !c.shown);
+    const GridColumn &c = column(index);
     m_header->setSectionResizeMode(index, c.resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
     if (c.minWidth > 0 && columnWidth(index) < c.minWidth)
         setColumnWidth(index, c.minWidth);
@@ -113,28 +125,28 @@ void GridView::applyColumn(int index)
 void GridView::setTable(LocalTable *table)
 {
     m_firstRowOnReset = true;
-    m_model->setTable(table);
+    m_source->setTable(table);
     m_firstRowOnReset = false;
 }
 
 LocalTable *GridView::table() const
 {
-    return m_model->table();
+    return m_source->table();
 }
 
 void GridView::detach()
 {
-    m_model->detach();
+    m_source->detach();
 }
 
 void GridView::attach()
 {
-    m_model->attach();
+    m_source->attach();
 }
 
 bool GridView::isAttached() const
 {
-    return m_model->isAttached();
+    return m_source->isAttached();
 }
 
 void GridView::beginUpdate()
@@ -211,32 +223,33 @@ void GridView::setCustomDraw(const QString &column, CustomDraw draw)
 void GridView::setColumnShown(const QString &column, bool shown)
 {
     const int i = columnIndex(column);
-    if (i < 0 || m_model->column(i).shown == shown)
+    if (i < 0 || isColumnHidden(i) != shown)
         return;
-    m_model->setColumnShown(i, shown);
+    setColumnHidden(i, !shown);
+    applyColumn(i);
     // The shown columns share the width again, without a band where the hidden one was.
     if (m_weightedFree >= 0)
         applyWeightedLayout(m_weightedFree);
-    emit columnShownChanged(m_model->column(i).objectName, shown);
+    emit columnShownChanged(this->column(i).objectName, shown);
 }
 
 bool GridView::isColumnShown(const QString &column) const
 {
     const int i = columnIndex(column);
-    return i >= 0 && m_model->column(i).shown;
+    return i >= 0 && !isColumnHidden(i);
 }
 
 void GridView::setColumnOffered(const QString &column, bool offered)
 {
     const int i = columnIndex(column);
     if (i >= 0)
-        m_model->setColumnOffered(i, offered);
+        m_source->setColumnOffered(i, offered);
 }
 
 QStringList GridView::offeredColumns() const
 {
     QStringList out;
-    for (const GridColumn &c : m_model->columns())
+    for (const GridColumn &c : m_source->columns())
         if (c.offered)
             out.append(c.headerText());
     return out;
@@ -245,14 +258,14 @@ QStringList GridView::offeredColumns() const
 QMenu *GridView::createColumnChooserMenu(QWidget *parent)
 {
     auto *menu = new QMenu(parent);
-    const GridColumns &cols = m_model->columns();
+    const GridColumns &cols = m_source->columns();
     for (int i = 0; i < cols.size(); ++i) {
         const GridColumn &c = cols.at(i);
         if (!c.offered)
             continue;
         QAction *a = menu->addAction(c.headerText());
         a->setCheckable(true);
-        a->setChecked(c.shown);
+        a->setChecked(!isColumnHidden(i));
         a->setData(c.objectName);
         const QString name = c.objectName;
         connect(a, &QAction::toggled, this, [this, name](bool on) { setColumnShown(name, on); });
@@ -270,7 +283,7 @@ void GridView::setColumnWidth(const QString &column, int width)
 {
     const int i = columnIndex(column);
     if (i >= 0)
-        QTableView::setColumnWidth(i, std::max(width, m_model->column(i).minWidth));
+        QTableView::setColumnWidth(i, std::max(width, this->column(i).minWidth));
 }
 
 void GridView::bestFit()
@@ -280,7 +293,7 @@ void GridView::bestFit()
         if (isColumnHidden(i))
             continue;
         resizeColumnToContents(i);
-        const GridColumn &c = m_model->column(i);
+        const GridColumn &c = column(i);
         if (c.minWidth > 0 && columnWidth(i) < c.minWidth)
             setColumnWidth(i, c.minWidth);
     }
@@ -295,14 +308,14 @@ void GridView::applyWeightedLayout(int pixelsToKeepFree)
         if (isColumnHidden(i))
             continue;
         shown.append(i);
-        weights.append(m_model->column(i).weight);
+        weights.append(column(i).weight);
     }
     const QList<int> widths = weightedWidths(width(), pixelsToKeepFree, weights);
     beginUpdate();
     for (int k = 0; k < shown.size(); ++k) {
         if (widths.at(k) < 0)
             continue;
-        const int minW = m_model->column(shown.at(k)).minWidth;
+        const int minW = column(shown.at(k)).minWidth;
         setColumnWidth(shown.at(k), std::max(widths.at(k), minW));
     }
     endUpdate();
@@ -345,7 +358,7 @@ void GridView::clearSort()
 QString GridView::sortColumn() const
 {
     const int c = m_model->sortColumn();
-    return c < 0 ? QString() : m_model->column(c).objectName;
+    return c < 0 ? QString() : column(c).objectName;
 }
 
 Qt::SortOrder GridView::sortOrder() const
@@ -392,7 +405,6 @@ QMenu *GridView::createFilterMenu(int column, QWidget *parent)
     auto *menu = new QMenu(parent);
     if (column < 0 || column >= m_model->columnCount())
         return menu;
-    const QString name = m_model->column(column).objectName;
     QAction *all = menu->addAction(QStringLiteral("(Tümü)"));
     connect(all, &QAction::triggered, this, [this, column] {
         m_model->clearFilter(column);
@@ -413,7 +425,6 @@ QMenu *GridView::createFilterMenu(int column, QWidget *parent)
             emit filterChanged();
         });
     }
-    Q_UNUSED(name);
     return menu;
 }
 
@@ -474,12 +485,12 @@ int GridView::focusedColumn() const
 
 QString GridView::focusedColumnName() const
 {
-    return m_model->column(focusedColumn()).objectName;
+    return column(focusedColumn()).objectName;
 }
 
 QString GridView::focusedColumnCaption() const
 {
-    return m_model->column(focusedColumn()).caption;
+    return column(focusedColumn()).caption;
 }
 
 void GridView::setFocusedTableRow(int tableRow)
@@ -530,7 +541,7 @@ int GridView::searchColumn() const
     if (col >= 0 && !isColumnHidden(col))
         return col;
     for (int i = 0; i < m_model->columnCount(); ++i)
-        if (!isColumnHidden(i) && m_model->column(i).kind == ColumnKind::Text)
+        if (!isColumnHidden(i) && column(i).kind == ColumnKind::Text)
             return i;
     return -1;
 }
@@ -595,7 +606,7 @@ void GridView::mousePressEvent(QMouseEvent *event)
     const QModelIndex idx = indexAt(pos);
     if (!idx.isValid())
         return;
-    const GridColumn &c = m_model->column(idx.column());
+    const GridColumn &c = column(idx.column());
     const QRect cell = visualRect(idx);
     const int tr = m_model->tableRow(idx.row());
     if (c.kind == ColumnKind::CheckBox && GridDelegate::checkRect(cell).contains(pos))
@@ -612,7 +623,7 @@ void GridView::mouseDoubleClickEvent(QMouseEvent *event)
     const QModelIndex idx = indexAt(event->position().toPoint());
     if (!idx.isValid())
         return;
-    emit rowDoubleClicked(m_model->tableRow(idx.row()), m_model->column(idx.column()).objectName);
+    emit rowDoubleClicked(m_model->tableRow(idx.row()), column(idx.column()).objectName);
 }
 
 // ---- Export --------------------------------------------------------------------------------

@@ -9,6 +9,10 @@
 // The focused row and the table's cursor follow each other. Rows are "table rows" (the row of the
 // local table, in the server's order) in every signal and call here; the footer, the search and
 // the export follow the order the grid shows.
+//
+// Data flows one way: the table -> GridTableModel (one row per table row, the shown texts, roles)
+// -> GridProxyModel (sorting and the value filter) -> this view. Which columns are shown is the
+// header's alone; the declaration's `shown` is only where a column starts.
 
 #include "ui/gridcolumn.h"
 #include "ui/griddelegate.h"
@@ -22,7 +26,8 @@ class QMenu;
 namespace velkor {
 
 class GridHeader;
-class GridModel;
+class GridProxyModel;
+class GridTableModel;
 class LocalTable;
 
 class GridView : public QTableView
@@ -40,8 +45,11 @@ public:
 
     // ---- Declaration and data ----------------------------------------------------------
     void setColumns(const GridColumns &columns);
+    // The declaration, each column's `shown` as the header shows it now.
     const GridColumns &gridColumns() const;
-    GridModel *gridModel() const { return m_model; }
+    // The model the view shows (sorted and filtered) and the table's model behind it.
+    GridProxyModel *gridModel() const { return m_model; }
+    GridTableModel *tableModel() const { return m_source; }
     GridHeader *gridHeader() const { return m_header; }
     // Index of a column by object name or bound field; -1 if none.
     int columnIndex(const QString &name) const;
@@ -93,7 +101,7 @@ public:
     // declared not sortable, a picture or button column, or a column without a field ignores
     // the click; a grid switched off (a screen that must keep the server's order) ignores every
     // click and returns to the table's order. These hide QTableView's own sorting switch, which
-    // stays off: the grid's model sorts.
+    // stays off: the grid's proxy model sorts.
     void setSortingEnabled(bool on);
     bool isSortingEnabled() const { return m_sortingEnabled; }
     bool isColumnSortable(const QString &column) const;
@@ -154,13 +162,15 @@ protected:
 private:
     void applyDeclaration();
     void applyColumn(int index);
+    const GridColumn &column(int index) const;
     void onTableCurrentChanged(int tableRow);
     void onModelReset();
     void onHeaderClicked(int column);
     bool sortByIndex(int column, Qt::SortOrder order);
     int searchColumn() const;
 
-    GridModel *m_model;
+    GridTableModel *m_source;
+    GridProxyModel *m_model;
     GridDelegate *m_delegate;
     GridHeader *m_header;
     GridFooter *m_footer;
@@ -172,6 +182,7 @@ private:
     int m_weightedFree = -1; // the pixels kept free by the last weighted layout; -1 before any
     QString m_searchText;
     QElapsedTimer m_lastKey;
+    mutable GridColumns m_columnsAsShown; // gridColumns()' answer, filled on each call
 };
 
 } // namespace velkor

@@ -1,6 +1,6 @@
 #include "ui/incrementalsearch.h"
 
-#include "ui/gridmodel.h"
+#include "ui/gridtablemodel.h"
 
 namespace velkor {
 
@@ -23,17 +23,18 @@ QString searchKey(const QString &text)
     return out;
 }
 
-int findIncremental(const GridModel &model, int column, int fromRow, const QString &typed)
+int findIncremental(const QAbstractItemModel &model, int column, int fromRow, const QString &typed)
 {
     const int rows = model.rowCount();
     if (typed.isEmpty() || rows == 0 || column < 0 || column >= model.columnCount())
         return -1;
     const QString key = searchKey(typed);
     const int start = fromRow < 0 || fromRow >= rows ? 0 : fromRow;
-    const bool textColumn = model.column(column).kind == ColumnKind::Text;
+    const int kind = model.index(start, column).data(GridTableModel::KindRole).toInt();
+    const int role = kind == int(ColumnKind::Text) ? int(Qt::DisplayRole) : int(GridTableModel::FilterKeyRole);
     for (int i = 0; i < rows; ++i) {
         const int r = (start + i) % rows;
-        const QString cell = textColumn ? model.cellText(r, column) : model.filterKey(r, column);
+        const QString cell = model.index(r, column).data(role).toString();
         if (searchKey(cell).startsWith(key))
             return r;
     }

@@ -6,15 +6,17 @@
 
 #include <QString>
 
-namespace velkor {
+class QAbstractItemModel;
 
-class GridModel;
+namespace velkor {
 
 // The form both sides are compared in: Turkish upper case with the two I's folded together.
 QString searchKey(const QString &text);
 
-// The first model row at or after `fromRow` (wrapping round to the top) whose text in `column`
-// starts with `typed`; -1 when none does or `typed` is empty.
-int findIncremental(const GridModel &model, int column, int fromRow, const QString &typed);
+// The first row of a grid's model (GridTableModel or a proxy over it) at or after `fromRow`
+// (wrapping round to the top) whose text in `column` starts with `typed`: the shown text of a text
+// column, the filter key (a status's description) of the others. -1 when none does or `typed` is
+// empty.
+int findIncremental(const QAbstractItemModel &model, int column, int fromRow, const QString &typed);
 
 } // namespace velkor

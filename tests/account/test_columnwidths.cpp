@@ -5,7 +5,7 @@
 #include "common/localtable.h"
 #include "common/numbers.h"
 #include "ui/griddelegate.h"
-#include "ui/gridmodel.h"
+#include "ui/gridproxymodel.h"
 #include "ui/gridview.h"
 #include "ui/theme.h"
 

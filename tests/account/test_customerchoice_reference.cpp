@@ -10,7 +10,7 @@
 #include "link/connection.h"
 #include "ui/gridheader.h"
 #include "ui/theme.h"
-#include "ui/gridmodel.h"
+#include "ui/gridproxymodel.h"
 
 #include <QDir>
 #include <QStyle>

@@ -8,7 +8,7 @@
 #include "common/recordingservices.h"
 #include "tests/support/referenceserver.h"
 #include "tests/support/scriptedserver.h"
-#include "ui/gridmodel.h"
+#include "ui/gridproxymodel.h"
 #include "ui/counttabwidget.h"
 #include "ui/gridfooter.h"
 #include "ui/gridview.h"

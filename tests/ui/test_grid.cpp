@@ -4,7 +4,9 @@
 #include "ui/griddelegate.h"
 #include "ui/gridexport.h"
 #include "ui/gridheader.h"
-#include "ui/gridmodel.h"
+#include "ui/gridproxymodel.h"
+#include "ui/gridtablemodel.h"
+#include "ui/gridvaluefilter.h"
 #include "ui/gridview.h"
 #include "ui/incrementalsearch.h"
 
@@ -141,6 +143,68 @@ TEST_F(BasketFixture, ColumnChooserOffersOnlyOfferedColumns)
     EXPECT_TRUE(grid.offeredColumns().contains(QStringLiteral("SIRANO")));
 }
 
+// Whether a column is shown has one home, the header: a section hidden there directly (as the
+// header's own menu or a restored layout would) is hidden for every question the grid answers, and
+// a column that stops being offered keeps the state the user gave it.
+TEST_F(BasketFixture, TheHeaderAloneSaysWhichColumnsAreShown)
+{
+    const int barkod = grid.columnIndex(QStringLiteral("gBARKOD"));
+    const int tarih = grid.columnIndex(QStringLiteral("gTARIH"));
+    grid.horizontalHeader()->hideSection(barkod);
+    grid.horizontalHeader()->showSection(tarih);
+    EXPECT_FALSE(grid.isColumnShown(QStringLiteral("gBARKOD")));
+    EXPECT_TRUE(grid.isColumnShown(QStringLiteral("gTARIH")));
+    EXPECT_FALSE(grid.gridColumns().at(barkod).shown);
+    EXPECT_TRUE(grid.gridColumns().at(tarih).shown);
+    std::unique_ptr<QMenu> menu(grid.createColumnChooserMenu(nullptr));
+    EXPECT_FALSE(menu->actions().at(1)->isChecked()); // Barkod
+    EXPECT_TRUE(menu->actions().at(5)->isChecked());  // Tarih
+
+    // Neither a change of offer nor a reload of the table undoes it.
+    grid.setColumnOffered(QStringLiteral("gTARIH"), false);
+    grid.detach();
+    grid.attach();
+    EXPECT_TRUE(grid.isColumnShown(QStringLiteral("gTARIH")));
+    EXPECT_FALSE(grid.isColumnShown(QStringLiteral("gBARKOD")));
+    // Re-declaring what the grid reports keeps the columns as they are shown.
+    grid.setColumns(grid.gridColumns());
+    EXPECT_TRUE(grid.isColumnHidden(barkod));
+    EXPECT_FALSE(grid.isColumnHidden(tarih));
+}
+
+// The value filter alone, without a grid: every filtered column must hold one of its keys.
+TEST(GridValueFilter, ARowPassesWhenEveryFilteredColumnHoldsOneOfItsKeys)
+{
+    GridValueFilter filter;
+    const QStringList row = {QStringLiteral("Var"), QStringLiteral("B200"), QString()};
+    auto key = [&](int column) { return row.value(column); };
+    EXPECT_TRUE(filter.accepts(key)); // no filter: everything passes
+    struct Case
+    {
+        int column;
+        QStringList values;
+        bool passes;
+    };
+    const Case cases[] = {
+        {0, {QStringLiteral("Var"), QStringLiteral("Yolda")}, true},
+        {1, {QStringLiteral("C300")}, false}, // both columns apply
+        {1, {QStringLiteral("B200")}, true},  // the column's keys are replaced
+        {2, {QString()}, true},               // the empty value is a key too
+        {0, {QStringLiteral("var")}, false},  // keys compare exactly
+        {0, {}, true},                        // an empty list clears the column
+        {7, {QStringLiteral("x")}, false},    // a column the row lacks has the empty key
+    };
+    for (const Case &c : cases) {
+        filter.set(c.column, c.values);
+        EXPECT_EQ(filter.accepts(key), c.passes) << c.column;
+        EXPECT_EQ(filter.has(c.column), !c.values.isEmpty()) << c.column;
+    }
+    EXPECT_EQ(filter.values(1), QStringList{QStringLiteral("B200")});
+    filter.clear();
+    EXPECT_TRUE(filter.isEmpty());
+    EXPECT_TRUE(filter.accepts(key));
+}
+
 TEST_F(BasketFixture, FooterCountsAndSumsFollowTheFilter)
 {
     grid.setFooterItems({{QStringLiteral("gBARKOD"), FooterItem::Count},
@@ -191,7 +255,7 @@ TEST_F(BasketFixture, ATotalWiderThanItsColumnGrowsLeftInsteadOfLosingDigits)
 
 TEST_F(BasketFixture, FilterByValueAndClear)
 {
-    GridModel *m = grid.gridModel();
+    GridProxyModel *m = grid.gridModel();
     const int durum = grid.columnIndex(QStringLiteral("gDURUM"));
     // Status icons filter by their descriptions; the empty status is one value too.
     EXPECT_EQ(m->distinctValues(durum), (QStringList{QString(), QStringLiteral("Var"), QStringLiteral("Yolda")}));
@@ -275,7 +339,7 @@ TEST_F(BasketFixture, SearchKeyFoldsTurkishCase)
 
 TEST_F(BasketFixture, DetachWhileAWorkerFillsThenAttachOnce)
 {
-    GridModel *m = grid.gridModel();
+    GridProxyModel *m = grid.gridModel();
     QSignalSpy resets(m, &QAbstractItemModel::modelReset);
     grid.detach();
     EXPECT_EQ(m->rowCount(), 0);
@@ -301,9 +365,9 @@ TEST_F(BasketFixture, DetachWhileAWorkerFillsThenAttachOnce)
     EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(m->rowCount(), 1000);
     // Columns missing from the new result show empty cells, not stale ones.
-    EXPECT_EQ(m->fieldColumn(grid.columnIndex(QStringLiteral("gSTOKADI"))), -1);
-    EXPECT_EQ(m->cellText(0, grid.columnIndex(QStringLiteral("gSTOKADI"))), QString());
-    EXPECT_EQ(m->cellText(999, grid.columnIndex(QStringLiteral("BARKOD"))), QStringLiteral("X999"));
+    EXPECT_EQ(grid.tableModel()->fieldColumn(grid.columnIndex(QStringLiteral("gSTOKADI"))), -1);
+    EXPECT_EQ(grid.tableModel()->cellText(0, grid.columnIndex(QStringLiteral("gSTOKADI"))), QString());
+    EXPECT_EQ(grid.tableModel()->cellText(999, grid.columnIndex(QStringLiteral("BARKOD"))), QStringLiteral("X999"));
 
     // A table changed on another thread while attached is re-read on the view's thread.
     QThread *late = QThread::create([this] { table.appendRow({qint64(1), QStringLiteral("Y"), 1.0, qint64(1000)}); });
@@ -475,7 +539,7 @@ TEST_F(BasketFixture, CustomDrawGetsTheTableRowBehindTheFilter)
 
 TEST_F(BasketFixture, AppendingToAnAttachedTableInsertsRows)
 {
-    GridModel *m = grid.gridModel();
+    GridProxyModel *m = grid.gridModel();
     grid.setColumnFilter(QStringLiteral("gSEC"), {QStringLiteral("1")});
     QSignalSpy resets(m, &QAbstractItemModel::modelReset);
     QSignalSpy inserts(m, &QAbstractItemModel::rowsInserted);
@@ -673,7 +737,7 @@ TEST_F(BasketFixture, RowsKeepTheirIdentityInTheSortedOrder)
     QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, first.center());
     ASSERT_GE(dbl.count(), 1);
     EXPECT_EQ(sirano(dbl.last().at(0).toInt()), 12);
-    EXPECT_EQ(grid.gridModel()->data(grid.gridModel()->index(0, 0), GridModel::TableRowRole).toInt(), 1);
+    EXPECT_EQ(grid.gridModel()->data(grid.gridModel()->index(0, 0), GridTableModel::TableRowRole).toInt(), 1);
 
     // The footer counts and sums what is shown; the search walks the shown order.
     EXPECT_EQ(grid.footerText(0), QStringLiteral("4"));
@@ -696,7 +760,7 @@ TEST_F(BasketFixture, RowsKeepTheirIdentityInTheSortedOrder)
 
 TEST_F(BasketFixture, SortSurvivesReloadsAndAppends)
 {
-    GridModel *m = grid.gridModel();
+    GridProxyModel *m = grid.gridModel();
     ASSERT_TRUE(grid.sortBy(QStringLiteral("gNETTUTAR"), Qt::DescendingOrder));
 
     // Rows appended to the attached table take their sorted places.
@@ -771,7 +835,7 @@ TEST(GridSorting, HundredThousandRowsSortQuickly)
     // longer.
     EXPECT_LT(ms, 8000) << ms << " ms";
 
-    const GridModel *m = grid.gridModel();
+    const GridProxyModel *m = grid.gridModel();
     ASSERT_EQ(m->rowCount(), n);
     for (int r = 1; r < n; ++r)
         ASSERT_LE(table.realValue(m->tableRow(r - 1), 1), table.realValue(m->tableRow(r), 1)) << r;
@@ -990,7 +1054,7 @@ TEST_F(BasketFixture, AWordTooWideForAWrappingCellIsDrawnSmallerOrShortenedNever
 // The grid keeps the texts it has shown; every kind of change must still reach the screen.
 TEST_F(BasketFixture, ShownTextsFollowValuesFormatsLocaleAndReloads)
 {
-    GridModel *m = grid.gridModel();
+    GridProxyModel *m = grid.gridModel();
     auto shown = [&](int row, int column) { return m->data(m->index(row, column), Qt::DisplayRole).toString(); };
     const int name = 3, amount = 4;
     EXPECT_EQ(shown(0, name), QStringLiteral("Fren Balatası"));

@@ -2,7 +2,7 @@
 
 #include "common/localtable.h"
 #include "ui/busyindicator.h"
-#include "ui/gridmodel.h"
+#include "ui/gridproxymodel.h"
 #include "ui/gridview.h"
 
 #include <gtest/gtest.h>

@@ -100,6 +100,12 @@ int main(int argc, char **argv)
         grid.clearFilter();
         grid.clearSort();
     };
+    report("new table (setTable)",
+           medianMs([&] { unsorted(); },
+                    [&] {
+                        grid.setTable(&table);
+                        grid.model()->rowCount();
+                    }));
     report("attach (no sort, no filter)",
            medianMs(
                [&] {
@@ -110,12 +116,6 @@ int main(int argc, char **argv)
                    grid.attach();
                    grid.model()->rowCount();
                }));
-    report("new table (setTable)",
-           medianMs([&] { unsorted(); },
-                    [&] {
-                        grid.setTable(&table);
-                        grid.model()->rowCount();
-                    }));
     report("sort by text, ascending (first)", medianMs(unsorted, [&] { grid.sortBy(QStringLiteral("gADI")); }));
     report("sort by text, descending (keys kept)",
            medianMs([&] { grid.sortBy(QStringLiteral("gADI")); },

@@ -1,7 +1,7 @@
 #include "account/allorders.h"
 
 #include "account/allorderscolumns.h"
-#include "account/excelsave.h"
+#include "ui/excelsave.h"
 
 #include "common/localtable.h"
 #include "link/backgroundload.h"
@@ -107,7 +107,7 @@ void Ttumsiparisler::Button1Click()
 
 void Ttumsiparisler::Button2Click()
 {
-    GridExcelKaydet(*cxGrid1);
+    saveGridAsExcel(*cxGrid1);
 }
 
 bool Ttumsiparisler::eventFilter(QObject *watched, QEvent *event)

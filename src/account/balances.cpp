@@ -3,7 +3,7 @@
 #include "account/balancechange.h"
 #include "account/balancecolumns.h"
 #include "account/documentparts.h"
-#include "account/excelsave.h"
+#include "ui/excelsave.h"
 #include "account/pricechange.h"
 
 #include "common/async.h"
@@ -338,9 +338,9 @@ struct Okuyucu
 {
     const LocalTable &t;
     int row;
-    int tam(const char *f) const { return int(t.intValue(row, t.fieldIndex(QLatin1String(f)))); }
-    double sayi(const char *f) const { return t.realValue(row, t.fieldIndex(QLatin1String(f))); }
-    QString yazi(const char *f) const { return t.textValue(row, t.fieldIndex(QLatin1String(f))); }
+    int tam(const char *f) const { return int(t.intValue(row, QLatin1String(f))); }
+    double sayi(const char *f) const { return t.realValue(row, QLatin1String(f)); }
+    QString yazi(const char *f) const { return t.textValue(row, QLatin1String(f)); }
     // A number as text in the general form; a text field as it is.
     QString genel(const char *f) const
     {
@@ -426,8 +426,7 @@ void Tbakiyesiparisler::F1Click()
     d._iskonto->setValue(r.sayi("INDIRIMORANI1"));
     // The line's other discounts, quantity and VAT stay on the server: the preview takes them.
     auto istege = [&](const char *f, double yoksa) {
-        const int c = m_bakiyesepet->fieldIndex(QLatin1String(f));
-        return c < 0 || m_bakiyesepet->isNull(row, c) ? yoksa : m_bakiyesepet->realValue(row, c);
+        return m_bakiyesepet->isNull(row, QLatin1String(f)) ? yoksa : m_bakiyesepet->realValue(row, QLatin1String(f));
     };
     d.setSatir(r.sayi("MIKTAR"), istege("INDIRIMORANI2", 0), istege("INDIRIMORANI3", 0), istege("INDIRIMORANI4", 0),
                istege("KDV", 20));
@@ -446,7 +445,7 @@ void Tbakiyesiparisler::Button1Click()
 
 void Tbakiyesiparisler::Button2Click()
 {
-    GridExcelKaydet(*cxGrid2);
+    saveGridAsExcel(*cxGrid2);
 }
 
 void Tbakiyesiparisler::Goster()

@@ -3,7 +3,7 @@
 #include "account/collectioncolumns.h"
 #include "account/detailload.h"
 #include "account/columnfill.h"
-#include "account/excelsave.h"
+#include "ui/excelsave.h"
 #include "account/reportfile.h"
 
 #include "common/async.h"
@@ -144,7 +144,7 @@ void Tayrinti_tahsilat::KapatClick()
 
 void Tayrinti_tahsilat::Button2Click()
 {
-    GridExcelKaydet(*cxGrid2);
+    saveGridAsExcel(*cxGrid2);
 }
 
 void TahsilatHazirla(BackgroundLoad &load, const DataSnapConnection &bagc, int idno, QWidget *owner,

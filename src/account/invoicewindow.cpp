@@ -4,7 +4,7 @@
 #include "account/documentparts.h"
 
 #include "account/columnfill.h"
-#include "account/excelsave.h"
+#include "ui/excelsave.h"
 #include "account/invoicecolumns.h"
 
 #include "common/async.h"
@@ -168,7 +168,7 @@ void Tayrinti_fatura::KapatClick()
 
 void Tayrinti_fatura::Button2Click()
 {
-    GridExcelKaydet(*cxGrid2);
+    saveGridAsExcel(*cxGrid2);
 }
 
 void FaturaHazirla(BackgroundLoad &load, const DataSnapConnection &bagc, int carino, int idno, QWidget *owner,

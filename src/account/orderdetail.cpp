@@ -3,7 +3,7 @@
 #include "account/detailload.h"
 #include "account/documentparts.h"
 
-#include "account/excelsave.h"
+#include "ui/excelsave.h"
 #include "account/orderdetailcolumns.h"
 
 #include "common/async.h"
@@ -158,7 +158,7 @@ void Tayrinti_siparis::Button1Click()
 
 void Tayrinti_siparis::Button2Click()
 {
-    GridExcelKaydet(*cxGrid2);
+    saveGridAsExcel(*cxGrid2);
 }
 
 bool Tayrinti_siparis::eventFilter(QObject *watched, QEvent *event)

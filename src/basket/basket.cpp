@@ -7,12 +7,11 @@
 #include "common/localtable.h"
 #include "common/messages.h"
 #include "common/numbers.h"
-#include "common/services.h"
 #include "common/tablehelpers.h"
 #include "link/backgroundload.h"
 #include "link/servermethodsclient.h"
 #include "link/session.h"
-#include "ui/gridexport.h"
+#include "ui/excelsave.h"
 #include "ui/gridfooter.h"
 #include "ui/gridview.h"
 #include "ui/weightedlayout.h"
@@ -44,11 +43,6 @@ struct SecimSonucu
     int gonderilen = 0; // lines the server took, from the first on
     QString hata;       // why the next one was not taken
 };
-
-QString hataMetni(const std::exception_ptr &e)
-{
-    return errorMessage(e);
-}
 
 QLabel *etiket(const char *name, const QString &text, QWidget *parent)
 {
@@ -235,7 +229,7 @@ void BasketScreen::SepetAl(std::function<void()> sonra)
     if (sonra)
         after = [sonra = std::move(sonra)](const LoadOutcome &o) {
             if (o.error)
-                HataMesaji(hataMetni(o.error));
+                HataMesaji(errorMessage(o.error));
             sonra();
         };
     m_sepetYukleme->requestTable(
@@ -404,7 +398,7 @@ void BasketScreen::secimGonder(SecimIstegi istek)
                 try {
                     c.SepetSecimGuncelle(int(s.sirano), s.yeni);
                 } catch (...) {
-                    r.hata = hataMetni(std::current_exception());
+                    r.hata = errorMessage(std::current_exception());
                     return;
                 }
                 ++r.gonderilen;
@@ -523,22 +517,14 @@ void BasketScreen::siparisiKaydet(SiparisKaydi kayit)
                 HataMesaji(kLinkFailedText);
                 hata();
             } else if (o.error) {
-                HataMesaji(hataMetni(o.error));
+                HataMesaji(errorMessage(o.error));
             }
         });
 }
 
 void BasketScreen::Button2Click()
 {
-    const QString chosen = services().saveFileName(QString(), QString(), QStringLiteral("Excel|*.xls*"));
-    if (chosen.isEmpty())
-        return;
-    const QString path = confirmedXlsxPath(chosen);
-    if (path.isEmpty())
-        return;
-    QString error;
-    if (!exportGridToXlsx(*grid(), path, &error))
-        HataMesaji(QStringLiteral("Excel dosyası yazılamadı: %1").arg(error));
+    saveGridAsExcel(*grid());
 }
 
 } // namespace velkor

@@ -8,22 +8,13 @@
 #include <QRect>
 
 namespace velkor {
-namespace {
-
-double amount(const LocalTable &stok, int row, const QString &field)
-{
-    const int c = stok.fieldIndex(field);
-    return c < 0 || stok.isNull(row, c) ? 0.0 : stok.realValue(row, c);
-}
-
-} // namespace
 
 FiyatBilgisi fiyatBilgisiOku(const LocalTable &stok, int row)
 {
     if (row < 0 || row >= stok.rowCount())
         return {};
-    return {amount(stok, row, QStringLiteral("LISTEFIYAT1")), amount(stok, row, QStringLiteral("KAMPFIYAT")),
-            amount(stok, row, QStringLiteral("NETFIYAT")), amount(stok, row, QStringLiteral("KDVDAHIL"))};
+    return {stok.realValue(row, QStringLiteral("LISTEFIYAT1")), stok.realValue(row, QStringLiteral("KAMPFIYAT")),
+            stok.realValue(row, QStringLiteral("NETFIYAT")), stok.realValue(row, QStringLiteral("KDVDAHIL"))};
 }
 
 QString fiyatBilgisiMetni(const FiyatBilgisi &fiyat, const QLocale &locale)

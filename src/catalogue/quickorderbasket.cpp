@@ -21,18 +21,6 @@ QList<QuickOrderSend> planQuickOrder(const QList<QuickOrderItem> &items, const L
         if (!basketRow.contains(stokno))
             basketRow.insert(stokno, r);
     }
-    auto text = [&basket](int row, const char *name) {
-        const int c = basket.fieldIndex(QLatin1String(name));
-        return c < 0 ? QString() : basket.textValue(row, c);
-    };
-    auto real = [&basket](int row, const char *name) {
-        const int c = basket.fieldIndex(QLatin1String(name));
-        return c < 0 || basket.isNull(row, c) ? 0.0 : basket.realValue(row, c);
-    };
-    auto integer = [&basket](int row, const char *name) {
-        const int c = basket.fieldIndex(QLatin1String(name));
-        return c < 0 || basket.isNull(row, c) ? qint64(0) : basket.intValue(row, c);
-    };
 
     QList<QuickOrderSend> sends;
     QHash<int, int> sendOfProduct;
@@ -59,17 +47,17 @@ QList<QuickOrderSend> planQuickOrder(const QList<QuickOrderItem> &items, const L
         if (const auto row = basketRow.constFind(p.stokno); row != basketRow.constEnd()) {
             const int r = *row;
             s.update = true;
-            s.oldQuantity = real(r, "MIKTAR");
+            s.oldQuantity = basket.realValue(r, QStringLiteral("MIKTAR"));
             s.satir.stokno = 0;
-            s.satir.barkod = text(r, "BARKOD");
-            s.satir.stokadi = text(r, "STOKADI");
-            s.satir.kdv = double(integer(r, "KDV"));
-            s.satir.fiyat = real(r, "BIRIMFIYAT");
-            s.satir.ind1 = real(r, "INDIRIMORANI1");
-            s.satir.k = int(integer(r, "SIRANO"));
-            s.satir.ind2 = real(r, "INDIRIMORANI2");
-            s.satir.ind3 = real(r, "INDIRIMORANI3");
-            s.satir.ind4 = real(r, "INDIRIMORANI4");
+            s.satir.barkod = basket.textValue(r, QStringLiteral("BARKOD"));
+            s.satir.stokadi = basket.textValue(r, QStringLiteral("STOKADI"));
+            s.satir.kdv = double(basket.intValue(r, QStringLiteral("KDV")));
+            s.satir.fiyat = basket.realValue(r, QStringLiteral("BIRIMFIYAT"));
+            s.satir.ind1 = basket.realValue(r, QStringLiteral("INDIRIMORANI1"));
+            s.satir.k = int(basket.intValue(r, QStringLiteral("SIRANO")));
+            s.satir.ind2 = basket.realValue(r, QStringLiteral("INDIRIMORANI2"));
+            s.satir.ind3 = basket.realValue(r, QStringLiteral("INDIRIMORANI3"));
+            s.satir.ind4 = basket.realValue(r, QStringLiteral("INDIRIMORANI4"));
         } else {
             s.satir.stokno = p.stokno;
             s.satir.barkod = p.barkod;

@@ -10,7 +10,7 @@
 // run on a worker (sendQuickOrder) and stop at the first call that fails, so the dealer can be
 // told exactly which lines went in and which did not.
 
-#include "catalogue/basketlines.h"
+#include "basket/basketlines.h"
 #include "catalogue/quickorderlookup.h"
 
 #include <QList>

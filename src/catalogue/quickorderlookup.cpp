@@ -23,24 +23,6 @@ const QStringList &codeColumns()
     return columns;
 }
 
-QString text(const LocalTable &t, int row, const char *name)
-{
-    const int c = t.fieldIndex(QLatin1String(name));
-    return c < 0 ? QString() : t.textValue(row, c);
-}
-
-double real(const LocalTable &t, int row, const char *name)
-{
-    const int c = t.fieldIndex(QLatin1String(name));
-    return c < 0 || t.isNull(row, c) ? 0.0 : t.realValue(row, c);
-}
-
-qint64 integer(const LocalTable &t, int row, const char *name, qint64 empty = 0)
-{
-    const int c = t.fieldIndex(QLatin1String(name));
-    return c < 0 || t.isNull(row, c) ? empty : t.intValue(row, c);
-}
-
 } // namespace
 
 QString quickOrderKey(const QString &code)
@@ -79,24 +61,24 @@ QList<int> exactMatchRows(const LocalTable &result, const QString &code)
 QuickOrderProduct productFromRow(const LocalTable &t, int row)
 {
     QuickOrderProduct p;
-    p.stokno = int(integer(t, row, "STOK_STOKNO"));
-    p.finishkod = text(t, row, "FINISHKOD");
-    p.dpkod = text(t, row, "DPKOD");
-    p.barkod = text(t, row, "BARKOD");
-    p.adi = text(t, row, "ADI");
-    p.marka = text(t, row, "MARKA");
-    p.model = text(t, row, "MODEL");
-    p.indirimyazi = text(t, row, "INDIRIMYAZI");
-    p.durum = int(integer(t, row, "DURUM", -1));
-    p.kdv = int(integer(t, row, "KDV"));
-    p.k = int(integer(t, row, "K"));
-    p.fiyat = real(t, row, "FIYAT");
-    p.netfiyat = real(t, row, "NETFIYAT");
-    p.kdvdahil = real(t, row, "KDVDAHIL");
-    p.ind1 = real(t, row, "IND1");
-    p.ind2 = real(t, row, "IND2");
-    p.ind3 = real(t, row, "IND3");
-    p.ind4 = real(t, row, "IND4");
+    p.stokno = int(t.intValue(row, QStringLiteral("STOK_STOKNO")));
+    p.finishkod = t.textValue(row, QStringLiteral("FINISHKOD"));
+    p.dpkod = t.textValue(row, QStringLiteral("DPKOD"));
+    p.barkod = t.textValue(row, QStringLiteral("BARKOD"));
+    p.adi = t.textValue(row, QStringLiteral("ADI"));
+    p.marka = t.textValue(row, QStringLiteral("MARKA"));
+    p.model = t.textValue(row, QStringLiteral("MODEL"));
+    p.indirimyazi = t.textValue(row, QStringLiteral("INDIRIMYAZI"));
+    p.durum = t.isNull(row, QStringLiteral("DURUM")) ? -1 : int(t.intValue(row, QStringLiteral("DURUM")));
+    p.kdv = int(t.intValue(row, QStringLiteral("KDV")));
+    p.k = int(t.intValue(row, QStringLiteral("K")));
+    p.fiyat = t.realValue(row, QStringLiteral("FIYAT"));
+    p.netfiyat = t.realValue(row, QStringLiteral("NETFIYAT"));
+    p.kdvdahil = t.realValue(row, QStringLiteral("KDVDAHIL"));
+    p.ind1 = t.realValue(row, QStringLiteral("IND1"));
+    p.ind2 = t.realValue(row, QStringLiteral("IND2"));
+    p.ind3 = t.realValue(row, QStringLiteral("IND3"));
+    p.ind4 = t.realValue(row, QStringLiteral("IND4"));
     return p;
 }
 

@@ -1,27 +1,13 @@
 #include "common/async.h"
 
-#include "common/networkerrors.h"
-
 #include "common/services.h"
 
 #include <QMetaObject>
-#include <QMutex>
 #include <QObject>
 
 #include <stdexcept>
 
 namespace velkor {
-namespace {
-
-QMutex g_handlerMutex;
-UnhandledErrorHandler g_handler;
-
-void showInErrorBox(std::exception_ptr error)
-{
-    services().message(errorMessage(error), Msg::Error, Msg::set(Msg::Ok), Msg::Ok);
-}
-
-} // namespace
 
 TAwait::TAwait(std::function<void()> work)
     : FAsync(std::move(work))
@@ -83,30 +69,10 @@ QThreadPool &workerPool()
     return *pool;
 }
 
-QString errorMessage(std::exception_ptr error)
-{
-    return errorText(error);
-}
-
-void setUnhandledErrorHandler(UnhandledErrorHandler handler)
-{
-    QMutexLocker lock(&g_handlerMutex);
-    g_handler = std::move(handler);
-}
-
 void reportUnhandledError(std::exception_ptr error)
 {
-    if (!error)
-        return;
-    UnhandledErrorHandler handler;
-    {
-        QMutexLocker lock(&g_handlerMutex);
-        handler = g_handler;
-    }
-    if (handler)
-        handler(error);
-    else
-        showInErrorBox(error);
+    if (error)
+        services().message(errorMessage(error), Msg::Error, Msg::set(Msg::Ok), Msg::Ok);
 }
 
 } // namespace velkor

@@ -14,6 +14,8 @@
 // A task keeps itself alive (its TAwait) until the continuation has run. There is no cancellation
 // and no time limit.
 
+#include "common/networkerrors.h" // errorMessage: the text of the error a task ends with
+
 #include <QString>
 #include <QThreadPool>
 
@@ -49,15 +51,8 @@ std::shared_ptr<IAwait> RunAsync(std::function<void()> work);
 // block for many seconds), so the pool is sized for waiting, not for the number of cores.
 QThreadPool &workerPool();
 
-// The text an error carries, for the user: a network failure in Turkish (networkerrors.h),
-// what() of any other std::exception, a fixed text for anything else.
-QString errorMessage(std::exception_ptr error);
-
-// What happens to an error that reached the UI thread unhandled (the standard error box).
-// The default shows errorMessage() as an error box through services(). Replaceable (the
-// application may add logging; tests may record); nullptr restores the default.
-using UnhandledErrorHandler = std::function<void(std::exception_ptr)>;
-void setUnhandledErrorHandler(UnhandledErrorHandler handler);
+// An error that reached the UI thread unhandled: its errorMessage() in the error box, through
+// services() (tests answer and record it there). Nothing for no error.
 void reportUnhandledError(std::exception_ptr error);
 
 } // namespace velkor

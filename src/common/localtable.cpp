@@ -1031,22 +1031,22 @@ bool LocalTable::locate(const QString &fieldName, const QVariant &value, bool ca
 
 QVariant LocalTable::fieldValue(const QString &name) const
 {
-    return value(m_current, fieldIndex(name));
+    return value(m_current, name);
 }
 
 qint64 LocalTable::fieldInt(const QString &name) const
 {
-    return intValue(m_current, fieldIndex(name));
+    return intValue(m_current, name);
 }
 
 double LocalTable::fieldReal(const QString &name) const
 {
-    return realValue(m_current, fieldIndex(name));
+    return realValue(m_current, name);
 }
 
 QString LocalTable::fieldText(const QString &name) const
 {
-    return textValue(m_current, fieldIndex(name));
+    return textValue(m_current, name);
 }
 
 bool LocalTable::setFieldValue(const QString &name, const QVariant &value)

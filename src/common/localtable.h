@@ -168,6 +168,14 @@ public:
     // and times in the locale's short form, booleans "True"/"False", blobs empty.
     QString displayText(int row, int column, const QLocale &locale = QLocale()) const;
 
+    // ---- Values by row and field name ----------------------------------------------------
+    // The same reads with the field named (ignoring case); an unknown field reads as null.
+    bool isNull(int row, const QString &name) const { return isNull(row, fieldIndex(name)); }
+    QVariant value(int row, const QString &name) const { return value(row, fieldIndex(name)); }
+    qint64 intValue(int row, const QString &name) const { return intValue(row, fieldIndex(name)); }
+    double realValue(int row, const QString &name) const { return realValue(row, fieldIndex(name)); }
+    QString textValue(int row, const QString &name) const { return textValue(row, fieldIndex(name)); }
+
     // Sets one value (converted to the column's type; an invalid QVariant sets null).
     // Returns false for an unknown position or an unconvertible value.
     bool setValue(int row, int column, const QVariant &value);

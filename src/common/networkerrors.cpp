@@ -92,7 +92,7 @@ QString replyFailureText(const QNetworkReply &reply)
     return netFailureText(replyFailure(reply.error()));
 }
 
-QString errorText(std::exception_ptr error)
+QString errorMessage(std::exception_ptr error)
 {
     if (!error)
         return {};

@@ -2,7 +2,7 @@
 // Network and HTTP failures in the words a dealer reads: one place turns the link's and the web
 // requests' failures into Turkish texts, so that no window shows the network layer's English.
 //
-//     HataMesaji(errorMessage(e));               // any error: the link's in Turkish (async.h)
+//     HataMesaji(errorMessage(e));               // any error: the link's in Turkish
 //     HataMesaji(replyFailureText(*reply));      // a web request: its HTTP status or its failure
 
 #include <QString>
@@ -32,8 +32,10 @@ QString httpStatusText(int status);
 // status, else its network failure. Empty when it did not fail.
 QString replyFailureText(const QNetworkReply &reply);
 
-// The text of an error that reached a window: a failure of the link to the application server in
-// the words above, a message of the server itself as it came, anything else as it says itself.
-QString errorText(std::exception_ptr error);
+// The one text of an error that reached a window (its message box, a status line, a list's
+// column): a failure of the link to the application server in the words above, a message of the
+// server itself as it came, what() of any other std::exception, a fixed text for anything else;
+// empty for no error.
+QString errorMessage(std::exception_ptr error);
 
 } // namespace velkor

@@ -49,12 +49,6 @@ void MoneyBox::setEditable(bool editable)
     markUnreadable();
 }
 
-void MoneyBox::setPattern(const QString &pattern)
-{
-    m_pattern = pattern;
-    refresh();
-}
-
 void MoneyBox::setNumberLocale(const QLocale &locale)
 {
     m_locale = locale;

@@ -26,7 +26,6 @@ public:
     std::optional<double> typedValue() const;
     // An editable box takes the focus and lets the user type an amount in the locale's form.
     void setEditable(bool editable);
-    void setPattern(const QString &pattern);
     QString pattern() const { return m_pattern; }
     void setNumberLocale(const QLocale &locale);
 

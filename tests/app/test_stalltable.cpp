@@ -10,8 +10,9 @@
 #include "app/login/login.h"
 #include "app/mainwindow/mainwindow.h"
 #include "basket/basket.h"
+#include "basket/basketlines.h"
 #include "basket/orderconfirmation.h"
-#include "catalogue/basketlines.h"
+#include "basket/quantitydialog.h"
 #include "catalogue/campaignproducts.h"
 #include "catalogue/newproducts.h"
 #include "catalogue/productlistscreen.h"
@@ -24,6 +25,7 @@
 #include "link/backgroundload.h"
 #include "link/session.h"
 #include "ui/counttabwidget.h"
+#include "ui/quantityspinbox.h"
 
 #include "tests/common/fakemachinefacts.h"
 #include "tests/support/eventloop.h"
@@ -202,16 +204,21 @@ TEST(StallTable, EveryActionAgainstADownAndAHangingServer)
             TahsilatHazirla(l, session.bagc, 12, &w, [](std::unique_ptr<Tayrinti_tahsilat>) {});
         });
 
-        // The product dialog's "add to basket".
+        // The product dialog's "add to basket" (the dialog answered: 2 at 10).
         {
             LocalTable product(QStringLiteral("stok"));
-            product.reset(
-                {{QStringLiteral("STOK_STOKNO"), dbx::Type::Int32}, {QStringLiteral("KDV"), dbx::Type::Double}});
-            product.appendRow({QVariant(501), QVariant(20.0)});
+            product.reset({{QStringLiteral("STOK_STOKNO"), dbx::Type::Int32},
+                           {QStringLiteral("KDV"), dbx::Type::Double},
+                           {QStringLiteral("FIYAT"), dbx::Type::Double}});
+            product.appendRow({QVariant(501), QVariant(20.0), QVariant(10.0)});
             product.first();
+            w.sepetSatirlari->dialogGoster = [](Tstokayarinti &d) {
+                d.adet->setValue(2);
+                return int(QDialog::Accepted);
+            };
             measure(
                 QStringLiteral("Ürün penceresi (Sepete Ekle)"),
-                [&] { w.sepetSatirlari->SepetSatiriEkle(product, 2, 10); },
+                [&] { w.sepetSatirlari->ekle(UrunKaynagi::Stok, product, 501); },
                 [&] { return !w.sepetSatirlari->isBusy() && !w.ssepet->isBusy(); });
         }
 

@@ -4,8 +4,8 @@
 
 #include "basket/basket.h"
 #include "basket/baskettotals.h"
-#include "catalogue/basketlines.h"
-#include "catalogue/productdialog.h"
+#include "basket/basketlines.h"
+#include "basket/quantitydialog.h"
 #include "catalogue/quickorder.h"
 #include "catalogue/quickorderbasket.h"
 #include "catalogue/quickorderlookup.h"
@@ -408,7 +408,7 @@ TEST_F(QuickOrder, TheDialogThePreviewTheBasketAndTheOrderAgreeToTheKurus)
             });
             return d.exec();
         };
-        satirlar.StokSepeteEkle(*stok, stokno);
+        satirlar.ekle(UrunKaynagi::Stok, *stok, stokno);
         ASSERT_TRUE(test::spinUntil([&] { return !satirlar.isBusy() && !sepet->sepetYukleme().isLoading(); }, 30000));
     }
     ASSERT_FALSE(dialog.isEmpty());

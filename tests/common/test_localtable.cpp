@@ -204,6 +204,27 @@ TEST(LocalTable, LocateAndFieldAccessByName)
     EXPECT_FALSE(t.fieldValue(QStringLiteral("YOK")).isValid());
 }
 
+TEST(LocalTable, ReadsARowByFieldNameWithoutMovingTheCursor)
+{
+    LocalTable t;
+    loadSample(t);
+    t.setCurrentRow(0);
+    EXPECT_EQ(t.intValue(1, QStringLiteral("durum")), 3);
+    EXPECT_EQ(t.textValue(1, QStringLiteral("ADI")), QStringLiteral("şaft"));
+    EXPECT_DOUBLE_EQ(t.realValue(0, QStringLiteral("FIYAT")), 125.5);
+    EXPECT_EQ(t.value(2, QStringLiteral("TARIH")).toDate(), QDate(2024, 3, 5));
+    // A null value and an unknown field read alike: null, 0, empty.
+    for (const char *field : {"FIYAT", "YOK"}) {
+        const QString name = QString::fromLatin1(field);
+        EXPECT_TRUE(t.isNull(2, name)) << field;
+        EXPECT_EQ(t.realValue(2, name), 0.0) << field;
+        EXPECT_TRUE(t.textValue(2, name).isEmpty()) << field;
+        EXPECT_FALSE(t.value(2, name).isValid()) << field;
+    }
+    EXPECT_TRUE(t.isNull(3, QStringLiteral("STOKNO"))); // past the last row
+    EXPECT_EQ(t.currentRow(), 0);
+}
+
 TEST(LocalTable, SetFieldValueNotifiesAndSums)
 {
     LocalTable t;

@@ -1,6 +1,5 @@
 // Network failures as the user reads them: every kind of link failure in Turkish, the server's
 // own messages as they came, and HTTP error statuses with their number.
-#include "common/async.h"
 #include "common/networkerrors.h"
 
 #include "dbx/errors.h"
@@ -50,10 +49,9 @@ TEST(NetworkErrors, EveryLinkFailureIsSaidInTurkish)
         {"any other error", thrown(std::runtime_error("Kargo firmaları okunamadı")), "Kargo firmaları okunamadı"},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(errorText(c.error), QString::fromUtf8(c.text)) << c.what;
-        EXPECT_EQ(errorMessage(c.error), errorText(c.error)) << c.what << ": the error box says the same";
+        EXPECT_EQ(errorMessage(c.error), QString::fromUtf8(c.text)) << c.what;
     }
-    EXPECT_TRUE(errorText(nullptr).isEmpty());
+    EXPECT_TRUE(errorMessage(nullptr).isEmpty());
 }
 
 TEST(NetworkErrors, AnHttpErrorStatusIsSaidWithItsNumber)

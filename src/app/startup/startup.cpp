@@ -26,11 +26,6 @@ void setLoginDialogRunner(LoginDialogRunner r)
     runner() = std::move(r);
 }
 
-const LoginDialogRunner &loginDialogRunner()
-{
-    return runner();
-}
-
 void OturumuHazirla(Session &session)
 {
     TSonucBilgisi &record = session.record();

@@ -21,7 +21,6 @@ class TSonucBilgisi;
 // whether the dialog ended with the OK result.
 using LoginDialogRunner = std::function<bool(QWidget *owner, DataSnapConnection &bagc, TSonucBilgisi &sbilgi)>;
 void setLoginDialogRunner(LoginDialogRunner runner);
-const LoginDialogRunner &loginDialogRunner();
 
 // Installs the real windows: the login dialog as the runner, and the customer choice, the request
 // form and the update window as the windows the login opens. Called once by the process entry.

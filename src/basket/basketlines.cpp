@@ -1,7 +1,7 @@
-#include "catalogue/basketlines.h"
+#include "basket/basketlines.h"
 
 #include "basket/basket.h"
-#include "catalogue/productdialog.h"
+#include "basket/quantitydialog.h"
 #include "common/async.h"
 #include "common/messages.h"
 #include "link/backgroundload.h"
@@ -10,11 +10,11 @@
 #include "link/session.h"
 #include "ui/moneybox.h"
 #include "ui/quantityspinbox.h"
+#include "ui/tablescreen.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
-#include "ui/tablescreen.h"
 
 #include <cmath>
 #include <exception>
@@ -82,21 +82,6 @@ void SepetSatirlari::goster(Tstokayarinti &d, const std::function<void(double, d
     if (!d.girdiyiOku(miktar, fiyat))
         return;
     gonder(miktar, fiyat);
-}
-
-void SepetSatirlari::StokSepeteEkle(LocalTable &stok, int stokno)
-{
-    ekle(UrunKaynagi::Stok, stok, stokno);
-}
-
-void SepetSatirlari::YeniSepeteEkle(LocalTable &yeniler, int stokno)
-{
-    ekle(UrunKaynagi::Yeni, yeniler, stokno);
-}
-
-void SepetSatirlari::KampanyaliSepeteEkle(LocalTable &kampstok, int stokno)
-{
-    ekle(UrunKaynagi::Kampanyali, kampstok, stokno);
 }
 
 void SepetSatirlari::ekle(UrunKaynagi kaynak, LocalTable &t, int stokno)
@@ -219,11 +204,6 @@ void SepetSatirlari::SepetSatiriDegistir(qint64 sirano)
         if (m_sepet.table().locate(QStringLiteral("SIRANO"), sirano))
             SepetSatiriGuncelle(sirano, miktar, fiyat);
     });
-}
-
-void SepetSatirlari::SepetSatiriEkle(const LocalTable &t, double miktar, double fiyat)
-{
-    ekleGonder(eklenecekSatir(t), miktar, fiyat);
 }
 
 SepetSatirlari::SatirBilgisi SepetSatirlari::eklenecekSatir(const LocalTable &t) const

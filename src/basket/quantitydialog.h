@@ -2,7 +2,7 @@
 // The quantity dialog "Sepete Ekle" (Tstokayarinti): one product's codes and picture, the quantity
 // (and, for some users, the unit price), the discount, the VAT-inclusive unit price and the line
 // total as the user types. It answers OK ("Sipariş ekle", or Enter in the quantity) or cancel; its
-// openers (catalogue/basketlines.h) fill it and send what it answers.
+// openers (basket/basketlines.h) fill it and send what it answers.
 //
 // The picture is asked from the web host ("resimgoster.ashx?id=N") each time the dialog is
 // activated; an answer shorter than 1200 bytes, one that is no picture, or one that arrives after
@@ -83,10 +83,6 @@ public:
     MoneyBox *geneltutar = nullptr;
     QPushButton *ParcaliTus1 = nullptr;
     QPushButton *ParcaliTus2 = nullptr;
-
-signals:
-    // A picture request ended (loaded or dropped); for tests and the screenshot tool.
-    void resimIstegiBitti();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,4 +1,4 @@
-#include "account/excelsave.h"
+#include "ui/excelsave.h"
 
 #include "common/messages.h"
 #include "common/services.h"
@@ -7,10 +7,10 @@
 
 namespace velkor {
 
-QString GridExcelKaydet(const GridView &grid)
+QString saveGridAsExcel(const GridView &grid)
 {
     const QString chosen =
-        services().saveFileName(QStringLiteral("Excel Kaydet"), QString(), QStringLiteral("Excel (*.xls*)"));
+        services().saveFileName(QStringLiteral("Excel Kaydet"), QString(), QStringLiteral("Excel|*.xls*"));
     if (chosen.isEmpty())
         return {};
     const QString path = confirmedXlsxPath(chosen);

@@ -1,4 +1,4 @@
-#include "catalogue/productdialog.h"
+#include "basket/quantitydialog.h"
 
 #include "common/messages.h"
 #include "common/numbers.h"
@@ -246,7 +246,6 @@ void Tstokayarinti::ResimGoster()
             if (body.size() >= kEnKucukResim)
                 resimYukle(body);
         }
-        emit resimIstegiBitti();
     });
 }
 

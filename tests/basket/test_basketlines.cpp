@@ -2,8 +2,8 @@
 // as the server receives them, and a double-click on a product already in the basket.
 
 #include "basket/basket.h"
-#include "catalogue/basketlines.h"
-#include "catalogue/productdialog.h"
+#include "basket/basketlines.h"
+#include "basket/quantitydialog.h"
 #include "common/linkcheck.h"
 #include "common/messages.h"
 #include "common/numbers.h"
@@ -187,7 +187,7 @@ TEST_F(BasketLinesTest, CampaignRowsNeverAllowEditingThePrice)
 {
     session.record().setMusteriTipi(2);
     liste->table().setCurrentRow(1);
-    satirlar->KampanyaliSepeteEkle(liste->table(), 777);
+    satirlar->ekle(UrunKaynagi::Kampanyali, liste->table(), 777);
     ASSERT_TRUE(bekle());
     ASSERT_EQ(gosterilen.size(), 1);
     EXPECT_EQ(gosterilen.at(0).at(4), QStringLiteral("1")) << "read-only";
@@ -302,7 +302,7 @@ TEST_F(BasketLinesTest, TheDialogSendsWhatWasTypedOrNothing)
             return d.exec();
         };
         liste->table().setCurrentRow(0);
-        satirlar->StokSepeteEkle(liste->table(), 501);
+        satirlar->ekle(UrunKaynagi::Stok, liste->table(), 501);
         ASSERT_TRUE(bekle());
         if (c.tutar == QLatin1String("-")) {
             EXPECT_TRUE(tutar.isEmpty()) << tutar.toStdString();
@@ -349,7 +349,7 @@ TEST_F(BasketLinesTest, AProductWithoutAPriceIsNeverAddedAtZero)
     // A dealer is told why, and no dialog opens.
     session.record().setMusteriTipi(3);
     liste->table().setCurrentRow(2);
-    satirlar->StokSepeteEkle(liste->table(), 999);
+    satirlar->ekle(UrunKaynagi::Stok, liste->table(), 999);
     ASSERT_TRUE(bekle());
     EXPECT_EQ(gosterildi, 0);
     ASSERT_EQ(services.messages.size(), 1);
@@ -361,7 +361,7 @@ TEST_F(BasketLinesTest, AProductWithoutAPriceIsNeverAddedAtZero)
     // A representative, who may set prices, must type one.
     services.messages.clear();
     session.record().setMusteriTipi(1);
-    satirlar->StokSepeteEkle(liste->table(), 999);
+    satirlar->ekle(UrunKaynagi::Stok, liste->table(), 999);
     ASSERT_TRUE(bekle());
     EXPECT_EQ(gosterildi, 1);
     EXPECT_EQ(fiyatYazisi, formatNumber(0.0, QString::fromLatin1(kMoneyPattern)));
@@ -379,7 +379,7 @@ TEST_F(BasketLinesTest, ARefusedAddIsToldAndTheBasketIsLoadedAgain)
     ASSERT_TRUE(bekle());
     const int yuklemeler = sunucu.yuklemeler;
     liste->table().setCurrentRow(0);
-    satirlar->StokSepeteEkle(liste->table(), 501);
+    satirlar->ekle(UrunKaynagi::Stok, liste->table(), 501);
     ASSERT_TRUE(bekle());
     ASSERT_EQ(sunucu.eklenen.size(), 1);
     ASSERT_EQ(services.messages.size(), 1);
@@ -406,7 +406,7 @@ TEST_F(BasketLinesTest, WithTheServerDownOneAddGivesOneMessage)
     };
     // A new product (its picture comes from the server first), and a double-click before the
     // basket was ever loaded.
-    satirlar->YeniSepeteEkle(liste->table(), 777);
+    satirlar->ekle(UrunKaynagi::Yeni, liste->table(), 777);
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     ASSERT_TRUE(bekle());

@@ -213,8 +213,8 @@ int main(int argc, char **argv)
 
 #ifndef VELKOR_REPLAY_WITHOUT_WINDOW
     TForm1 w;
-    w.bagc.setSettings(replayed);
-    w.session.record().Kopyala(dealer);
+    w.session().bagc.setSettings(replayed);
+    w.session().record().Kopyala(dealer);
     w.resize(1366, 768);
     w.show();
     QApplication::processEvents();

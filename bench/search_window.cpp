@@ -37,8 +37,8 @@ int main(int argc, char **argv)
     const TSonucBilgisi &dealer = bench.dealer;
 
     TForm1 w;
-    w.bagc.setSettings(cs);
-    w.session.record().Kopyala(dealer);
+    w.session().bagc.setSettings(cs);
+    w.session().record().Kopyala(dealer);
     w.resize(1366, 768);
     w.show();
     QApplication::processEvents();

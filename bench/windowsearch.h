@@ -68,27 +68,30 @@ inline WindowRun windowSearch(TForm1 &w, const QString &text)
     };
     QObject::connect(&heartbeat, &QTimer::timeout, &heartbeat, mark);
 
+    // The window keeps its controls to itself; they are reached by their object names.
+    auto *stockList = w.findChild<StockListScreen *>(QStringLiteral("sstoklistesi"));
+    auto *searchBox = w.findChild<QLineEdit *>(QStringLiteral("araedit"));
     const QMetaObject::Connection done =
-        QObject::connect(w.sstoklistesi, &StockListScreen::searchFinished, &loop, [&](bool delivered) {
+        QObject::connect(stockList, &StockListScreen::searchFinished, &loop, [&](bool delivered) {
             // The grid shows the result once it has painted it.
             QElapsedTimer paint;
             paint.start();
-            w.sstoklistesi->grid()->viewport()->repaint();
+            stockList->grid()->viewport()->repaint();
             run.paintMs = paint.nsecsElapsed() / 1e6;
             mark();
             run.ms = clock.nsecsElapsed() / 1e6;
-            run.rows = delivered ? w.sstoklistesi->table().rowCount() : -1;
+            run.rows = delivered ? stockList->table().rowCount() : -1;
             loop.quit();
         });
 
-    w.araedit->setText(text);
+    searchBox->setText(text);
     QTimer::singleShot(0, &loop, [&] {
         beat.start();
         cpuAtBeat = threadCpuMs();
         heartbeat.start();
         clock.start();
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QApplication::sendEvent(w.araedit, &enter);
+        QApplication::sendEvent(searchBox, &enter);
     });
     loop.exec();
     heartbeat.stop();

@@ -168,7 +168,7 @@ int main(int argc, char **argv)
     // login only, not for windows they cannot use yet. Every way out of it but a successful login
     // ends the process.
     velkor::Session session;
-    velkor::OturumuHazirla(session);
+    velkor::prepareSession(session);
     if (!frameOnly && !velkor::GirisYap(session))
         return 0;
 
@@ -186,8 +186,8 @@ int main(int argc, char **argv)
         return 0;
     }
     if (!frameOnly) {
-        window.KullaniciTipineGoreAyarla();
-        window.GirisiIzleyenleriBaslat();
+        window.adaptToUserType();
+        window.startAfterLogin();
     }
     window.showMaximized();
     return app.exec();

@@ -1,5 +1,7 @@
 #include "notices/searchkey.h"
 
+#include "ui/mainview.h"
+
 namespace velkor {
 
 SearchKeyKind searchKeyKind(const QString &key)
@@ -31,6 +33,13 @@ void aramaAnahtariniIsle(const QString &key, const SearchKeyActions &actions)
             actions.ara(key);
         break;
     }
+}
+
+SearchKeyActions searchKeyActions(MainView &view)
+{
+    return {.kampanya = [&view] { view.showPage(MainPage::CampaignProducts); },
+            .yeni = [&view] { view.showPage(MainPage::NewProducts); },
+            .ara = [&view](const QString &text) { view.searchText(text); }};
 }
 
 } // namespace velkor

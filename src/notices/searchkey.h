@@ -28,4 +28,10 @@ struct SearchKeyActions
 // Acts on `key` with `actions`; an empty action does nothing.
 void aramaAnahtariniIsle(const QString &key, const SearchKeyActions &actions);
 
+class MainView;
+
+// The actions on the main window: the campaign or the new-products tab brought forward (a hidden
+// campaign tab stays hidden), or a catalogue search for the text.
+SearchKeyActions searchKeyActions(MainView &view);
+
 } // namespace velkor

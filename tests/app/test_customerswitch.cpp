@@ -2,6 +2,7 @@
 // brings back never shows on the screens of the customer chosen now.
 
 #include "tests/app/test_startup_fixture.h"
+#include "tests/app/mainwindowparts.h"
 
 #include "account/accountwarning.h"
 #include "app/mainwindow/startloads.h"
@@ -63,8 +64,8 @@ protected:
         session.record().Kopyala(reference.representative(carino));
         session.setCustomer({carino, QStringLiteral("K%1").arg(carino), QStringLiteral("CARİ %1").arg(carino)});
         w = std::make_unique<TForm1>(session);
-        w->baslangicYuklemeleri.linkPause = noPause;
-        w->KullaniciTipineGoreAyarla();
+        w->startLoads().linkPause = noPause;
+        w->adaptToUserType();
         w->AnaBilgiAl();
         w->resize(1366, 768);
         w->show();
@@ -77,11 +78,13 @@ protected:
     void switchCustomer()
     {
         chooseFirstCustomerWhenShown();
-        w->musteritus->click();
-        ASSERT_EQ(w->sbilgi.CARINO(), chosen);
+        ui().musteritus->click();
+        ASSERT_EQ(w->session().record().CARINO(), chosen);
     }
 
-    int pageIndex(QWidget *page) const { return w->sPageControl1->indexOf(page); }
+    int pageIndex(QWidget *page) const { return ui().sPageControl1->indexOf(page); }
+    // The window's controls, by their object names.
+    MainWindowParts ui() const { return MainWindowParts(*w); }
 
     QList<int> balloonCounts(int carino)
     {
@@ -95,10 +98,10 @@ protected:
     QList<int> shownCounts() const
     {
         QList<int> counts;
-        for (QWidget *page :
-             {static_cast<QWidget *>(w->ssepet), static_cast<QWidget *>(w->syeniler),
-              static_cast<QWidget *>(w->skampanyali), static_cast<QWidget *>(w->sTabSheetduyuru), w->sTabbakiyeler})
-            counts << w->sPageControl1->tabCount(pageIndex(page));
+        for (QWidget *page : {static_cast<QWidget *>(ui().ssepet), static_cast<QWidget *>(ui().syeniler),
+                              static_cast<QWidget *>(ui().skampanyali), static_cast<QWidget *>(ui().sTabSheetduyuru),
+                              ui().sTabbakiyeler})
+            counts << ui().sPageControl1->tabCount(pageIndex(page));
         return counts;
     }
 
@@ -115,25 +118,25 @@ TEST_F(CustomerSwitchTest, AStockSearchOfThePreviousCustomerNeverShowsItsRows)
 {
     openWindowFor(customers.at(1));
     holdBack("StokAraGetirTolvek");
-    w->araedit->clear();
-    QTest::keyClick(w->araedit, Qt::Key_Return);
+    ui().araedit->clear();
+    QTest::keyClick(ui().araedit, Qt::Key_Return);
     ASSERT_TRUE(proxy->waitStruck(10000));
     switchCustomer();
-    ASSERT_TRUE(w->sstoklistesi->isSearching()) << "the previous customer's search is still on its way";
+    ASSERT_TRUE(ui().sstoklistesi->isSearching()) << "the previous customer's search is still on its way";
 
-    ASSERT_TRUE(spinUntil([&] { return !w->sstoklistesi->isSearching(); }, 20000));
+    ASSERT_TRUE(spinUntil([&] { return !ui().sstoklistesi->isSearching(); }, 20000));
     spinFor(100);
     // Nothing of it is shown, so none of its prices can be taken into the new customer's basket.
-    EXPECT_EQ(w->sstoklistesi->table().rowCount(), 0);
-    EXPECT_EQ(w->sstoklistesi->grid()->model()->rowCount(), 0);
-    EXPECT_EQ(w->sPageControl1->tabCount(0), 0);
-    EXPECT_EQ(w->sPageControl1->tabTitle(0), QStringLiteral("Stok Listesi"));
+    EXPECT_EQ(ui().sstoklistesi->table().rowCount(), 0);
+    EXPECT_EQ(ui().sstoklistesi->grid()->model()->rowCount(), 0);
+    EXPECT_EQ(ui().sPageControl1->tabCount(0), 0);
+    EXPECT_EQ(ui().sPageControl1->tabTitle(0), QStringLiteral("Stok Listesi"));
     EXPECT_TRUE(services.messages.isEmpty()) << services.messages.value(0).text.toStdString();
 
     // A search made now is the new customer's.
-    QTest::keyClick(w->araedit, Qt::Key_Return);
-    ASSERT_TRUE(spinUntil([&] { return !w->sstoklistesi->isSearching(); }, 20000));
-    EXPECT_GT(w->sstoklistesi->table().rowCount(), 0);
+    QTest::keyClick(ui().araedit, Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return !ui().sstoklistesi->isSearching(); }, 20000));
+    EXPECT_GT(ui().sstoklistesi->table().rowCount(), 0);
 }
 
 TEST_F(CustomerSwitchTest, ThePreviousCustomersOverdueWarningNeverReachesTheNewOnesBasket)
@@ -142,25 +145,25 @@ TEST_F(CustomerSwitchTest, ThePreviousCustomersOverdueWarningNeverReachesTheNewO
     const QString newWarning = warning(chosen);
     const int previous = previousCustomer([&](int c) { return !warning(c).isEmpty() && warning(c) != newWarning; });
     openWindowFor(previous);
-    QLabel *label = w->ssepet->lbluyarbakiye;
+    QLabel *label = ui().ssepet->lbluyarbakiye;
 
     // The previous customer's warning stands under its basket.
-    w->sPageControl1->setCurrentWidget(w->ssepet);
-    ASSERT_TRUE(spinUntil([&] { return w->cariBakiyeUyarisi->running() == 0 && !label->text().isEmpty(); }, 20000));
+    ui().sPageControl1->setCurrentWidget(ui().ssepet);
+    ASSERT_TRUE(spinUntil([&] { return ui().cariBakiyeUyarisi->running() == 0 && !label->text().isEmpty(); }, 20000));
     EXPECT_EQ(label->text(), warning(previous));
 
     // Its basket is shown once more, and the customer switched while that check is held back.
-    w->sPageControl1->setCurrentWidget(w->sstoklistesi);
+    ui().sPageControl1->setCurrentWidget(ui().sstoklistesi);
     holdBack("CariVadeGunGecmismiBul");
-    w->sPageControl1->setCurrentWidget(w->ssepet);
+    ui().sPageControl1->setCurrentWidget(ui().ssepet);
     ASSERT_TRUE(proxy->waitStruck(10000));
     switchCustomer();
-    ASSERT_EQ(w->cariBakiyeUyarisi->running(), 1) << "the previous customer's check is still on its way";
+    ASSERT_EQ(ui().cariBakiyeUyarisi->running(), 1) << "the previous customer's check is still on its way";
     EXPECT_EQ(label->text(), QString()) << "the warning went with its customer";
 
     // The new customer's basket: its own check ends first, the held-back one after it.
-    w->sPageControl1->setCurrentWidget(w->ssepet);
-    ASSERT_TRUE(spinUntil([&] { return w->cariBakiyeUyarisi->running() == 0; }, 20000));
+    ui().sPageControl1->setCurrentWidget(ui().ssepet);
+    ASSERT_TRUE(spinUntil([&] { return ui().cariBakiyeUyarisi->running() == 0; }, 20000));
     spinFor(100);
     EXPECT_EQ(label->text(), newWarning) << "what the order confirmation would carry";
 }
@@ -172,12 +175,12 @@ TEST_F(CustomerSwitchTest, TheTabCountsAreTheNewCustomersEvenWhenThePreviousOnes
     openWindowFor(previous);
 
     holdBack("BalonGetir");
-    w->baslangicYuklemeleri.run({QLatin1String(kBalonYaz)});
+    w->startLoads().run({QLatin1String(kBalonYaz)});
     ASSERT_TRUE(proxy->waitStruck(10000));
     switchCustomer();
-    ASSERT_TRUE(w->baslangicYuklemeleri.isRunning()) << "the previous customer's counts are still on their way";
+    ASSERT_TRUE(w->startLoads().isRunning()) << "the previous customer's counts are still on their way";
 
-    ASSERT_TRUE(spinUntil([&] { return !w->baslangicYuklemeleri.isRunning(); }, 20000));
+    ASSERT_TRUE(spinUntil([&] { return !w->startLoads().isRunning(); }, 20000));
     EXPECT_TRUE(spinUntil([&] { return shownCounts() == newCounts; }, 10000));
     spinFor(200);
     EXPECT_EQ(shownCounts(), newCounts);
@@ -188,19 +191,19 @@ TEST_F(CustomerSwitchTest, TheNewProductsOfThePreviousCustomerAreNotShown)
 {
     openWindowFor(customers.at(1));
     holdBack("YenilerVer2");
-    w->sPageControl1->setCurrentWidget(w->syeniler);
+    ui().sPageControl1->setCurrentWidget(ui().syeniler);
     ASSERT_TRUE(proxy->waitStruck(10000));
     switchCustomer();
-    ASSERT_TRUE(w->syeniler->isBusy()) << "the previous customer's list is still on its way";
-    ASSERT_TRUE(spinUntil([&] { return !w->syeniler->isBusy(); }, 20000));
-    EXPECT_EQ(w->syeniler->table().rowCount(), 0);
+    ASSERT_TRUE(ui().syeniler->isBusy()) << "the previous customer's list is still on its way";
+    ASSERT_TRUE(spinUntil([&] { return !ui().syeniler->isBusy(); }, 20000));
+    EXPECT_EQ(ui().syeniler->table().rowCount(), 0);
 
     // Shown again, the list is the new customer's.
-    w->sPageControl1->setCurrentWidget(w->syeniler);
-    ASSERT_TRUE(spinUntil([&] { return !w->syeniler->isBusy() && w->syeniler->table().rowCount() > 0; }, 20000));
+    ui().sPageControl1->setCurrentWidget(ui().syeniler);
+    ASSERT_TRUE(spinUntil([&] { return !ui().syeniler->isBusy() && ui().syeniler->table().rowCount() > 0; }, 20000));
     LocalTable expected;
     reference.client().YenilerVer2(chosen, expected);
-    EXPECT_EQ(w->syeniler->table().rowCount(), expected.rowCount());
+    EXPECT_EQ(ui().syeniler->table().rowCount(), expected.rowCount());
 }
 
 } // namespace

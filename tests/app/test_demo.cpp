@@ -3,6 +3,7 @@
 // server never outlives the client.
 
 #include "tests/app/test_startup_fixture.h"
+#include "tests/app/mainwindowparts.h"
 
 #include "app/startup/startupdemo.h"
 #include "appserver/parentwatch.h"
@@ -125,18 +126,19 @@ TEST_F(DemoTest, DealerReachesTheMainWindowAndAPushFromTheCommandLineReloadsIt)
     installStartupWindows();
     setLoginDialogRunner(login.runner());
     auto w = makeWindow();
-    EXPECT_EQ(w->bagc.port(), run.config().port);
-    w->GirisSonrasiBaslat();
+    const MainWindowParts ui(*w);
+    EXPECT_EQ(w->session().bagc.port(), run.config().port);
+    w->logInAndStart();
     w->resize(kDesignWidth, kDesignHeight);
     w->show();
     ASSERT_TRUE(spinUntil([&] { return advertShows == 1; }, 30000));
     EXPECT_TRUE(services.exitCodes.isEmpty());
-    EXPECT_EQ(w->sbilgi.ADI(), QStringLiteral("BAYI1"));
-    EXPECT_EQ(w->sbilgi.MusteriTipi(), 3);
+    EXPECT_EQ(w->session().record().ADI(), QStringLiteral("BAYI1"));
+    EXPECT_EQ(w->session().record().MusteriTipi(), 3);
     EXPECT_EQ(login.runs, 1);
-    EXPECT_EQ(w->sbilgi.Disip(), QStringLiteral("127.0.0.1")) << "looked up on the demo web host";
-    EXPECT_EQ(w->kullanicilbl->text(), QStringLiteral("BAYI1"));
-    EXPECT_TRUE(w->musteritus->isHidden());
+    EXPECT_EQ(w->session().record().Disip(), QStringLiteral("127.0.0.1")) << "looked up on the demo web host";
+    EXPECT_EQ(ui.kullanicilbl->text(), QStringLiteral("BAYI1"));
+    EXPECT_TRUE(ui.musteritus->isHidden());
 
     if (!shot.isEmpty()) {
         spinFor(300);
@@ -161,38 +163,39 @@ TEST_F(DemoTest, RepresentativeChoosesACustomerThenReachesTheMainWindowAndCanSwi
     installStartupWindows();
     setLoginDialogRunner(login.runner());
     auto w = makeWindow();
+    const MainWindowParts ui(*w);
     chooseFirstCustomerWhenShown(); // the login opens the customer choice
-    w->GirisSonrasiBaslat();
+    w->logInAndStart();
     ASSERT_TRUE(spinUntil([&] { return advertShows == 1; }, 30000));
     EXPECT_TRUE(services.exitCodes.isEmpty());
-    EXPECT_EQ(w->sbilgi.ADI(), QStringLiteral("TEMSILCI1"));
-    EXPECT_GT(w->sbilgi.CARINO(), 0) << "a customer was chosen";
-    EXPECT_FALSE(w->sbilgi.CariAdi().isEmpty());
-    EXPECT_EQ(w->cariadilbl->text(), w->sbilgi.CariAdi());
-    EXPECT_FALSE(w->musteritus->isHidden());
-    EXPECT_TRUE(w->R1->isVisible());
+    EXPECT_EQ(w->session().record().ADI(), QStringLiteral("TEMSILCI1"));
+    EXPECT_GT(w->session().record().CARINO(), 0) << "a customer was chosen";
+    EXPECT_FALSE(w->session().record().CariAdi().isEmpty());
+    EXPECT_EQ(ui.cariadilbl->text(), w->session().record().CariAdi());
+    EXPECT_FALSE(ui.musteritus->isHidden());
+    EXPECT_TRUE(ui.R1->isVisible());
 
     // "Başka Cari Seç": the stock tab is emptied and shown, the header and basket follow.
     LocalField stokno;
     stokno.name = QStringLiteral("STOKNO");
     stokno.type = FieldType::Integer;
-    w->sstoklistesi->table().define({stokno});
-    w->sstoklistesi->table().appendRow(QVariantList{7});
-    w->sPageControl1->setCurrentWidget(w->ssepet);
-    w->sPageControl1->setTabCaption(0, QStringLiteral("1=Stok Listesi"));
-    w->sbilgi.setCariAdi(QString());
+    ui.sstoklistesi->table().define({stokno});
+    ui.sstoklistesi->table().appendRow(QVariantList{7});
+    ui.sPageControl1->setCurrentWidget(ui.ssepet);
+    ui.sPageControl1->setTabCaption(0, QStringLiteral("1=Stok Listesi"));
+    w->session().record().setCariAdi(QString());
     chooseFirstCustomerWhenShown();
-    w->musteritus->click();
-    EXPECT_EQ(w->cariadilbl->text(), w->sbilgi.CariAdi());
-    EXPECT_FALSE(w->cariadilbl->text().isEmpty());
+    ui.musteritus->click();
+    EXPECT_EQ(ui.cariadilbl->text(), w->session().record().CariAdi());
+    EXPECT_FALSE(ui.cariadilbl->text().isEmpty());
     // The chosen customer's basket is loaded in the background into the basket grid.
-    ASSERT_TRUE(spinUntil([&] { return !w->ssepet->sepetYukleme().isLoading(); }, 15000));
-    EXPECT_TRUE(w->ssepet->table().isOpen());
-    EXPECT_EQ(w->sPageControl1->tabCount(1), w->ssepet->table().rowCount());
-    EXPECT_EQ(w->sstoklistesi->table().rowCount(), 0);
-    EXPECT_EQ(w->sPageControl1->currentWidget(), w->sstoklistesi);
-    EXPECT_EQ(w->sPageControl1->tabTitle(0), QStringLiteral("Stok Listesi"));
-    EXPECT_EQ(w->sPageControl1->tabCount(0), 0);
+    ASSERT_TRUE(spinUntil([&] { return !ui.ssepet->sepetYukleme().isLoading(); }, 15000));
+    EXPECT_TRUE(ui.ssepet->table().isOpen());
+    EXPECT_EQ(ui.sPageControl1->tabCount(1), ui.ssepet->table().rowCount());
+    EXPECT_EQ(ui.sstoklistesi->table().rowCount(), 0);
+    EXPECT_EQ(ui.sPageControl1->currentWidget(), ui.sstoklistesi);
+    EXPECT_EQ(ui.sPageControl1->tabTitle(0), QStringLiteral("Stok Listesi"));
+    EXPECT_EQ(ui.sPageControl1->tabCount(0), 0);
 }
 
 TEST(DemoRun, TheServerProgramEndsWithTheRunner)

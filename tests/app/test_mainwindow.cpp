@@ -4,6 +4,7 @@
 #include "account/customerchoice.h"
 #include "app/mainwindow/framepictures.h"
 #include "app/mainwindow/mainwindow.h"
+#include "tests/app/mainwindowparts.h"
 #include "notices/gifresim.h"
 #include "notices/marquee.h"
 #include "app/startup/serviceconfig.h"
@@ -43,14 +44,15 @@ TEST(MainWindow, CreationSetsTitlesCountersConnectionAndWebAddress)
     const ServiceConfig saved = serviceConfig();
     setServiceConfig(config);
     TForm1 w;
+    const test::MainWindowParts ui(w);
     setServiceConfig(saved);
 
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Velkor Otomotiv B2B Programı"));
     EXPECT_EQ(applicationTitle(), QStringLiteral("Velkor Otomotiv B2B"));
-    EXPECT_EQ(w._acilisadet, 0);
-    EXPECT_EQ(w.bagc.hostName(), QStringLiteral("b2b.example.test"));
-    EXPECT_EQ(w.bagc.port(), QStringLiteral("9191"));
-    EXPECT_EQ(w.websiteMenuItem->text(), QStringLiteral("www.example.test"));
+    EXPECT_EQ(w.openingAdvertCount(), 0);
+    EXPECT_EQ(w.session().bagc.hostName(), QStringLiteral("b2b.example.test"));
+    EXPECT_EQ(w.session().bagc.port(), QStringLiteral("9191"));
+    EXPECT_EQ(ui.websiteMenuItem->text(), QStringLiteral("www.example.test"));
     EXPECT_EQ(w.size(), QSize(1350, 710));
 }
 
@@ -106,22 +108,23 @@ TEST(MainWindow, SessionRecordHoldsTheMachineFactsAfterCreation)
     TForm1 w;
     setMachineFacts(previous);
 
-    EXPECT_EQ(w.sbilgi.BilgiSayarAdi(), QStringLiteral("ATOLYE-PC"));
-    EXPECT_EQ(w.sbilgi.BilgisayarKullanici(), QStringLiteral("usta"));
-    EXPECT_EQ(w.sbilgi.Icip(), QStringLiteral("10.1.2.3"));
-    EXPECT_EQ(w.sbilgi.BILGISAYARID(), QStringLiteral("WD-1234"));
+    EXPECT_EQ(w.session().record().BilgiSayarAdi(), QStringLiteral("ATOLYE-PC"));
+    EXPECT_EQ(w.session().record().BilgisayarKullanici(), QStringLiteral("usta"));
+    EXPECT_EQ(w.session().record().Icip(), QStringLiteral("10.1.2.3"));
+    EXPECT_EQ(w.session().record().BILGISAYARID(), QStringLiteral("WD-1234"));
     // Nothing else of the record is touched before the login.
     TSonucBilgisi expected = TSonucBilgisi::Create();
-    expected.setBilgiSayarAdi(w.sbilgi.BilgiSayarAdi());
-    expected.setBilgisayarKullanici(w.sbilgi.BilgisayarKullanici());
-    expected.setIcip(w.sbilgi.Icip());
-    expected.setBILGISAYARID(w.sbilgi.BILGISAYARID());
-    EXPECT_TRUE(w.sbilgi == expected);
+    expected.setBilgiSayarAdi(w.session().record().BilgiSayarAdi());
+    expected.setBilgisayarKullanici(w.session().record().BilgisayarKullanici());
+    expected.setIcip(w.session().record().Icip());
+    expected.setBILGISAYARID(w.session().record().BILGISAYARID());
+    EXPECT_TRUE(w.session().record() == expected);
 }
 
 TEST(MainWindow, LayoutHasEveryNamedControlWithItsSize)
 {
     TForm1 w;
+    const test::MainWindowParts ui(w);
     w.show();
     QApplication::processEvents();
 
@@ -139,7 +142,7 @@ TEST(MainWindow, LayoutHasEveryNamedControlWithItsSize)
         EXPECT_GE(widget->y(), lastTop) << s.name;
         lastTop = widget->y();
     }
-    EXPECT_GT(w.Panel3->y(), w.sPageControl1->y());
+    EXPECT_GT(ui.Panel3->y(), ui.sPageControl1->y());
 
     for (const char *name : {"Image1", "kullanicilbl", "cariadilbl", "saticilbl", "GifResim1", "Button3", "araedit",
                              "SpeedButton2", "SpeedButton1", "musteritus", "Label9", "comdepartman", "kayanyazi",
@@ -147,42 +150,44 @@ TEST(MainWindow, LayoutHasEveryNamedControlWithItsSize)
         EXPECT_NE(w.findChild<QWidget *>(QLatin1String(name)), nullptr) << name;
 
     // Hidden until their time comes.
-    const QList<QWidget *> hiddenAtStart{w.musteritus,   w.gifstokara,  w.gifyeniler, w.gifkampanyali,   w.gifduyuru,
-                                         w.gifoncekiler, w.gifdosyalar, w.gifekstre,  w.RealTimeMarquee1};
+    const QList<QWidget *> hiddenAtStart{ui.musteritus,    ui.gifstokara, ui.gifyeniler,
+                                         ui.gifkampanyali, ui.gifduyuru,  ui.gifoncekiler,
+                                         ui.gifdosyalar,   ui.gifekstre,  ui.RealTimeMarquee1};
     for (QWidget *hidden : hiddenAtStart)
         EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
-    EXPECT_EQ(w.musteritus->text(), QStringLiteral("Başka Cari Seç"));
-    EXPECT_EQ(w.Label9->text(), QStringLiteral("Markalar"));
-    EXPECT_EQ(w.araedit->font().pixelSize(), 20);
-    EXPECT_TRUE(w.kullanicilbl->font().bold());
-    EXPECT_EQ(w.kullanicilbl->font().pixelSize(), 13);
-    EXPECT_EQ(w.Button3->menu(), w.Genelmenu);
+    EXPECT_EQ(ui.musteritus->text(), QStringLiteral("Başka Cari Seç"));
+    EXPECT_EQ(ui.Label9->text(), QStringLiteral("Markalar"));
+    EXPECT_EQ(ui.araedit->font().pixelSize(), 20);
+    EXPECT_TRUE(ui.kullanicilbl->font().bold());
+    EXPECT_EQ(ui.kullanicilbl->font().pixelSize(), 13);
+    EXPECT_EQ(ui.Button3->menu(), ui.Genelmenu);
     EXPECT_EQ(w.findChildren<QLabel *>(QRegularExpression(QStringLiteral("^legendIcon"))).size(), 6);
 
     const QStringList tabNames{"sstoklistesi", "ssepet",          "sonceki",       "sccariekstre", "syeniler",
                                "skampanyali",  "sTabSheetduyuru", "sTabbakiyeler", "ss",           "tabdosya"};
     const QStringList captions{"Stok Listesi",       "Sepet",     "Önceki Siparişler", "Cari Ekstre", "Yeni Stoklar",
                                "Kampanyalı Stoklar", "Duyurular", "Bakiyeler",         "Sanal Pos",   "Dosyalar"};
-    ASSERT_EQ(w.sPageControl1->count(), 10);
+    ASSERT_EQ(ui.sPageControl1->count(), 10);
     for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(w.sPageControl1->widget(i)->objectName(), tabNames[i]);
-        EXPECT_EQ(w.sPageControl1->tabText(i), captions[i]);
-        EXPECT_FALSE(w.sPageControl1->tabIcon(i).isNull()) << i;
-        EXPECT_TRUE(w.sPageControl1->isTabVisible(i)) << i;
-        EXPECT_EQ(w.sPageControl1->tabBar()->tabRect(i).size(), QSize(120, 50)) << i;
+        EXPECT_EQ(ui.sPageControl1->widget(i)->objectName(), tabNames[i]);
+        EXPECT_EQ(ui.sPageControl1->tabText(i), captions[i]);
+        EXPECT_FALSE(ui.sPageControl1->tabIcon(i).isNull()) << i;
+        EXPECT_TRUE(ui.sPageControl1->isTabVisible(i)) << i;
+        EXPECT_EQ(ui.sPageControl1->tabBar()->tabRect(i).size(), QSize(120, 50)) << i;
     }
 }
 
 TEST(MainWindow, GeneralMenuItemsInOrderWithSeparators)
 {
     TForm1 w;
+    const test::MainWindowParts ui(w);
     QStringList seen;
-    for (QAction *a : w.Genelmenu->actions())
+    for (QAction *a : ui.Genelmenu->actions())
         seen << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + QLatin1Char('=') + a->text());
     EXPECT_EQ(seen,
               (QStringList{"HizliSiparis1=Hızlı Sipariş", "-", "M1=Mail Gönder", "-", "N4=Şifre Değiştirme İsteği", "-",
                            "websiteMenuItem=" + serviceConfig().webAddress, "-", "G1=Çıkış", "-", "R1=Raporlar"}));
-    EXPECT_FALSE(w.R1->isVisible());
+    EXPECT_FALSE(ui.R1->isVisible());
 }
 
 // The web-site item opens the site's root through the system and hands the search box back; the
@@ -195,22 +200,23 @@ TEST(MainWindow, GeneralMenuItemsReachTheDistributor)
     config.webAddress = QStringLiteral("www.example.test");
     setServiceConfig(config);
     TForm1 w;
+    const test::MainWindowParts ui(w);
     w.show();
-    w.araedit->setText(QStringLiteral("FREN"));
-    w.comdepartman->setFocus();
-    w.websiteMenuItem->trigger();
+    ui.araedit->setText(QStringLiteral("FREN"));
+    ui.comdepartman->setFocus();
+    ui.websiteMenuItem->trigger();
     setServiceConfig(saved);
     EXPECT_EQ(services.opened, QStringList{"http://www.example.test/"});
-    EXPECT_EQ(w.focusWidget(), w.araedit);
-    EXPECT_EQ(w.araedit->selectedText(), QStringLiteral("FREN"));
+    EXPECT_EQ(w.focusWidget(), ui.araedit);
+    EXPECT_EQ(ui.araedit->selectedText(), QStringLiteral("FREN"));
 
-    w.sbilgi.setBILGISAYARID(QStringLiteral("PC-7"));
-    w.sbilgi.setCariAdi(QStringLiteral("ÖZTÜRK OTO"));
+    w.session().record().setBILGISAYARID(QStringLiteral("PC-7"));
+    w.session().record().setCariAdi(QStringLiteral("ÖZTÜRK OTO"));
     const struct
     {
         QAction *item;
         QString caption;
-    } items[] = {{w.M1, QStringLiteral("Mail Gönder")}, {w.N4, QStringLiteral("Şifre Değiştirme İsteği")}};
+    } items[] = {{ui.M1, QStringLiteral("Mail Gönder")}, {ui.N4, QStringLiteral("Şifre Değiştirme İsteği")}};
     for (const auto &i : items) {
         QString seen;
         QTimer::singleShot(0, [&] {
@@ -231,41 +237,43 @@ TEST(MainWindow, GeneralMenuItemsReachTheDistributor)
 TEST(MainWindow, QuickOrderFromTheMenuTheBasketTabAndPreviousOrders)
 {
     TForm1 w;
-    EXPECT_EQ(w.hizliSiparis, nullptr);
-    EXPECT_TRUE(w.ssepet->HizliSiparis->isVisibleTo(w.ssepet));
-    EXPECT_TRUE(w.sonceki->TekrarSiparis1->isVisible());
-    w.HizliSiparis1->trigger();
-    ASSERT_NE(w.hizliSiparis, nullptr);
-    EXPECT_TRUE(w.hizliSiparis->isVisible());
-    EXPECT_EQ(w.hizliSiparis->windowTitle(), QStringLiteral("Hızlı Sipariş"));
+    const test::MainWindowParts ui(w);
+    EXPECT_EQ(ui.hizliSiparis(), nullptr);
+    EXPECT_TRUE(ui.ssepet->HizliSiparis->isVisibleTo(ui.ssepet));
+    EXPECT_TRUE(ui.sonceki->TekrarSiparis1->isVisible());
+    ui.HizliSiparis1->trigger();
+    ASSERT_NE(ui.hizliSiparis(), nullptr);
+    EXPECT_TRUE(ui.hizliSiparis()->isVisible());
+    EXPECT_EQ(ui.hizliSiparis()->windowTitle(), QStringLiteral("Hızlı Sipariş"));
     // The basket's button brings the same window back.
-    QuickOrderWindow *first = w.hizliSiparis;
+    QuickOrderWindow *first = ui.hizliSiparis();
     first->close();
-    w.ssepet->HizliSiparis->click();
-    EXPECT_EQ(w.hizliSiparis, first);
+    ui.ssepet->HizliSiparis->click();
+    EXPECT_EQ(ui.hizliSiparis(), first);
     EXPECT_TRUE(first->isVisible());
 }
 
 TEST(MainWindow, HeaderLabelsFromSessionRecordOnAnyThread)
 {
     TForm1 w;
-    w.sbilgi.setADI(QStringLiteral("AHMET"));
-    w.sbilgi.setCariAdi(QStringLiteral("KARA OTO LTD"));
-    w.sbilgi.setSaticiAdi(QStringLiteral("Elif Demir"));
-    w.sbilgi.setSaticiTelefon(QStringLiteral("0532 000 00 00"));
-    w.sbilgi.setSaticiMail(QStringLiteral("elif@example.test"));
+    const test::MainWindowParts ui(w);
+    w.session().record().setADI(QStringLiteral("AHMET"));
+    w.session().record().setCariAdi(QStringLiteral("KARA OTO LTD"));
+    w.session().record().setSaticiAdi(QStringLiteral("Elif Demir"));
+    w.session().record().setSaticiTelefon(QStringLiteral("0532 000 00 00"));
+    w.session().record().setSaticiMail(QStringLiteral("elif@example.test"));
 
     w.AnaBilgiAl();
-    EXPECT_EQ(w.kullanicilbl->text(), QStringLiteral("AHMET"));
-    EXPECT_EQ(w.cariadilbl->text(), QStringLiteral("KARA OTO LTD"));
-    EXPECT_EQ(w.saticilbl->text(), QStringLiteral("Elif Demir Telefonu: 0532 000 00 00 email: elif@example.test"));
+    EXPECT_EQ(ui.kullanicilbl->text(), QStringLiteral("AHMET"));
+    EXPECT_EQ(ui.cariadilbl->text(), QStringLiteral("KARA OTO LTD"));
+    EXPECT_EQ(ui.saticilbl->text(), QStringLiteral("Elif Demir Telefonu: 0532 000 00 00 email: elif@example.test"));
 
     // From a worker the call returns only once the UI thread has written the labels.
-    w.sbilgi.setADI(QStringLiteral("MEHMET"));
+    w.session().record().setADI(QStringLiteral("MEHMET"));
     QString seenByWorker;
     QThread *worker = QThread::create([&] {
         w.AnaBilgiAl();
-        seenByWorker = w.kullanicilbl->text(); // plain read after the wait, for the check only
+        seenByWorker = ui.kullanicilbl->text(); // plain read after the wait, for the check only
     });
     worker->start();
     while (!worker->isFinished())
@@ -275,12 +283,12 @@ TEST(MainWindow, HeaderLabelsFromSessionRecordOnAnyThread)
     EXPECT_EQ(seenByWorker, QStringLiteral("MEHMET"));
 
     // However long the names, the window still fits a narrow (1152-pixel) screen.
-    w.sbilgi.setCariAdi(QString(300, QLatin1Char('X')));
-    w.sbilgi.setSaticiMail(QString(300, QLatin1Char('y')));
+    w.session().record().setCariAdi(QString(300, QLatin1Char('X')));
+    w.session().record().setSaticiMail(QString(300, QLatin1Char('y')));
     w.AnaBilgiAl();
-    w.musteritus->show();
+    ui.musteritus->show();
     EXPECT_LE(w.minimumSizeHint().width(), 1152);
-    EXPECT_EQ(w.cariadilbl->toolTip(), w.sbilgi.CariAdi());
+    EXPECT_EQ(ui.cariadilbl->toolTip(), w.session().record().CariAdi());
 }
 
 // Names come from the server as they were typed there; markup in them is shown as text, in the
@@ -288,16 +296,18 @@ TEST(MainWindow, HeaderLabelsFromSessionRecordOnAnyThread)
 TEST(MainWindow, HeaderLabelsAndHintsShowMarkupAsText)
 {
     TForm1 w;
+    const test::MainWindowParts ui(w);
     for (const QString &text : test::hostileTexts()) {
-        w.sbilgi.setADI(text);
-        w.sbilgi.setCariAdi(text);
-        w.sbilgi.setSaticiAdi(text);
-        w.sbilgi.setSaticiTelefon(text);
-        w.sbilgi.setSaticiMail(text);
+        w.session().record().setADI(text);
+        w.session().record().setCariAdi(text);
+        w.session().record().setSaticiAdi(text);
+        w.session().record().setSaticiTelefon(text);
+        w.session().record().setSaticiMail(text);
         w.AnaBilgiAl();
-        EXPECT_EQ(w.cariadilbl->text(), text);
-        EXPECT_EQ(w.saticilbl->text(), text + QStringLiteral(" Telefonu: ") + text + QStringLiteral(" email: ") + text);
-        for (QLabel *value : {w.kullanicilbl, w.cariadilbl, w.saticilbl}) {
+        EXPECT_EQ(ui.cariadilbl->text(), text);
+        EXPECT_EQ(ui.saticilbl->text(),
+                  text + QStringLiteral(" Telefonu: ") + text + QStringLiteral(" email: ") + text);
+        for (QLabel *value : {ui.kullanicilbl, ui.cariadilbl, ui.saticilbl}) {
             EXPECT_EQ(value->textFormat(), Qt::PlainText);
             // What the hint shows, read back as a reader sees it.
             const QString tip = value->toolTip();
@@ -311,7 +321,7 @@ TEST(MainWindow, HeaderLabelsAndHintsShowMarkupAsText)
     }
 
     // A pasted part code that several products share names itself in the choice dialog.
-    QuickOrderWindow &quick = w.HizliSiparisAc();
+    QuickOrderWindow &quick = w.openQuickOrder();
     for (const QString &text : test::hostileTexts()) {
         QuickOrderItem item;
         item.line.code = text;
@@ -350,26 +360,27 @@ TEST(MainWindow, HeaderLabelsAndHintsShowMarkupAsText)
 TEST(MainWindow, LongHeaderLinesEndInAnEllipsisBeforeTheBanner)
 {
     TForm1 w;
+    const test::MainWindowParts ui(w);
     w.resize(1366, 768);
     w.show();
     QApplication::processEvents();
-    w.sbilgi.setADI(QStringLiteral("TEMSILCI1"));
-    w.sbilgi.setCariAdi(QStringLiteral("ÇELİK OTOMOTİV YEDEK PARÇA SANAYİ VE TİCARET LİMİTED ŞİRKETİ"));
-    w.sbilgi.setSaticiAdi(QStringLiteral("Elif Demir"));
-    w.sbilgi.setSaticiTelefon(QStringLiteral("0532 000 00 00"));
-    w.sbilgi.setSaticiMail(QStringLiteral("elif.demir@velkorotomotiv.example.test"));
+    w.session().record().setADI(QStringLiteral("TEMSILCI1"));
+    w.session().record().setCariAdi(QStringLiteral("ÇELİK OTOMOTİV YEDEK PARÇA SANAYİ VE TİCARET LİMİTED ŞİRKETİ"));
+    w.session().record().setSaticiAdi(QStringLiteral("Elif Demir"));
+    w.session().record().setSaticiTelefon(QStringLiteral("0532 000 00 00"));
+    w.session().record().setSaticiMail(QStringLiteral("elif.demir@velkorotomotiv.example.test"));
     w.AnaBilgiAl();
     QApplication::processEvents();
 
-    const QString whole = w.saticilbl->text();
-    auto *line = qobject_cast<ElidedLabel *>(w.saticilbl);
+    const QString whole = ui.saticilbl->text();
+    auto *line = qobject_cast<ElidedLabel *>(ui.saticilbl);
     ASSERT_NE(line, nullptr);
     EXPECT_TRUE(line->isElided());
     EXPECT_TRUE(line->shownText().endsWith(QChar(0x2026))) << line->shownText().toStdString();
     EXPECT_EQ(line->toolTip(), whole);
-    for (QLabel *value : {w.kullanicilbl, w.cariadilbl, w.saticilbl}) {
-        const QRect inHeader(value->mapTo(w.Panel1, QPoint(0, 0)), value->size());
-        EXPECT_LT(inHeader.right(), w.GifResim1->geometry().left()) << value->objectName().toStdString();
+    for (QLabel *value : {ui.kullanicilbl, ui.cariadilbl, ui.saticilbl}) {
+        const QRect inHeader(value->mapTo(ui.Panel1, QPoint(0, 0)), value->size());
+        EXPECT_LT(inHeader.right(), ui.GifResim1->geometry().left()) << value->objectName().toStdString();
     }
     // With VELKOR_SNAPSHOT_DIR set, the window is written there for a person to look at.
     if (const QString dir = qEnvironmentVariable("VELKOR_SNAPSHOT_DIR"); !dir.isEmpty())
@@ -385,18 +396,19 @@ TEST(MainWindow, LongHeaderLinesEndInAnEllipsisBeforeTheBanner)
 TEST(MainWindow, ClearButtonEmptiesTheSearchBox)
 {
     TForm1 w;
+    const test::MainWindowParts ui(w);
     w.show();
     QApplication::processEvents();
-    w.araedit->setText(QStringLiteral("FREN BALATASI"));
-    w.comdepartman->setFocus();
-    w.SpeedButton1->click();
-    EXPECT_EQ(w.araedit->text(), QString());
-    EXPECT_EQ(w.focusWidget(), w.araedit);
+    ui.araedit->setText(QStringLiteral("FREN BALATASI"));
+    ui.comdepartman->setFocus();
+    ui.SpeedButton1->click();
+    EXPECT_EQ(ui.araedit->text(), QString());
+    EXPECT_EQ(w.focusWidget(), ui.araedit);
 
-    w.araedit->setText(QStringLiteral("FİLTRE"));
-    w.araedit->setEnabled(false); // a search is running
-    w.SpeedButton1->click();
-    EXPECT_EQ(w.araedit->text(), QStringLiteral("FİLTRE"));
+    ui.araedit->setText(QStringLiteral("FİLTRE"));
+    ui.araedit->setEnabled(false); // a search is running
+    ui.SpeedButton1->click();
+    EXPECT_EQ(ui.araedit->text(), QStringLiteral("FİLTRE"));
 }
 
 // The customer choice reads the same opened from the main window ("Başka Cari Seç") as at the
@@ -404,6 +416,7 @@ TEST(MainWindow, ClearButtonEmptiesTheSearchBox)
 TEST(MainWindow, DialogsOpenedOnTheWindowDoNotTakeItsBoldFont)
 {
     TForm1 w;
+    const test::MainWindowParts ui(w);
     w.show();
     QApplication::processEvents();
     struct Seen
@@ -411,7 +424,7 @@ TEST(MainWindow, DialogsOpenedOnTheWindowDoNotTakeItsBoldFont)
         int buttonWeight, fieldWeight, fieldPixels;
     };
     auto open = [&w](QWidget *parent) {
-        Tseccari choice(w.bagc, w.sbilgi, parent);
+        Tseccari choice(w.session().bagc, w.session().record(), parent);
         choice.show();
         QApplication::processEvents();
         const auto *button = choice.findChild<QPushButton *>(QStringLiteral("Button1"));
@@ -428,8 +441,8 @@ TEST(MainWindow, DialogsOpenedOnTheWindowDoNotTakeItsBoldFont)
     EXPECT_EQ(fromWindow.fieldPixels, 20);
     EXPECT_EQ(atLogin.fieldPixels, 20);
     // The window's own controls keep theirs.
-    EXPECT_TRUE(w.kullanicilbl->font().bold());
-    EXPECT_TRUE(w.SpeedButton1->font().bold());
+    EXPECT_TRUE(ui.kullanicilbl->font().bold());
+    EXPECT_TRUE(ui.SpeedButton1->font().bold());
 }
 
 // The exit question and what each answer does.
@@ -444,12 +457,13 @@ TEST(MainWindow, ClosingAsksAndOnlyYesEndsTheProcess)
         RecordingServices rec;
         rec.answers = {c.answer};
         TForm1 w;
+        const test::MainWindowParts ui(w);
         w.show();
-        w.araedit->setText(QStringLiteral("FREN"));
-        w.sPageControl1->setCurrentIndex(1);
+        ui.araedit->setText(QStringLiteral("FREN"));
+        ui.sPageControl1->setCurrentIndex(1);
         QApplication::processEvents();
 
-        w.G1->trigger(); // "Çıkış"
+        ui.G1->trigger(); // "Çıkış"
         QApplication::processEvents();
 
         ASSERT_EQ(rec.messages.size(), 1) << c.answer;
@@ -461,8 +475,8 @@ TEST(MainWindow, ClosingAsksAndOnlyYesEndsTheProcess)
         // The close itself is refused in every case: the process ends through the exit, and a
         // refusal leaves the window as it was.
         EXPECT_TRUE(w.isVisible()) << c.answer;
-        EXPECT_EQ(w.araedit->text(), QStringLiteral("FREN"));
-        EXPECT_EQ(w.sPageControl1->currentIndex(), 1);
+        EXPECT_EQ(ui.araedit->text(), QStringLiteral("FREN"));
+        EXPECT_EQ(ui.sPageControl1->currentIndex(), 1);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "account/statement.h"
 #include "app/login/login.h"
 #include "app/mainwindow/mainwindow.h"
+#include "tests/app/mainwindowparts.h"
 #include "basket/basket.h"
 #include "basket/basketlines.h"
 #include "basket/orderconfirmation.h"
@@ -101,15 +102,16 @@ TEST(StallTable, EveryActionAgainstADownAndAHangingServer)
         session.bagc.setSettings(s);
         session.record().setCARINO(1001);
         TForm1 w(session);
+        const test::MainWindowParts ui(w);
         w.resize(1366, 768);
         w.show();
         test::spinFor(300);
 
         const auto idle = [&] {
-            return !w.sstoklistesi->aramaYuklemesi().isLoading() && !w.ssepet->isBusy() &&
-                !w.sonceki->oncekilerYukleme().isLoading() && !w.sonceki->ayrintiYukleme().isLoading() &&
-                !w.sccariekstre->ekstreYukleme().isLoading() && !w.sccariekstre->ayrintiYukleme().isLoading() &&
-                !w.syeniler->yukleme().isLoading() && !w.skampanyali->yukleme().isLoading();
+            return !ui.sstoklistesi->aramaYuklemesi().isLoading() && !ui.ssepet->isBusy() &&
+                !ui.sonceki->oncekilerYukleme().isLoading() && !ui.sonceki->ayrintiYukleme().isLoading() &&
+                !ui.sccariekstre->ekstreYukleme().isLoading() && !ui.sccariekstre->ayrintiYukleme().isLoading() &&
+                !ui.syeniler->yukleme().isLoading() && !ui.skampanyali->yukleme().isLoading();
         };
         test::spinUntil(idle, 120000);
 
@@ -140,14 +142,14 @@ TEST(StallTable, EveryActionAgainstADownAndAHangingServer)
             test::spinUntil(idle, 120000);
         };
 
-        w.sPageControl1->setCurrentWidget(w.sstoklistesi);
+        ui.sPageControl1->setCurrentWidget(ui.sstoklistesi);
         measure(
             QStringLiteral("Arama"),
             [&] {
-                w.araedit->setText(QStringLiteral("FILTRE"));
-                w.sstoklistesi->SpeedButton2Click();
+                ui.araedit->setText(QStringLiteral("FILTRE"));
+                ui.sstoklistesi->SpeedButton2Click();
             },
-            [&] { return !w.sstoklistesi->aramaYuklemesi().isLoading(); });
+            [&] { return !ui.sstoklistesi->aramaYuklemesi().isLoading(); });
 
         const struct
         {
@@ -155,19 +157,19 @@ TEST(StallTable, EveryActionAgainstADownAndAHangingServer)
             QWidget *tab;
             std::function<bool()> ended;
         } tabs[] = {
-            {"Sepet sekmesi", w.ssepet, [&] { return !w.ssepet->isBusy(); }},
-            {"Önceki Siparişler sekmesi", w.sonceki, [&] { return !w.sonceki->oncekilerYukleme().isLoading(); }},
-            {"Cari Ekstre sekmesi", w.sccariekstre, [&] { return !w.sccariekstre->ekstreYukleme().isLoading(); }},
-            {"Yeni Ürünler sekmesi", w.syeniler, [&] { return !w.syeniler->yukleme().isLoading(); }},
-            {"Kampanyalı Ürünler sekmesi", w.skampanyali, [&] { return !w.skampanyali->yukleme().isLoading(); }},
-            {"Duyurular sekmesi", w.sTabSheetduyuru, [] { return true; }},
-            {"Dosyalar sekmesi", w.tabdosya, [] { return true; }},
+            {"Sepet sekmesi", ui.ssepet, [&] { return !ui.ssepet->isBusy(); }},
+            {"Önceki Siparişler sekmesi", ui.sonceki, [&] { return !ui.sonceki->oncekilerYukleme().isLoading(); }},
+            {"Cari Ekstre sekmesi", ui.sccariekstre, [&] { return !ui.sccariekstre->ekstreYukleme().isLoading(); }},
+            {"Yeni Ürünler sekmesi", ui.syeniler, [&] { return !ui.syeniler->yukleme().isLoading(); }},
+            {"Kampanyalı Ürünler sekmesi", ui.skampanyali, [&] { return !ui.skampanyali->yukleme().isLoading(); }},
+            {"Duyurular sekmesi", ui.sTabSheetduyuru, [] { return true; }},
+            {"Dosyalar sekmesi", ui.tabdosya, [] { return true; }},
         };
         for (const auto &tab : tabs) {
-            w.sPageControl1->setCurrentWidget(w.sstoklistesi);
+            ui.sPageControl1->setCurrentWidget(ui.sstoklistesi);
             test::spinFor(50);
             measure(
-                QString::fromUtf8(tab.name), [&] { w.sPageControl1->setCurrentWidget(tab.tab); }, tab.ended);
+                QString::fromUtf8(tab.name), [&] { ui.sPageControl1->setCurrentWidget(tab.tab); }, tab.ended);
         }
 
         // "Gönder" with one ticked line: the confirmation opens and loads its lists.
@@ -175,18 +177,18 @@ TEST(StallTable, EveryActionAgainstADownAndAHangingServer)
             auto basket = std::make_shared<LocalTable>(QStringLiteral("sepet"));
             basket->reset({{QStringLiteral("SEC"), dbx::Type::Int32}, {QStringLiteral("SIRANO"), dbx::Type::Int32}});
             basket->appendRow({QVariant(1), QVariant(11)});
-            w.ssepet->showTable(basket);
+            ui.ssepet->showTable(basket);
             bool listsEnded = false;
-            w.ssepet->onayGoster = [&](TONAYSIP &d) {
+            ui.ssepet->onayGoster = [&](TONAYSIP &d) {
                 d.show();
                 test::spinUntil([&] { return !d.isLoading(); }, 120000);
                 listsEnded = true;
                 return int(QDialog::Rejected);
             };
-            w.sPageControl1->setCurrentWidget(w.ssepet);
+            ui.sPageControl1->setCurrentWidget(ui.ssepet);
             test::spinUntil(idle, 120000);
             measure(
-                QStringLiteral("Gönder"), [&] { w.ssepet->Button1Click(); }, [&] { return listsEnded; });
+                QStringLiteral("Gönder"), [&] { ui.ssepet->Button1Click(); }, [&] { return listsEnded; });
         }
 
         const auto detail = [&](const QString &name, const std::function<void(BackgroundLoad &)> &start) {
@@ -212,19 +214,19 @@ TEST(StallTable, EveryActionAgainstADownAndAHangingServer)
                            {QStringLiteral("FIYAT"), dbx::Type::Double}});
             product.appendRow({QVariant(501), QVariant(20.0), QVariant(10.0)});
             product.first();
-            w.sepetSatirlari->dialogGoster = [](Tstokayarinti &d) {
+            ui.sepetSatirlari->dialogGoster = [](Tstokayarinti &d) {
                 d.adet->setValue(2);
                 return int(QDialog::Accepted);
             };
             measure(
                 QStringLiteral("Ürün penceresi (Sepete Ekle)"),
-                [&] { w.sepetSatirlari->ekle(UrunKaynagi::Stok, product, 501); },
-                [&] { return !w.sepetSatirlari->isBusy() && !w.ssepet->isBusy(); });
+                [&] { ui.sepetSatirlari->ekle(UrunKaynagi::Stok, product, 501); },
+                [&] { return !ui.sepetSatirlari->isBusy() && !ui.ssepet->isBusy(); });
         }
 
         // The quick order's lookups.
         {
-            QuickOrderWindow &q = w.HizliSiparisAc();
+            QuickOrderWindow &q = w.openQuickOrder();
             q.kodlar->setPlainText(QStringLiteral("FLT-100 2\nFLT-200 1"));
             measure(
                 QStringLiteral("Hızlı Sipariş (Kontrol Et)"), [&] { q.KontrolEtClick(); },

@@ -1,4 +1,5 @@
 #include "tests/app/test_startup_fixture.h"
+#include "tests/app/mainwindowparts.h"
 
 #include "app/mainwindow/startloads.h"
 #include "common/linkcheck.h"
@@ -33,7 +34,8 @@ TEST_F(StartupTest, EveryWayOutOfTheLoginButSuccessEndsTheProcessWithZero)
         SCOPED_TRACE(c.name);
         services.exitCodes.clear();
         TForm1 w;
-        w.sbilgi.setMusteriTipi(1);
+        const MainWindowParts ui(w);
+        w.session().record().setMusteriTipi(1);
         int dialogs = 0;
         setLoginDialogRunner([&](QWidget *, DataSnapConnection &, TSonucBilgisi &sbilgi) {
             ++dialogs;
@@ -44,7 +46,7 @@ TEST_F(StartupTest, EveryWayOutOfTheLoginButSuccessEndsTheProcessWithZero)
         EXPECT_EQ(dialogs, 1);
         EXPECT_EQ(services.exitCodes, c.loggedIn ? QList<int>{} : QList<int>{0});
         // The window is adapted to the user type only after a login (type 1: "Başka Cari Seç").
-        EXPECT_EQ(!w.musteritus->isHidden(), c.loggedIn);
+        EXPECT_EQ(!ui.musteritus->isHidden(), c.loggedIn);
     }
     // Without a dialog nobody logs in.
     services.exitCodes.clear();
@@ -61,11 +63,12 @@ TEST_F(StartupTest, FailedLoginStartsNoLoadsAndNoPushChannel)
     login.cancel = true;
     setLoginDialogRunner(login.runner());
     auto w = makeWindow();
-    w->GirisSonrasiBaslat();
+    const MainWindowParts ui(*w);
+    w->logInAndStart();
     spinFor(300);
     EXPECT_EQ(services.exitCodes, QList<int>{0});
     EXPECT_EQ(advertShows, 0);
-    EXPECT_TRUE(w->kullanicilbl->text().isEmpty());
+    EXPECT_TRUE(ui.kullanicilbl->text().isEmpty());
     EXPECT_EQ(demo.server()->pushListeners(), 0);
 }
 
@@ -77,7 +80,7 @@ TEST_F(StartupTest, TheProcessLogsInBeforeBuildingTheWindowWhichThenWorksOnThatS
     ScriptedLogin login;
     setLoginDialogRunner(login.runner());
     Session session;
-    OturumuHazirla(session);
+    prepareSession(session);
     EXPECT_EQ(session.record().BILGISAYARID(), BilgisayarIdAl());
     EXPECT_EQ(session.bagc.port(), serviceConfig().port);
     ASSERT_TRUE(GirisYap(session));
@@ -86,15 +89,16 @@ TEST_F(StartupTest, TheProcessLogsInBeforeBuildingTheWindowWhichThenWorksOnThatS
     EXPECT_NE(chosen, 0); // the representative's customer choice came with the login
 
     TForm1 w(session);
-    w.baslangicYuklemeleri.linkPause = noPause;
-    w.AcilisReklamGoster = [this](TForm1 &) { ++advertShows; };
-    w.KullaniciTipineGoreAyarla();
-    w.GirisiIzleyenleriBaslat();
+    const MainWindowParts ui(w);
+    w.startLoads().linkPause = noPause;
+    w.setAcilisReklamGoster([this](TForm1 &) { ++advertShows; });
+    w.adaptToUserType();
+    w.startAfterLogin();
     ASSERT_TRUE(spinUntil([&] { return advertShows == 1; }, 30000));
-    EXPECT_EQ(&w.session, &session);
-    EXPECT_EQ(w.sbilgi.CARINO(), chosen);
-    EXPECT_EQ(w.kullanicilbl->text(), QStringLiteral("TEMSILCI1"));
-    EXPECT_FALSE(w.musteritus->isHidden()); // a representative may switch customers
+    EXPECT_EQ(&w.session(), &session);
+    EXPECT_EQ(w.session().record().CARINO(), chosen);
+    EXPECT_EQ(ui.kullanicilbl->text(), QStringLiteral("TEMSILCI1"));
+    EXPECT_FALSE(ui.musteritus->isHidden()); // a representative may switch customers
     EXPECT_TRUE(services.messages.isEmpty()) << messageTexts().join(u'|').toStdString();
     EXPECT_TRUE(services.exitCodes.isEmpty());
 }
@@ -105,48 +109,49 @@ TEST_F(StartupTest, StartLoadsFillTheWindowInOrderThenShowTheAdverts)
     ScriptedLogin login;
     setLoginDialogRunner(login.runner());
     auto w = makeWindow();
-    EXPECT_EQ(w->baslangicYuklemeleri.names(),
+    const MainWindowParts ui(*w);
+    EXPECT_EQ(w->startLoads().names(),
               (QStringList{"AnaBilgiAl", "KayanYaziAl", "BannerREsimAl", "BannerREsimAlUst", "BannerREsimAlAlt",
                            "AcilisReklamAdetAl", "BalonYaz", "DepartmanDoldur"}));
     // Record the order in which the steps actually start, and on which thread.
     QStringList ran;
     QList<QThread *> threads;
-    for (const QString &name : w->baslangicYuklemeleri.names()) {
-        const StartStep original = w->baslangicYuklemeleri.step(name);
+    for (const QString &name : w->startLoads().names()) {
+        const StartStep original = w->startLoads().step(name);
         ASSERT_TRUE(original) << name.toStdString();
-        w->baslangicYuklemeleri.replace(name, StartStep([&ran, &threads, name, original](StepDone done) {
-                                            ran << name;
-                                            threads << QThread::currentThread();
-                                            original(std::move(done));
-                                        }));
+        w->startLoads().replace(name, StartStep([&ran, &threads, name, original](StepDone done) {
+                                    ran << name;
+                                    threads << QThread::currentThread();
+                                    original(std::move(done));
+                                }));
     }
     int advertCountAtShow = -1;
-    w->AcilisReklamGoster = [&](TForm1 &f) {
+    w->setAcilisReklamGoster([&](TForm1 &f) {
         ++advertShows;
-        advertCountAtShow = f._acilisadet;
-    };
+        advertCountAtShow = f.openingAdvertCount();
+    });
 
-    w->GirisSonrasiBaslat();
+    w->logInAndStart();
     ASSERT_TRUE(spinUntil([&] { return advertShows == 1; }, 30000));
 
-    EXPECT_EQ(ran, w->baslangicYuklemeleri.names());
+    EXPECT_EQ(ran, w->startLoads().names());
     // Each step starts on the UI thread once the one before it has ended; the server work runs
     // on workers (the UI thread stayed free: this test's event loop kept turning).
     EXPECT_EQ(threads.count(qApp->thread()), 8);
 
-    EXPECT_EQ(w->kullanicilbl->text(), QStringLiteral("BAYI1"));
-    EXPECT_FALSE(w->cariadilbl->text().isEmpty());
-    EXPECT_TRUE(w->saticilbl->text().contains(QStringLiteral(" Telefonu: ")));
-    EXPECT_FALSE(w->kayanyazi->text().isEmpty());
-    EXPECT_GT(w->comdepartman->count(), 0);
-    EXPECT_EQ(w->comdepartman->currentIndex(), 0);
-    EXPECT_EQ(advertCountAtShow, w->_acilisadet);
-    EXPECT_EQ(w->_acilisadet, demo.server()->methods().AcilisReklamAdet());
+    EXPECT_EQ(ui.kullanicilbl->text(), QStringLiteral("BAYI1"));
+    EXPECT_FALSE(ui.cariadilbl->text().isEmpty());
+    EXPECT_TRUE(ui.saticilbl->text().contains(QStringLiteral(" Telefonu: ")));
+    EXPECT_FALSE(ui.kayanyazi->text().isEmpty());
+    EXPECT_GT(ui.comdepartman->count(), 0);
+    EXPECT_EQ(ui.comdepartman->currentIndex(), 0);
+    EXPECT_EQ(advertCountAtShow, w->openingAdvertCount());
+    EXPECT_EQ(w->openingAdvertCount(), demo.server()->methods().AcilisReklamAdet());
     EXPECT_TRUE(services.messages.isEmpty()) << messageTexts().join(u'|').toStdString();
     EXPECT_TRUE(services.exitCodes.isEmpty());
     // A dealer of type 3: no customer switch, no reports.
-    EXPECT_TRUE(w->musteritus->isHidden());
-    EXPECT_FALSE(w->R1->isVisible());
+    EXPECT_TRUE(ui.musteritus->isHidden());
+    EXPECT_FALSE(ui.R1->isVisible());
 }
 
 TEST_F(StartupTest, WithTheServerDownEveryServerLoadShowsTheLinkMessageOnceAndTheWindowStillWorks)
@@ -158,18 +163,19 @@ TEST_F(StartupTest, WithTheServerDownEveryServerLoadShowsTheLinkMessageOnceAndTh
     probe.close();
 
     TForm1 w;
-    w.baslangicYuklemeleri.linkPause = noPause;
-    w.bagc.setHostName(QStringLiteral("127.0.0.1"));
-    w.bagc.setPort(QString::number(deadPort));
-    w.sbilgi.setADI(QStringLiteral("BAYI1"));
-    w.comdepartman->addItem(QStringLiteral("ELDEKİ"));
-    w.kayanyazi->setText(QStringLiteral("eski yazı"));
+    const MainWindowParts ui(w);
+    w.startLoads().linkPause = noPause;
+    w.session().bagc.setHostName(QStringLiteral("127.0.0.1"));
+    w.session().bagc.setPort(QString::number(deadPort));
+    w.session().record().setADI(QStringLiteral("BAYI1"));
+    ui.comdepartman->addItem(QStringLiteral("ELDEKİ"));
+    ui.kayanyazi->setText(QStringLiteral("eski yazı"));
     bool continued = false;
-    w.AcilisReklamGoster = [&](TForm1 &) { continued = true; };
+    w.setAcilisReklamGoster([&](TForm1 &) { continued = true; });
 
-    BaslangicYuklemeleriniBaslat(w);
+    runStartLoads(w);
     // The UI thread stays free while the loads run.
-    w.araedit->setText(QStringLiteral("FREN"));
+    ui.araedit->setText(QStringLiteral("FREN"));
     ASSERT_TRUE(spinUntil([&] { return continued; }, 60000));
 
     // Loads 2 to 8 talk to the server: seven messages, all the link check's own.
@@ -177,11 +183,11 @@ TEST_F(StartupTest, WithTheServerDownEveryServerLoadShowsTheLinkMessageOnceAndTh
     for (const auto &m : services.messages)
         EXPECT_EQ(m.type, Msg::Error);
     // The header needs no server; the rest stays as it was.
-    EXPECT_EQ(w.kullanicilbl->text(), QStringLiteral("BAYI1"));
-    EXPECT_EQ(w.comdepartman->count(), 1);
-    EXPECT_EQ(w.kayanyazi->text(), QStringLiteral("eski yazı"));
-    EXPECT_EQ(w._acilisadet, 0);
-    EXPECT_EQ(w.araedit->text(), QStringLiteral("FREN"));
+    EXPECT_EQ(ui.kullanicilbl->text(), QStringLiteral("BAYI1"));
+    EXPECT_EQ(ui.comdepartman->count(), 1);
+    EXPECT_EQ(ui.kayanyazi->text(), QStringLiteral("eski yazı"));
+    EXPECT_EQ(w.openingAdvertCount(), 0);
+    EXPECT_EQ(ui.araedit->text(), QStringLiteral("FREN"));
     EXPECT_TRUE(services.exitCodes.isEmpty());
 }
 
@@ -189,7 +195,7 @@ TEST_F(StartupTest, AnErrorInALoadSkipsNothingAndIsShownAfterTheContinuation)
 {
     TForm1 w;
     QStringList ran;
-    StartLoads &loads = w.baslangicYuklemeleri;
+    StartLoads &loads = w.startLoads();
     for (const QString &name : loads.names())
         loads.replace(name, [&ran, name] { ran << name; });
     // The scrolling text and the top strip fail; the banners, counts, balloons and departments
@@ -200,9 +206,9 @@ TEST_F(StartupTest, AnErrorInALoadSkipsNothingAndIsShownAfterTheContinuation)
             throw std::runtime_error(failing == kKayanYaziAl ? "Kayan yazı okunamadı" : "Sunucu hatası: resim yok");
         });
     int messagesAtContinuation = -1;
-    w.AcilisReklamGoster = [&](TForm1 &) { messagesAtContinuation = int(services.messages.size()); };
+    w.setAcilisReklamGoster([&](TForm1 &) { messagesAtContinuation = int(services.messages.size()); });
 
-    BaslangicYuklemeleriniBaslat(w);
+    runStartLoads(w);
     ASSERT_TRUE(spinUntil([&] { return services.messages.size() == 2; }, 10000));
     spinFor(50);
 
@@ -216,12 +222,12 @@ TEST_F(StartupTest, AnErrorInALoadSkipsNothingAndIsShownAfterTheContinuation)
 TEST_F(StartupTest, AMinimisedWindowComesBackMaximisedWhenTheLoadsEnd)
 {
     TForm1 w;
-    for (const QString &name : w.baslangicYuklemeleri.names())
-        w.baslangicYuklemeleri.replace(name, [] {});
+    for (const QString &name : w.startLoads().names())
+        w.startLoads().replace(name, [] {});
     bool continued = false;
-    w.AcilisReklamGoster = [&](TForm1 &) { continued = true; };
+    w.setAcilisReklamGoster([&](TForm1 &) { continued = true; });
     w.showMinimized();
-    BaslangicYuklemeleriniBaslat(w);
+    runStartLoads(w);
     ASSERT_TRUE(spinUntil([&] { return continued; }));
     EXPECT_FALSE(w.isMinimized());
     EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
@@ -247,7 +253,7 @@ TEST(StartLoads, DepartmentEntries)
 TEST_F(StartupTest, RunsRequestedWhileLoadsRunAreRememberedAndRunOnceAfterThem)
 {
     TForm1 w;
-    StartLoads &loads = w.baslangicYuklemeleri;
+    StartLoads &loads = w.startLoads();
     QStringList ran;
     // Every step ends a little later, from the event loop, as a server load would.
     for (const QString &name : loads.names())

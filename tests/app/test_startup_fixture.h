@@ -153,11 +153,11 @@ protected:
     std::unique_ptr<TForm1> makeWindow()
     {
         auto w = std::make_unique<TForm1>();
-        w->baslangicYuklemeleri.linkPause = noPause;
-        w->AcilisReklamGoster = [this](TForm1 &) {
+        w->startLoads().linkPause = noPause;
+        w->setAcilisReklamGoster([this](TForm1 &) {
             EXPECT_TRUE(QThread::currentThread() == qApp->thread());
             ++advertShows;
-        };
+        });
         return w;
     }
 

@@ -1,4 +1,5 @@
 #include "app/mainwindow/mainwindow.h"
+#include "tests/app/mainwindowparts.h"
 #include "app/mainwindow/usertype.h"
 
 #include "basket/basket.h"
@@ -42,7 +43,8 @@ ColumnState state(GridView *grid, const char *field)
 
 bool campaignTabVisible(const TForm1 &w)
 {
-    return w.sPageControl1->isPageVisible(w.skampanyali);
+    const test::MainWindowParts ui(w);
+    return ui.sPageControl1->isPageVisible(ui.skampanyali);
 }
 
 } // namespace
@@ -51,64 +53,67 @@ TEST(UserType, RepresentativesSeeStockFiguresAndReports)
 {
     for (int type : {1, 2}) {
         TForm1 w;
-        w.sbilgi.setMusteriTipi(type);
-        w.KullaniciTipineGoreAyarla();
+        const test::MainWindowParts ui(w);
+        w.session().record().setMusteriTipi(type);
+        w.adaptToUserType();
 
-        EXPECT_FALSE(w.musteritus->isHidden()) << type;
-        EXPECT_TRUE(w.R1->isVisible()) << type;
+        EXPECT_FALSE(ui.musteritus->isHidden()) << type;
+        EXPECT_TRUE(ui.R1->isVisible()) << type;
         EXPECT_TRUE(campaignTabVisible(w));
-        for (GridView *g : {w.sstoklistesi->grid(), w.ssepet->grid(), w.syeniler->grid(), w.skampanyali->grid()}) {
+        for (GridView *g : {ui.sstoklistesi->grid(), ui.ssepet->grid(), ui.syeniler->grid(), ui.skampanyali->grid()}) {
             const ColumnState kalan = state(g, "KALAN");
             EXPECT_TRUE(kalan.shown && kalan.offered) << g->objectName().toStdString();
         }
-        for (GridView *g : {w.sstoklistesi->grid(), w.syeniler->grid(), w.skampanyali->grid()})
+        for (GridView *g : {ui.sstoklistesi->grid(), ui.syeniler->grid(), ui.skampanyali->grid()})
             for (const char *field : {"ALINANSIPARIS", "VERILENSIPARIS"}) {
                 const ColumnState s = state(g, field);
                 EXPECT_TRUE(s.shown && s.offered) << g->objectName().toStdString() << ' ' << field;
             }
         // Columns of other types stay as declared.
-        EXPECT_TRUE(state(w.ssepet->grid(), "DURUM").shown);
-        EXPECT_TRUE(state(w.sstoklistesi->grid(), "KAMPFIYAT").offered);
+        EXPECT_TRUE(state(ui.ssepet->grid(), "DURUM").shown);
+        EXPECT_TRUE(state(ui.sstoklistesi->grid(), "KAMPFIYAT").offered);
     }
 }
 
 TEST(UserType, TypeThreeLosesBasketStatusAndReports)
 {
     TForm1 w;
-    w.R1->setVisible(true); // whatever it was, type 3 hides it
-    w.sbilgi.setMusteriTipi(3);
-    w.KullaniciTipineGoreAyarla();
+    const test::MainWindowParts ui(w);
+    ui.R1->setVisible(true); // whatever it was, type 3 hides it
+    w.session().record().setMusteriTipi(3);
+    w.adaptToUserType();
 
-    const ColumnState durum = state(w.ssepet->grid(), "DURUM");
+    const ColumnState durum = state(ui.ssepet->grid(), "DURUM");
     EXPECT_FALSE(durum.shown);
     EXPECT_FALSE(durum.offered);
-    EXPECT_FALSE(w.R1->isVisible());
-    EXPECT_TRUE(w.musteritus->isHidden());
+    EXPECT_FALSE(ui.R1->isVisible());
+    EXPECT_TRUE(ui.musteritus->isHidden());
     // Only the basket's status column goes.
-    EXPECT_TRUE(state(w.skampanyali->grid(), "DURUM").shown);
-    EXPECT_TRUE(state(w.sstoklistesi->grid(), "DURUM").offered);
-    EXPECT_FALSE(state(w.sstoklistesi->grid(), "KALAN").shown);
+    EXPECT_TRUE(state(ui.skampanyali->grid(), "DURUM").shown);
+    EXPECT_TRUE(state(ui.sstoklistesi->grid(), "DURUM").offered);
+    EXPECT_FALSE(state(ui.sstoklistesi->grid(), "KALAN").shown);
     EXPECT_TRUE(campaignTabVisible(w));
 }
 
 TEST(UserType, TypeFourNeverSeesCampaigns)
 {
     TForm1 w;
-    w.R1->setVisible(true);
-    w.sPageControl1->setCurrentWidget(w.skampanyali);
-    w.sbilgi.setMusteriTipi(4);
-    w.KullaniciTipineGoreAyarla();
+    const test::MainWindowParts ui(w);
+    ui.R1->setVisible(true);
+    ui.sPageControl1->setCurrentWidget(ui.skampanyali);
+    w.session().record().setMusteriTipi(4);
+    w.adaptToUserType();
 
     EXPECT_FALSE(campaignTabVisible(w));
-    EXPECT_NE(w.sPageControl1->currentWidget(), w.skampanyali);
-    EXPECT_FALSE(w.R1->isVisible());
-    for (GridView *g : {w.sstoklistesi->grid(), w.syeniler->grid()})
+    EXPECT_NE(ui.sPageControl1->currentWidget(), ui.skampanyali);
+    EXPECT_FALSE(ui.R1->isVisible());
+    for (GridView *g : {ui.sstoklistesi->grid(), ui.syeniler->grid()})
         for (const char *field : {"KAMPFIYAT", "K"}) {
             const ColumnState s = state(g, field);
             EXPECT_FALSE(s.shown || s.offered) << g->objectName().toStdString() << ' ' << field;
         }
-    EXPECT_TRUE(state(w.skampanyali->grid(), "K").shown); // its tab is gone; the grid itself is left alone
-    EXPECT_TRUE(state(w.ssepet->grid(), "DURUM").shown);
+    EXPECT_TRUE(state(ui.skampanyali->grid(), "K").shown); // its tab is gone; the grid itself is left alone
+    EXPECT_TRUE(state(ui.ssepet->grid(), "DURUM").shown);
 }
 
 TEST(UserType, OtherTypesChangeNothing)
@@ -116,14 +121,15 @@ TEST(UserType, OtherTypesChangeNothing)
     for (int type : {0, 5, -1, 99}) {
         EXPECT_TRUE(userTypeAdjustment(type).isEmpty()) << type;
         TForm1 w;
-        w.R1->setVisible(true);
-        w.sbilgi.setMusteriTipi(type);
-        w.KullaniciTipineGoreAyarla();
-        EXPECT_TRUE(w.R1->isVisible()) << type;
-        EXPECT_TRUE(w.musteritus->isHidden()) << type;
+        const test::MainWindowParts ui(w);
+        ui.R1->setVisible(true);
+        w.session().record().setMusteriTipi(type);
+        w.adaptToUserType();
+        EXPECT_TRUE(ui.R1->isVisible()) << type;
+        EXPECT_TRUE(ui.musteritus->isHidden()) << type;
         EXPECT_TRUE(campaignTabVisible(w)) << type;
-        EXPECT_FALSE(state(w.sstoklistesi->grid(), "KALAN").shown) << type;
-        EXPECT_TRUE(state(w.sstoklistesi->grid(), "K").shown) << type;
+        EXPECT_FALSE(state(ui.sstoklistesi->grid(), "KALAN").shown) << type;
+        EXPECT_TRUE(state(ui.sstoklistesi->grid(), "K").shown) << type;
     }
 }
 

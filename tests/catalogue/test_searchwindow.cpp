@@ -4,6 +4,7 @@
 #include "searchbar.h"
 
 #include "app/mainwindow/mainwindow.h"
+#include "tests/app/mainwindowparts.h"
 #include "basket/basket.h"
 #include "common/localtable.h"
 #include "common/recordingservices.h"
@@ -27,14 +28,15 @@ TEST_F(SearchWindow, ADealerSearchesAPartCodeAndTheStockTabShowsIt)
 {
     RecordingServices rec;
     TForm1 w;
-    w.bagc.setSettings(settings());
-    w.session.record().Kopyala(dealer());
-    w.KullaniciTipineGoreAyarla();
+    const test::MainWindowParts ui(w);
+    w.session().bagc.setSettings(settings());
+    w.session().record().Kopyala(dealer());
+    w.adaptToUserType();
     w.AnaBilgiAl();
     w.resize(1366, 768);
     w.show();
     // Another tab is in front: the search brings the stock list forward.
-    w.sPageControl1->setCurrentWidget(w.ssepet);
+    ui.sPageControl1->setCurrentWidget(ui.ssepet);
 
     // A part code as the dealer reads it off a box: the first word of a product's code.
     LocalTable all(QStringLiteral("all"));
@@ -42,19 +44,19 @@ TEST_F(SearchWindow, ADealerSearchesAPartCodeAndTheStockTabShowsIt)
     ASSERT_GT(all.rowCount(), 0);
     const QString code = all.textValue(0, all.fieldIndex(QStringLiteral("FINISHKOD")));
 
-    test::typeText(w.araedit, code.toLower());
-    EXPECT_EQ(w.araedit->text(), code);
-    test::pressEnter(w.araedit);
-    EXPECT_FALSE(w.araedit->isEnabled());
-    ASSERT_TRUE(test::spinUntil([&] { return w.araedit->isEnabled(); }, 30000));
+    test::typeText(ui.araedit, code.toLower());
+    EXPECT_EQ(ui.araedit->text(), code);
+    test::pressEnter(ui.araedit);
+    EXPECT_FALSE(ui.araedit->isEnabled());
+    ASSERT_TRUE(test::spinUntil([&] { return ui.araedit->isEnabled(); }, 30000));
 
-    const LocalTable &stok = w.sstoklistesi->table();
+    const LocalTable &stok = ui.sstoklistesi->table();
     ASSERT_GE(stok.rowCount(), 1);
-    EXPECT_EQ(w.sPageControl1->currentWidget(), w.sstoklistesi);
-    const int tab = w.sPageControl1->indexOf(w.sstoklistesi);
-    EXPECT_EQ(w.sPageControl1->tabTitle(tab), QStringLiteral("Stok Listesi"));
-    EXPECT_EQ(w.sPageControl1->tabCount(tab), stok.rowCount());
-    EXPECT_EQ(w.sstoklistesi->grid()->model()->rowCount(), stok.rowCount());
+    EXPECT_EQ(ui.sPageControl1->currentWidget(), ui.sstoklistesi);
+    const int tab = ui.sPageControl1->indexOf(ui.sstoklistesi);
+    EXPECT_EQ(ui.sPageControl1->tabTitle(tab), QStringLiteral("Stok Listesi"));
+    EXPECT_EQ(ui.sPageControl1->tabCount(tab), stok.rowCount());
+    EXPECT_EQ(ui.sstoklistesi->grid()->model()->rowCount(), stok.rowCount());
     EXPECT_TRUE(rec.messages.isEmpty());
 
     if (const QByteArray dir = qgetenv("VELKOR_SNAPSHOT_DIR"); !dir.isEmpty()) {
@@ -65,7 +67,7 @@ TEST_F(SearchWindow, ADealerSearchesAPartCodeAndTheStockTabShowsIt)
         w.resize(1100, 768);
         test::spinFor(200);
         w.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("stok-arama-dar.png")));
-        GridView *g = w.sstoklistesi->grid();
+        GridView *g = ui.sstoklistesi->grid();
         g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
         test::spinFor(100);
         g->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("stok-fiyat-bilgisi.png")));
@@ -73,10 +75,10 @@ TEST_F(SearchWindow, ADealerSearchesAPartCodeAndTheStockTabShowsIt)
     }
 
     // "Temizle" empties the list, the box and the count.
-    w.SpeedButton1->click();
+    ui.SpeedButton1->click();
     EXPECT_EQ(stok.rowCount(), 0);
-    EXPECT_TRUE(w.araedit->text().isEmpty());
-    EXPECT_EQ(w.sPageControl1->tabCount(tab), 0);
+    EXPECT_TRUE(ui.araedit->text().isEmpty());
+    EXPECT_EQ(ui.sPageControl1->tabCount(tab), 0);
 }
 
 } // namespace

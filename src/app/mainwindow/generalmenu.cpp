@@ -15,14 +15,14 @@ namespace velkor {
 void TForm1::M1Click()
 {
     Tmailform form(this);
-    form.Ac(bagc, session.copy());
+    form.Ac(bagc, m_session.copy());
     form.exec();
 }
 
 void TForm1::N4Click()
 {
     Tkullanicikayit form(this);
-    form.Ac(bagc, session.copy());
+    form.Ac(bagc, m_session.copy());
     form.exec();
 }
 

@@ -19,7 +19,7 @@
 #include "account/previousorders.h"
 #include "account/statement.h"
 #include "basket/basket.h"
-#include "catalogue/basketlines.h"
+#include "basket/basketlines.h"
 #include "catalogue/campaignproducts.h"
 #include "catalogue/newproducts.h"
 #include "catalogue/quickorder.h"
@@ -28,6 +28,7 @@
 #include "notices/documents.h"
 #include "notices/gifresim.h"
 #include "notices/marquee.h"
+#include "notices/noticestartloads.h"
 #include "ui/statusicons.h"
 
 #include <QAction>
@@ -77,19 +78,19 @@ BusyIndicator *busyIndicator(const QString &name, QWidget *parent)
 TForm1::TForm1(QWidget *parent)
     : QMainWindow(parent)
     , m_ownSession(std::make_unique<Session>())
-    , session(*m_ownSession)
-    , sbilgi(session.record())
-    , bagc(session.bagc)
+    , m_session(*m_ownSession)
+    , sbilgi(m_session.record())
+    , bagc(m_session.bagc)
 {
-    OturumuHazirla(session);
+    prepareSession(m_session);
     build();
 }
 
 TForm1::TForm1(Session &loggedIn, QWidget *parent)
     : QMainWindow(parent)
-    , session(loggedIn)
-    , sbilgi(session.record())
-    , bagc(session.bagc)
+    , m_session(loggedIn)
+    , sbilgi(m_session.record())
+    , bagc(m_session.bagc)
 {
     build();
 }
@@ -133,18 +134,16 @@ void TForm1::build()
     buildBottomStrip();
     column->addWidget(Panel5);
 
-    // The creation step. No opening adverts known yet.
-    _acilisadet = 0;
-    // Titles. The message boxes carry their own 15-point font. The application title is not
-    // the toolkit's display name, which the platform would append to every window's caption.
-    setApplicationTitle(QString::fromUtf8(kMainWindowCaption));
+    // The creation step (no opening adverts are known yet: the notices start with none). Titles:
+    // the message boxes carry their own 15-point font. The application title is not the toolkit's
+    // display name, which the platform would append to every window's caption.
     setWindowTitle(QString::fromUtf8(kMainWindowCaption));
     setApplicationTitle(QString::fromUtf8(kApplicationTitle));
     // The distributor's web address in the general menu.
     websiteMenuItem->setText(serviceConfig().webAddress);
 
     // What the login is followed by: the start loads.
-    addStandardStartLoads(*this);
+    addStartLoads();
     connect(musteritus, &QPushButton::clicked, this, &TForm1::musteritusClick);
 }
 
@@ -209,7 +208,7 @@ void TForm1::buildHeader()
         return a;
     };
     HizliSiparis1 = item("HizliSiparis1", QStringLiteral("Hızlı Sipariş"));
-    connect(HizliSiparis1, &QAction::triggered, this, [this] { HizliSiparisAc(); });
+    connect(HizliSiparis1, &QAction::triggered, this, [this] { openQuickOrder(); });
     Genelmenu->addSeparator();
     M1 = item("M1", QStringLiteral("Mail Gönder"));
     Genelmenu->addSeparator();
@@ -327,21 +326,22 @@ void TForm1::buildPages()
             connect(table, &TableScreen::captionChanged, this,
                     [this, screen](const QString &c) { sPageControl1->setTabCaption(screen, c); });
     };
-    sstoklistesi = new StockListScreen(session, sPageControl1);
+    sstoklistesi = new StockListScreen(m_session, sPageControl1);
     sstoklistesi->setSearchBar({araedit, SpeedButton2, SpeedButton1, comdepartman, gifstokara});
-    connect(sstoklistesi, &StockListScreen::pageRequested, this,
-            [this] { sPageControl1->setCurrentWidget(sstoklistesi); });
-    ssepet = new BasketScreen(session, sPageControl1);
-    syeniler = new NewProductsScreen(session, sPageControl1);
+    connect(sstoklistesi, &StockListScreen::pageRequested, this, [this] { showPage(MainPage::StockList); });
+    ssepet = new BasketScreen(m_session, sPageControl1);
+    syeniler = new NewProductsScreen(m_session, sPageControl1);
     syeniler->setBusyIndicator(gifyeniler);
-    skampanyali = new CampaignProductsScreen(session, sPageControl1);
+    skampanyali = new CampaignProductsScreen(m_session, sPageControl1);
     skampanyali->setBusyIndicator(gifkampanyali);
 
-    sepetSatirlari = new SepetSatirlari(session, *ssepet, this);
-    sepetSatirlari->setResimSunucusu(QUrl(serviceConfig().webHost));
-    ssepet->SepetSatiriDegistir = [this](qint64 sirano) { sepetSatirlari->SepetSatiriDegistir(sirano); };
-    cariBakiyeUyarisi = new CariBakiyeUyarisi(session, ssepet->lbluyarbakiye, this);
-    ssepet->HesapUyarisiBaslat = [this] { cariBakiyeUyarisi->CariBakiyeUyariBak(); };
+    m_basketLines = new SepetSatirlari(m_session, *ssepet, this);
+    m_basketLines->setObjectName(QStringLiteral("sepetSatirlari"));
+    m_basketLines->setResimSunucusu(QUrl(serviceConfig().webHost));
+    ssepet->SepetSatiriDegistir = [this](qint64 sirano) { m_basketLines->SepetSatiriDegistir(sirano); };
+    m_accountWarning = new CariBakiyeUyarisi(m_session, ssepet->lbluyarbakiye, this);
+    m_accountWarning->setObjectName(QStringLiteral("cariBakiyeUyarisi"));
+    ssepet->HesapUyarisiBaslat = [this] { m_accountWarning->CariBakiyeUyariBak(); };
     ssepet->AramayaDon = [this] {
         if (araedit->isEnabled()) {
             araedit->selectAll();
@@ -351,22 +351,22 @@ void TForm1::buildPages()
     // A double-click on a product: its basket line when it is in the basket, else the add dialog.
     auto listeGirisi = [this](TableScreen *liste, UrunKaynagi kaynak) {
         connect(liste->grid(), &GridView::rowDoubleClicked, this,
-                [this, liste, kaynak](int row) { ListedenSepete(*sepetSatirlari, *ssepet, kaynak, *liste, row); });
+                [this, liste, kaynak](int row) { ListedenSepete(*m_basketLines, *ssepet, kaynak, *liste, row); });
     };
     listeGirisi(syeniler, UrunKaynagi::Yeni);
     listeGirisi(skampanyali, UrunKaynagi::Kampanyali);
     // The stock list asks itself (double-click or "Sepete Ekle").
     connect(sstoklistesi, &StockListScreen::productRequested, this,
-            [this](int row) { ListedenSepete(*sepetSatirlari, *ssepet, UrunKaynagi::Stok, *sstoklistesi, row); });
+            [this](int row) { ListedenSepete(*m_basketLines, *ssepet, UrunKaynagi::Stok, *sstoklistesi, row); });
 
     place(sstoklistesi, QStringLiteral("Stok Listesi"), TabGlyph::Stok);
     place(ssepet, QStringLiteral("Sepet"), TabGlyph::Sepet);
-    sonceki = new PreviousOrdersScreen(session, sPageControl1);
+    sonceki = new PreviousOrdersScreen(m_session, sPageControl1);
     sonceki->setBusyIndicator(gifoncekiler);
     place(sonceki, QStringLiteral("Önceki Siparişler"), TabGlyph::Onceki);
-    ssepet->setHizliSiparis([this] { HizliSiparisAc(); });
-    sonceki->setTekrarSiparis([this](int idno) { HizliSiparisAc().TekrarSiparisVer(idno); });
-    sccariekstre = new StatementScreen(session, sPageControl1);
+    ssepet->setHizliSiparis([this] { openQuickOrder(); });
+    sonceki->setTekrarSiparis([this](int idno) { openQuickOrder().TekrarSiparisVer(idno); });
+    sccariekstre = new StatementScreen(m_session, sPageControl1);
     sccariekstre->setBusyIndicator(gifekstre);
     place(sccariekstre, QStringLiteral("Cari Ekstre"), TabGlyph::Ekstre);
     place(syeniler, QStringLiteral("Yeni Stoklar"), TabGlyph::Yeni);
@@ -374,41 +374,103 @@ void TForm1::buildPages()
     sTabSheetduyuru = new AnnouncementsScreen(bagc, sPageControl1);
     sTabSheetduyuru->setBusyIndicator(gifduyuru);
     place(sTabSheetduyuru, QStringLiteral("Duyurular"), TabGlyph::Duyuru);
-    sTabbakiyeler = new BakiyelerSekmesi(session, sPageControl1);
+    sTabbakiyeler = new BakiyelerSekmesi(m_session, sPageControl1);
     place(sTabbakiyeler, QStringLiteral("Bakiyeler"), TabGlyph::Bakiye);
-    ss = new CardPaymentScreen(session, sPageControl1);
+    ss = new CardPaymentScreen(m_session, sPageControl1);
     place(ss, QStringLiteral("Sanal Pos"), TabGlyph::SanalPos);
-    connect(ss, &CardPaymentScreen::stockPageRequested, this,
-            [this] { sPageControl1->setCurrentWidget(sstoklistesi); });
+    connect(ss, &CardPaymentScreen::stockPageRequested, this, [this] { showPage(MainPage::StockList); });
     tabdosya = new DocumentsScreen(bagc, sPageControl1);
     tabdosya->setBusyIndicator(gifdosyalar);
     place(tabdosya, QStringLiteral("Dosyalar"), TabGlyph::Dosya);
     // "Sipariş Bakiyeleriniz" of the stock list's menu: the balances tab.
-    connect(sstoklistesi, &StockListScreen::balancesRequested, this,
-            [this] { sPageControl1->setCurrentWidget(sTabbakiyeler); });
+    connect(sstoklistesi, &StockListScreen::balancesRequested, this, [this] { showPage(MainPage::Balances); });
     connect(sstoklistesi, &StockListScreen::allOrdersRequested, this,
             [this](int stokno) { TumSiparisleriGoster(bagc, sbilgi, stokno, this); });
     connect(R1, &QAction::triggered, this, [this] { RaporlariGoster(bagc, sbilgi, this); });
 }
 
-QuickOrderWindow &TForm1::HizliSiparisAc()
+QuickOrderWindow &TForm1::openQuickOrder()
 {
-    if (!hizliSiparis)
-        hizliSiparis = new QuickOrderWindow(session, *ssepet, this);
-    hizliSiparis->show();
-    hizliSiparis->raise();
-    hizliSiparis->activateWindow();
-    return *hizliSiparis;
+    if (!m_quickOrder)
+        m_quickOrder = new QuickOrderWindow(m_session, *ssepet, this);
+    m_quickOrder->show();
+    m_quickOrder->raise();
+    m_quickOrder->activateWindow();
+    return *m_quickOrder;
 }
 
-void TForm1::SpeedButton2Click()
+QWidget *TForm1::page(MainPage page) const
 {
-    sstoklistesi->SpeedButton2Click();
+    switch (page) {
+    case MainPage::StockList:
+        return sstoklistesi;
+    case MainPage::Basket:
+        return ssepet;
+    case MainPage::PreviousOrders:
+        return sonceki;
+    case MainPage::Statement:
+        return sccariekstre;
+    case MainPage::NewProducts:
+        return syeniler;
+    case MainPage::CampaignProducts:
+        return skampanyali;
+    case MainPage::Announcements:
+        return sTabSheetduyuru;
+    case MainPage::Balances:
+        return sTabbakiyeler;
+    case MainPage::CardPayment:
+        return ss;
+    case MainPage::Documents:
+        return tabdosya;
+    }
+    return nullptr;
 }
 
-void TForm1::SpeedButton1Click()
+void TForm1::showPage(MainPage which)
 {
-    sstoklistesi->SpeedButton1Click();
+    // A hidden campaign tab (customer type 4) is not brought forward.
+    QWidget *shown = page(which);
+    if (shown && sPageControl1->isPageVisible(shown))
+        sPageControl1->setCurrentWidget(shown);
+}
+
+void TForm1::searchText(const QString &text)
+{
+    araedit->setText(text);
+    SpeedButton2->click();
+}
+
+void TForm1::addStartLoads()
+{
+    // The notices' search keys act on this window.
+    sTabSheetduyuru->setSearchKeyActions(searchKeyActions(*this));
+    m_notices = new NoticeLoads(*this,
+                                {{GifResim1, RxGIFAnimator2, Panel5, RealTimeMarquee1, kayanyazi},
+                                 {sPageControl1, {ssepet, syeniler, skampanyali, sTabSheetduyuru, sTabbakiyeler}},
+                                 sTabSheetduyuru},
+                                this);
+    // The order of the steps; each owner adds its own.
+    m_startLoads.add(QLatin1String(kAnaBilgiAl), std::function<void()>([this] { AnaBilgiAl(); }));
+    m_notices->addStartLoads(m_startLoads);
+    addStockListStartLoads(m_startLoads, *sstoklistesi, m_session);
+}
+
+void TForm1::AcilisReklamGoster()
+{
+    if (m_showAdverts)
+        m_showAdverts(*this);
+    else
+        m_notices->showAdverts();
+}
+
+int TForm1::openingAdvertCount() const
+{
+    return m_notices->advertCount();
+}
+
+void TForm1::setOpeningAdvertCount(int count)
+{
+    m_notices->setAdvertCount(count);
 }
 
 void TForm1::buildLegend()
@@ -477,14 +539,9 @@ UserTypeControls TForm1::userTypeControls() const
             skampanyali->grid()};
 }
 
-void TForm1::KullaniciTipineGoreAyarla()
+void TForm1::adaptToUserType()
 {
     applyUserType(sbilgi.MusteriTipi(), userTypeControls());
-}
-
-double TForm1::FSepetTutar() const
-{
-    return ssepet->FSepetTutar();
 }
 
 void TForm1::G1Click()

@@ -1,13 +1,16 @@
 #pragma once
 // The client's single main window: header with who is logged in, the search bar, the ten main
-// tabs, the stock-state legend and the bottom strip. It owns the session (the record and the
-// shared connection) for the life of the process, places the screens in the tabs and registers
-// their start-load and push-reload steps; each screen owns its own tables and grids.
+// tabs, the stock-state legend and the bottom strip. It works on the session (the record and the
+// shared connection) for the life of the process, places the screens in the tabs and sets the
+// order of the start-load steps that the screens and notices add; each screen owns its own tables
+// and grids. Screens and notices see the window only as a MainView; tests reach its controls by
+// their object names.
 
 #include "app/mainwindow/startloads.h"
 #include "app/mainwindow/usertype.h"
 #include "link/callbackchannelmanager.h"
 #include "link/session.h"
+#include "ui/mainview.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -33,6 +36,7 @@ class CardPaymentScreen;
 class CariBakiyeUyarisi;
 class CampaignProductsScreen;
 class CountTabWidget;
+class NoticeLoads;
 class DocumentsScreen;
 class NewProductsScreen;
 class PreviousOrdersScreen;
@@ -49,7 +53,7 @@ inline constexpr const char *kExitQuestion = "Programdan Çıkmak İstiyor musun
 inline constexpr int kDesignWidth = 1350;
 inline constexpr int kDesignHeight = 710;
 
-class TForm1 : public QMainWindow
+class TForm1 : public QMainWindow, public MainView
 {
     Q_OBJECT
 public:
@@ -61,67 +65,83 @@ public:
     explicit TForm1(Session &loggedIn, QWidget *parent = nullptr);
     ~TForm1() override;
 
+    // ---- MainView
+    Session &session() override { return m_session; }
+    QWidget *dialogParent() override { return this; }
+    void showPage(MainPage page) override;
+    void searchText(const QString &text) override;
+
+    // The start loads, in order (each screen and notice adds its own steps).
+    StartLoads &startLoads() { return m_startLoads; }
+
     // Fills the header labels from the session record.
     void AnaBilgiAl();
 
     // Adapts the window to the session record's user type (representatives, reduced customers).
-    void KullaniciTipineGoreAyarla();
-
-    // The "Çıkış" item: closes the window, which asks first.
-    void G1Click();
-
-    // The general menu's ways to reach the distributor (generalmenu.cpp): "Mail Gönder", the
-    // password-change request, and the web site opened by the system.
-    void M1Click();
-    void N4Click();
-    void websiteMenuItemClick();
-
-    // The exit question. Yes ends the process with code 0 and nothing saved; the window is never
-    // closed by it. Returns false: the close itself is always refused.
-    bool FormCloseQuery();
-
-    // What applyUserType works on.
-    UserTypeControls userTypeControls() const;
+    void adaptToUserType();
 
     // The login and what follows it: login dialog, start loads in the background, push channel.
     // Returns only after a successful login (every other outcome ends the process).
-    void GirisSonrasiBaslat();
+    void logInAndStart();
     // What follows a successful login: start loads in the background, then the push channel.
-    void GirisiIzleyenleriBaslat();
+    void startAfterLogin();
 
     // The reload a server push causes, started on the UI thread: the push steps of the start
     // loads in the background, then the opening adverts.
     void GeriBildirimAlQue();
 
-    // Opening adverts after the start loads and after every push reload (nothing while
-    // _acilisadet is 0). The adverts window installs its handler here.
-    std::function<void(TForm1 &)> AcilisReklamGoster;
+    // Opening adverts after the start loads and after every push reload (nothing while the advert
+    // count is 0). Tests replace what it does.
+    void AcilisReklamGoster();
+    void setAcilisReklamGoster(std::function<void(TForm1 &)> show) { m_showAdverts = std::move(show); }
+    // The number of opening adverts the server reported last (`_acilisadet`; 0 at creation).
+    int openingAdvertCount() const;
+    void setOpeningAdvertCount(int count);
 
-    // The search bar's "Ara" (also for screens that search for a text they wrote into `araedit`)
-    // and "Temizle"; the stock list carries them out.
-    void SpeedButton2Click();
-    void SpeedButton1Click();
+    // The quick order window ("Hızlı Sipariş", "Tekrar Sipariş Ver"), made when first opened.
+    QuickOrderWindow &openQuickOrder();
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // "Çıkış": closes the window, which asks first.
+    void G1Click();
+    // The general menu's ways to reach the distributor (generalmenu.cpp): "Mail Gönder", the
+    // password-change request, and the web site opened by the system.
+    void M1Click();
+    void N4Click();
+    void websiteMenuItemClick();
+    // The exit question. Yes ends the process with code 0 and nothing saved; the window is never
+    // closed by it. Returns false: the close itself is always refused.
+    bool FormCloseQuery();
     // "Başka Cari Seç": choose another customer, then refresh header, basket and stock tab.
     void musteritusClick();
     void BaskaCariSec();
 
+    UserTypeControls userTypeControls() const;
+    QWidget *page(MainPage page) const;
+    void addStartLoads();
+
+    void build();
+    void buildHeader();
+    void buildSearchBar();
+    void buildPages();
+    void buildLegend();
+    void buildBottomStrip();
+    void setHeaderLabels(const QString &user, const QString &customer, const QString &representative);
+
     // ---- state owned for the life of the process
-private:
     std::unique_ptr<Session> m_ownSession; // when the window was not given one
-public:
-    Session &session;
+    Session &m_session;
     // The session record and the shared connection under the names the screens use.
     TSonucBilgisi &sbilgi;
     DataSnapConnection &bagc;
     TDSClientCallbackChannelManager DSClientCallbackChannelManager1;
     TGeriBildirim *geriBildirim = nullptr; // registered at the end of the start-up
-    // The start loads, in order; screens add or replace theirs by name.
-    StartLoads baslangicYuklemeleri;
-    int _acilisadet = 0;
-    bool _indirmeyapiliyormu = false;
-    // The grand total of the ticked basket lines (kept by the basket tab).
-    double FSepetTutar() const;
+    StartLoads m_startLoads;
+    NoticeLoads *m_notices = nullptr;
+    std::function<void(TForm1 &)> m_showAdverts;
 
     // ---- controls (object names as the screens refer to them)
     QFrame *Panel1 = nullptr;
@@ -161,38 +181,24 @@ public:
     // The tabs; each screen is its own widget.
     StockListScreen *sstoklistesi = nullptr;
     BasketScreen *ssepet = nullptr;
-    // Adding products to the basket and changing its lines (the quantity dialog).
-    SepetSatirlari *sepetSatirlari = nullptr;
     PreviousOrdersScreen *sonceki = nullptr;
-    // The quick order window ("Hızlı Sipariş", "Tekrar Sipariş Ver"), made when first opened.
-    QuickOrderWindow *hizliSiparis = nullptr;
-    QuickOrderWindow &HizliSiparisAc();
     StatementScreen *sccariekstre = nullptr;
     NewProductsScreen *syeniler = nullptr;
     CampaignProductsScreen *skampanyali = nullptr;
     AnnouncementsScreen *sTabSheetduyuru = nullptr;
     QWidget *sTabbakiyeler = nullptr;
     CardPaymentScreen *ss = nullptr;
-    // The overdue warning under the basket (checked whenever the basket tab shows).
-    CariBakiyeUyarisi *cariBakiyeUyarisi = nullptr;
     DocumentsScreen *tabdosya = nullptr;
+    // Adding products to the basket and changing its lines (the quantity dialog).
+    SepetSatirlari *m_basketLines = nullptr;
+    // The overdue warning under the basket (checked whenever the basket tab shows).
+    CariBakiyeUyarisi *m_accountWarning = nullptr;
+    QuickOrderWindow *m_quickOrder = nullptr;
 
     QFrame *Panel3 = nullptr;
     QFrame *Panel5 = nullptr;
     TMarquee *kayanyazi = nullptr;
     TMarquee *RealTimeMarquee1 = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
-private:
-    void build();
-    void buildHeader();
-    void buildSearchBar();
-    void buildPages();
-    void buildLegend();
-    void buildBottomStrip();
-    void setHeaderLabels(const QString &user, const QString &customer, const QString &representative);
 };
 
 } // namespace velkor

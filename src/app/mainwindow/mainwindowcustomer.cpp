@@ -10,7 +10,7 @@
 #include "catalogue/campaignproducts.h"
 #include "catalogue/newproducts.h"
 #include "catalogue/stocklist.h"
-#include "notices/balloons.h"
+#include "notices/noticestartloads.h"
 #include "ui/counttabwidget.h"
 
 #include <QLineEdit>
@@ -24,8 +24,8 @@ void TForm1::musteritusClick()
 
 void TForm1::BaskaCariSec()
 {
-    if (const std::optional<SecilenCari> secilen = cariSec(session.bagc, session.record(), this))
-        session.setCustomer(*secilen);
+    if (const std::optional<SecilenCari> secilen = cariSec(bagc, sbilgi, this))
+        m_session.setCustomer(*secilen);
     // The header shows the (possibly new) customer, and that customer's basket.
     AnaBilgiAl();
     ssepet->SepetAl();
@@ -36,10 +36,9 @@ void TForm1::BaskaCariSec()
     sccariekstre->clearRows();
     syeniler->clearRows();
     skampanyali->clearRows();
-    cariBakiyeUyarisi->cariDegisti();
+    m_accountWarning->cariDegisti();
     // The counts in the tab corners are the new customer's.
-    if (auto *balonlar = findChild<Balloons *>(QStringLiteral("balonlar")))
-        balonlar->yenile(bagc, session.copy());
+    m_notices->reloadBalloons();
     sPageControl1->setTabCaption(sstoklistesi, QStringLiteral("0=Stok Listesi"));
     sPageControl1->setCurrentWidget(sstoklistesi);
     araedit->selectAll();

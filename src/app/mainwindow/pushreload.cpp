@@ -16,10 +16,7 @@ void TForm1::GeriBildirimAlQue()
 {
     // A push during a running reload (or the start loads) is remembered and runs once after it.
     // An error of a step neither skips the steps after it nor the adverts; it is shown after them.
-    baslangicYuklemeleri.run(pushReloadSteps(), [this](bool) {
-        if (AcilisReklamGoster)
-            AcilisReklamGoster(*this);
-    });
+    m_startLoads.run(pushReloadSteps(), [this](bool) { AcilisReklamGoster(); });
 }
 
 } // namespace velkor

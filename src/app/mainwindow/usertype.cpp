@@ -15,13 +15,13 @@ namespace velkor {
 QString mainGridObjectName(MainGrid grid)
 {
     switch (grid) {
-    case MainGrid::Stok:
+    case MainGrid::StockList:
         return QStringLiteral("cxGrid1");
-    case MainGrid::Sepet:
+    case MainGrid::Basket:
         return QStringLiteral("cxGrid2");
-    case MainGrid::Yeniler:
+    case MainGrid::NewProducts:
         return QStringLiteral("cxGrid6");
-    case MainGrid::Kampanyali:
+    case MainGrid::CampaignProducts:
         return QStringLiteral("cxkampanyali");
     }
     return {};
@@ -30,13 +30,13 @@ QString mainGridObjectName(MainGrid grid)
 GridColumns mainGridColumns(MainGrid grid)
 {
     switch (grid) {
-    case MainGrid::Stok:
+    case MainGrid::StockList:
         return StokListesiKolonlari();
-    case MainGrid::Sepet:
+    case MainGrid::Basket:
         return SepetKolonlari();
-    case MainGrid::Yeniler:
+    case MainGrid::NewProducts:
         return YeniStoklarKolonlari();
-    case MainGrid::Kampanyali:
+    case MainGrid::CampaignProducts:
         return KampanyaliStoklarKolonlari();
     }
     return {};
@@ -50,21 +50,21 @@ UserTypeAdjustment userTypeAdjustment(int musteriTipi)
     case 2:
         a.otherCustomerButtonVisible = true;
         a.reportsVisible = true;
-        for (MainGrid g : {MainGrid::Stok, MainGrid::Sepet, MainGrid::Yeniler, MainGrid::Kampanyali})
+        for (MainGrid g : {MainGrid::StockList, MainGrid::Basket, MainGrid::NewProducts, MainGrid::CampaignProducts})
             a.columns.append({g, QStringLiteral("KALAN"), true, true});
-        for (MainGrid g : {MainGrid::Stok, MainGrid::Yeniler, MainGrid::Kampanyali}) {
+        for (MainGrid g : {MainGrid::StockList, MainGrid::NewProducts, MainGrid::CampaignProducts}) {
             a.columns.append({g, QStringLiteral("ALINANSIPARIS"), true, true});
             a.columns.append({g, QStringLiteral("VERILENSIPARIS"), true, true});
         }
         break;
     case 3:
         a.reportsVisible = false;
-        a.columns.append({MainGrid::Sepet, QStringLiteral("DURUM"), false, false});
+        a.columns.append({MainGrid::Basket, QStringLiteral("DURUM"), false, false});
         break;
     case 4:
         a.reportsVisible = false;
         a.hideCampaignTab = true;
-        for (MainGrid g : {MainGrid::Stok, MainGrid::Yeniler}) {
+        for (MainGrid g : {MainGrid::StockList, MainGrid::NewProducts}) {
             a.columns.append({g, QStringLiteral("KAMPFIYAT"), false, false});
             a.columns.append({g, QStringLiteral("K"), false, false});
         }
@@ -80,24 +80,24 @@ void applyUserType(int musteriTipi, const UserTypeControls &c)
     const UserTypeAdjustment a = userTypeAdjustment(musteriTipi);
     if (a.otherCustomerButtonVisible && c.musteritus)
         c.musteritus->setVisible(*a.otherCustomerButtonVisible);
-    if (a.reportsVisible && c.raporlar)
-        c.raporlar->setVisible(*a.reportsVisible);
+    if (a.reportsVisible && c.reports)
+        c.reports->setVisible(*a.reportsVisible);
     if (a.hideCampaignTab && c.pages && c.campaignTab)
         c.pages->setPageVisible(c.campaignTab, false);
     for (const ColumnChange &change : a.columns) {
         GridView *grid = nullptr;
         switch (change.grid) {
-        case MainGrid::Stok:
-            grid = c.stok;
+        case MainGrid::StockList:
+            grid = c.stockList;
             break;
-        case MainGrid::Sepet:
-            grid = c.sepet;
+        case MainGrid::Basket:
+            grid = c.basket;
             break;
-        case MainGrid::Yeniler:
-            grid = c.yeniler;
+        case MainGrid::NewProducts:
+            grid = c.newProducts;
             break;
-        case MainGrid::Kampanyali:
-            grid = c.kampanyali;
+        case MainGrid::CampaignProducts:
+            grid = c.campaignProducts;
             break;
         }
         if (!grid)

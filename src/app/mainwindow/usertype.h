@@ -18,7 +18,7 @@ class CountTabWidget;
 class GridView;
 
 // The grids of the main window whose columns depend on the user type.
-enum class MainGrid { Stok, Sepet, Yeniler, Kampanyali };
+enum class MainGrid { StockList, Basket, NewProducts, CampaignProducts };
 
 QString mainGridObjectName(MainGrid grid);
 // The grid's column declaration, as its screen makes it.
@@ -53,14 +53,14 @@ UserTypeAdjustment userTypeAdjustment(int musteriTipi);
 // The controls of the main window the adjustment touches.
 struct UserTypeControls
 {
-    QWidget *musteritus = nullptr;
-    QAction *raporlar = nullptr;
+    QWidget *musteritus = nullptr; // "Başka Cari Seç"
+    QAction *reports = nullptr;    // "Raporlar" of the general menu
     CountTabWidget *pages = nullptr;
     QWidget *campaignTab = nullptr;
-    GridView *stok = nullptr;
-    GridView *sepet = nullptr;
-    GridView *yeniler = nullptr;
-    GridView *kampanyali = nullptr;
+    GridView *stockList = nullptr;
+    GridView *basket = nullptr;
+    GridView *newProducts = nullptr;
+    GridView *campaignProducts = nullptr;
 };
 
 // Applies the adjustment of `musteriTipi` to the controls. Null controls are skipped.

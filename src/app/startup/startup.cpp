@@ -7,7 +7,6 @@
 #include "link/session.h"
 
 #include <QApplication>
-#include <QDebug>
 #include <QPointer>
 
 namespace velkor {
@@ -26,7 +25,7 @@ void setLoginDialogRunner(LoginDialogRunner r)
     runner() = std::move(r);
 }
 
-void OturumuHazirla(Session &session)
+void prepareSession(Session &session)
 {
     TSonucBilgisi &record = session.record();
     record.setBilgiSayarAdi(BilgisayarAdiAl());
@@ -50,51 +49,24 @@ bool GirisYap(Session &session, QWidget *owner)
 
 bool GirisYap(TForm1 &w)
 {
-    if (!GirisYap(w.session, &w))
+    if (!GirisYap(w.session(), &w))
         return false;
-    w.KullaniciTipineGoreAyarla();
+    w.adaptToUserType();
     return true;
 }
 
-void BaslangicYuklemeleriniBaslat(TForm1 &w)
+void runStartLoads(TForm1 &w)
 {
     QPointer<TForm1> window(&w);
-    w.baslangicYuklemeleri.runAll([window](bool) {
+    w.startLoads().runAll([window](bool) {
         if (!window)
             return;
         if (window->isMinimized()) {
             window->showMaximized();
             window->activateWindow();
         }
-        if (window->AcilisReklamGoster)
-            window->AcilisReklamGoster(*window);
+        window->AcilisReklamGoster();
     });
-}
-
-void TForm1::GirisSonrasiBaslat()
-{
-    // Runs once the window is set up: the login first, which returns only when somebody has
-    // logged in.
-    if (GirisYap(*this))
-        GirisiIzleyenleriBaslat();
-}
-
-void TForm1::GirisiIzleyenleriBaslat()
-{
-    // The start loads, in the background.
-    BaslangicYuklemeleriniBaslat(*this);
-    // The push channel goes where the connection goes.
-    DSClientCallbackChannelManager1.copyFrom(bagc);
-    // Last the push callback, registered once for the life of the process. A server that cannot be
-    // reached or refuses it leaves the client without pushes until the channel's later tries open
-    // it; everything else works.
-    if (!geriBildirim) {
-        geriBildirim = new TGeriBildirim(this);
-        geriBildirim->addReloadHook([this] { GeriBildirimAlQue(); });
-    }
-    QString error;
-    if (!DSClientCallbackChannelManager1.RegisterCallback(geriBildirim, &error))
-        qWarning().noquote() << "push channel not registered:" << error;
 }
 
 } // namespace velkor

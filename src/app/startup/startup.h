@@ -28,7 +28,7 @@ void installStartupWindows();
 
 // Makes a session ready for the login: this machine's facts in the record (name, user, local
 // address, machine id, in this order) and where the shared connection goes.
-void OturumuHazirla(Session &session);
+void prepareSession(Session &session);
 
 // Runs the login over a session. Answers true after a successful login. Every other outcome ends
 // the process with code 0 through the services seam and answers false (a test double returns
@@ -41,6 +41,6 @@ bool GirisYap(TForm1 &window);
 // Starts the start loads; the continuation brings a minimised window back
 // maximised and shows the opening adverts. Does not wait. An error that ended the loads is shown
 // after the continuation.
-void BaslangicYuklemeleriniBaslat(TForm1 &window);
+void runStartLoads(TForm1 &window);
 
 } // namespace velkor

@@ -119,9 +119,9 @@ TEST_F(CustomerSwitchTest, AStockSearchOfThePreviousCustomerNeverShowsItsRows)
     QTest::keyClick(w->araedit, Qt::Key_Return);
     ASSERT_TRUE(proxy->waitStruck(10000));
     switchCustomer();
-    ASSERT_TRUE(w->sstoklistesi->isSearching()) << "the previous customer's search is still on its way";
+    ASSERT_TRUE(w->sstoklistesi->isBusy()) << "the previous customer's search is still on its way";
 
-    ASSERT_TRUE(spinUntil([&] { return !w->sstoklistesi->isSearching(); }, 20000));
+    ASSERT_TRUE(spinUntil([&] { return !w->sstoklistesi->isBusy(); }, 20000));
     spinFor(100);
     // Nothing of it is shown, so none of its prices can be taken into the new customer's basket.
     EXPECT_EQ(w->sstoklistesi->table().rowCount(), 0);
@@ -132,7 +132,7 @@ TEST_F(CustomerSwitchTest, AStockSearchOfThePreviousCustomerNeverShowsItsRows)
 
     // A search made now is the new customer's.
     QTest::keyClick(w->araedit, Qt::Key_Return);
-    ASSERT_TRUE(spinUntil([&] { return !w->sstoklistesi->isSearching(); }, 20000));
+    ASSERT_TRUE(spinUntil([&] { return !w->sstoklistesi->isBusy(); }, 20000));
     EXPECT_GT(w->sstoklistesi->table().rowCount(), 0);
 }
 

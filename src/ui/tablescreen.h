@@ -5,7 +5,8 @@
 //
 //     class BasketScreen : public TableScreen {
 //         BasketScreen() : TableScreen("ssepet", "sepet", "cxGrid2", SepetKolonlari(), "Sepet") {}
-//         void shown() override { load(m_session.bagc, ...); } // each show of the tab reloads it
+//         // each show of the tab reloads it (not a window given back from the task bar)
+//         void shown() override { host().load(m_session.bagc, fetch); }
 //     };
 //
 // After each shown table the tab caption "N=Title" is announced.

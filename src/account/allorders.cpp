@@ -36,6 +36,8 @@ Ttumsiparisler::Ttumsiparisler(const DataSnapConnection &bagim, TSonucBilgisi bi
     root->setContentsMargins(8, 8, 8, 8);
     // The columns fill the grid's width.
     m_host->setWeightedLayout(true);
+    // The window opens on its load: the (still empty) list is not greyed meanwhile.
+    m_host->setGridDisabledWhileBusy(false);
     m_host->loader().setLinkOpening(LinkOpening::Plain);
     cxGrid1 = m_host->grid();
     cxGrid1->setRowHeight(40);

@@ -115,6 +115,8 @@ Traporform::Traporform(const DataSnapConnection &bag, TSonucBilgisi sbilgi, QWid
         columns << c;
     }
     m_stok = new GridHost(QStringLiteral("stok"), QStringLiteral("cxGrid2"), columns, tabstok);
+    // A new report loads over the shown one, which stays usable meanwhile.
+    m_stok->setGridDisabledWhileBusy(false);
     cxGrid2 = m_stok->grid();
     cxGrid2->setRowHeight(28);
     cxGrid2->setFooterItems({{QStringLiteral("MIKTAR"), FooterItem::Sum},

@@ -7,6 +7,7 @@
 #include "link/backgroundload.h"
 #include "link/connection.h"
 #include "link/servermethodsclient.h"
+#include "ui/gridhost.h"
 #include "ui/gridview.h"
 
 #include <QEvent>
@@ -25,7 +26,7 @@ Ttumsiparisler::Ttumsiparisler(const DataSnapConnection &bagim, TSonucBilgisi bi
     , m_bagim(bagim)
     , m_bilgi(std::move(bilgi))
     , m_stokno(stokno)
-    , m_bakiyesepet(std::make_shared<LocalTable>(QStringLiteral("bakiyesepet")))
+    , m_host(new GridHost(QStringLiteral("bakiyesepet"), QStringLiteral("cxGrid1"), TumSiparisKolonlari(), this))
 {
     setObjectName(QStringLiteral("tumsiparisler"));
     setWindowTitle(QStringLiteral("Sipariş Hareketleri"));
@@ -33,17 +34,18 @@ Ttumsiparisler::Ttumsiparisler(const DataSnapConnection &bagim, TSonucBilgisi bi
 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(8, 8, 8, 8);
-    cxGrid1 = new GridView(this);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setColumns(TumSiparisKolonlari());
+    // The columns fill the grid's width.
+    m_host->setWeightedLayout(true);
+    // The window opens on its load: the (still empty) list is not greyed meanwhile.
+    m_host->setGridDisabledWhileBusy(false);
+    m_host->loader().setLinkOpening(LinkOpening::Plain);
+    cxGrid1 = m_host->grid();
     cxGrid1->setRowHeight(40);
     cxGrid1->setHeaderHeight(40);
     cxGrid1->setFooterItems({{QStringLiteral("VERILISTARIHI"), FooterItem::Count},
                              {QStringLiteral("MIKTAR"), FooterItem::Sum},
                              {QStringLiteral("KALAN"), FooterItem::Sum}});
     cxGrid1->setFooterShown(true);
-    cxGrid1->setTable(m_bakiyesepet.get());
-    cxGrid1->installEventFilter(this);
     root->addWidget(cxGrid1, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -60,35 +62,25 @@ Ttumsiparisler::Ttumsiparisler(const DataSnapConnection &bagim, TSonucBilgisi bi
     root->addLayout(buttons);
     connect(Button1, &QPushButton::clicked, this, &Ttumsiparisler::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &Ttumsiparisler::Button2Click);
-
-    m_yukleme = new BackgroundLoad(this);
-    m_yukleme->setLinkOpening(LinkOpening::Plain);
 }
 
-Ttumsiparisler::~Ttumsiparisler()
+Ttumsiparisler::~Ttumsiparisler() = default;
+
+LocalTable &Ttumsiparisler::bakiyesepet() const
 {
-    // The grid goes before the table it shows.
-    delete cxGrid1;
-    cxGrid1 = nullptr;
+    return m_host->table();
 }
 
 void Ttumsiparisler::Getir()
 {
-    m_yukleme->requestTable(
-        m_bagim, QStringLiteral("bakiyesepet"),
-        [carino = m_bilgi.CARINO(), stokno = m_stokno](TServerMethods1Client &c, LocalTable &t) {
-            c.TumSiparislerVer(carino, stokno, t);
-        },
-        [this](std::shared_ptr<LocalTable> t) {
-            std::shared_ptr<LocalTable> old = std::exchange(m_bakiyesepet, std::move(t));
-            cxGrid1->setTable(m_bakiyesepet.get());
-            cxGrid1->applyWeightedLayout(30);
-        });
+    m_host->load(m_bagim, [carino = m_bilgi.CARINO(), stokno = m_stokno](TServerMethods1Client &c, LocalTable &t) {
+        c.TumSiparislerVer(carino, stokno, t);
+    });
 }
 
 bool Ttumsiparisler::isBusy() const
 {
-    return m_yukleme->isLoading() || m_yukleme->hasPendingRequest();
+    return m_host->isBusy();
 }
 
 void Ttumsiparisler::Goster()
@@ -108,14 +100,6 @@ void Ttumsiparisler::Button1Click()
 void Ttumsiparisler::Button2Click()
 {
     saveGridAsExcel(*cxGrid1);
-}
-
-bool Ttumsiparisler::eventFilter(QObject *watched, QEvent *event)
-{
-    // The columns fill the grid's width.
-    if (watched == cxGrid1 && event->type() == QEvent::Resize)
-        cxGrid1->applyWeightedLayout(30);
-    return QDialog::eventFilter(watched, event);
 }
 
 void TumSiparisleriGoster(const DataSnapConnection &bagc, const TSonucBilgisi &sbilgi, int stokno, QWidget *owner)

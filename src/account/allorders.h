@@ -18,6 +18,7 @@ namespace velkor {
 
 class BackgroundLoad;
 class DataSnapConnection;
+class GridHost;
 class GridView;
 class LocalTable;
 
@@ -36,7 +37,7 @@ public:
     bool isBusy() const;
 
     int stokno() const { return m_stokno; }
-    LocalTable &bakiyesepet() const { return *m_bakiyesepet; }
+    LocalTable &bakiyesepet() const;
 
     void Button1Click();
     void Button2Click();
@@ -45,15 +46,11 @@ public:
     QPushButton *Button1 = nullptr;
     QPushButton *Button2 = nullptr;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     const DataSnapConnection &m_bagim;
     TSonucBilgisi m_bilgi;
     int m_stokno = 0;
-    std::shared_ptr<LocalTable> m_bakiyesepet;
-    BackgroundLoad *m_yukleme = nullptr;
+    GridHost *m_host;
 };
 
 // Builds the window for `stokno` (0: all products) with the columns for the session's customer

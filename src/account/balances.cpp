@@ -14,6 +14,7 @@
 #include "link/backgroundload.h"
 #include "link/connection.h"
 #include "link/servermethodsclient.h"
+#include "ui/gridhost.h"
 #include "ui/gridview.h"
 #include "ui/quantityspinbox.h"
 #include "ui/statusicons.h"
@@ -80,33 +81,44 @@ QString GenelSayi(double value)
 }
 
 Tbakiyesiparisler::Tbakiyesiparisler(const DataSnapConnection &bagim, TSonucBilgisi bilgi, QWidget *parent)
-    : QDialog(parent)
+    : QWidget(parent)
     , asagi(TSiparisDipAyrinti::Create())
     , m_bagim(bagim)
     , m_bilgi(std::move(bilgi))
-    , m_bakiyesepet(std::make_shared<LocalTable>(QStringLiteral("bakiyesepet")))
 {
     setObjectName(QStringLiteral("bakiyesiparisler"));
     setWindowTitle(QStringLiteral("Bakiye Siparişler"));
-    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(8, 8, 8, 8);
 
-    cxGrid2 = new GridView(this);
-    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
-    cxGrid2->setColumns(BakiyeKolonlari());
+    m_host = new GridHost(QStringLiteral("bakiyesepet"), QStringLiteral("cxGrid2"), BakiyeKolonlari(), this);
+    // Every focused row fetches its order's footer: the list stays usable meanwhile.
+    m_host->setGridDisabledWhileBusy(false);
+    m_host->loader().setLinkOpening(LinkOpening::Plain);
+    connect(m_host, &GridHost::busyChanged, this, [this](bool busy) {
+        if (!busy)
+            emit idle();
+    });
+    connect(m_host, &GridHost::tableShown, this, [this] {
+        KolonlariOranla();
+        BakiyeToplamHesapla();
+        // The first row takes the focus, which asks for its order's footer.
+        if (cxGrid2->focusedTableRow() < 0 && bakiyesepet().rowCount() > 0)
+            cxGrid2->setFocusedTableRow(0);
+    });
+    cxGrid2 = m_host->grid();
     cxGrid2->setRowHeight(40);
     cxGrid2->setHeaderHeight(40);
     cxGrid2->setFooterItems({{QStringLiteral("VERILISTARIHI"), FooterItem::Count},
                              {QStringLiteral("MIKTAR"), FooterItem::Sum},
                              {QStringLiteral("KALAN"), FooterItem::Sum}});
     cxGrid2->setFooterShown(true);
-    cxGrid2->setTable(m_bakiyesepet.get());
     cxGrid2->installEventFilter(this);
     cxGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
     root->addWidget(cxGrid2, 1);
-    root->addWidget(durumAciklamasi(this));
+    m_legend = durumAciklamasi(this);
+    root->addWidget(m_legend);
 
     auto *bottom = new QHBoxLayout;
     SiparisBilgiEtiketleri siparis;
@@ -156,18 +168,24 @@ Tbakiyesiparisler::Tbakiyesiparisler(const DataSnapConnection &bagim, TSonucBilg
     connect(Button1, &QPushButton::clicked, this, &Tbakiyesiparisler::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &Tbakiyesiparisler::Button2Click);
 
-    m_liste = newLoad();
     m_dip = newLoad();
     m_degisiklik = newLoad();
 
     BakiyeToplamHesapla();
 }
 
-Tbakiyesiparisler::~Tbakiyesiparisler()
+Tbakiyesiparisler::~Tbakiyesiparisler() = default;
+
+LocalTable &Tbakiyesiparisler::bakiyesepet() const
 {
-    // The grid goes before the table it shows.
-    delete cxGrid2;
-    cxGrid2 = nullptr;
+    return m_host->table();
+}
+
+void Tbakiyesiparisler::embedInTab()
+{
+    m_inTab = true;
+    Button1->hide();
+    m_legend->hide();
 }
 
 void Tbakiyesiparisler::KurallariUygula(const BakiyeKurallari &k)
@@ -190,45 +208,24 @@ BackgroundLoad *Tbakiyesiparisler::newLoad()
 {
     auto *load = new BackgroundLoad(this);
     load->setLinkOpening(LinkOpening::Plain);
-    connect(load, &BackgroundLoad::busyChanged, this, &Tbakiyesiparisler::busyChanged);
+    m_host->addToBusyGroup(load);
     return load;
-}
-
-void Tbakiyesiparisler::busyChanged(bool nowBusy)
-{
-    m_busyLoads += nowBusy ? 1 : -1;
-    if (m_busyLoads == 0)
-        emit idle();
 }
 
 bool Tbakiyesiparisler::isBusy() const
 {
-    return m_busyLoads > 0;
+    return m_host->isBusy();
 }
 
 void Tbakiyesiparisler::BakiyeAlalim()
 {
-    m_liste->requestTable(
-        m_bagim, QStringLiteral("bakiyesepet"),
-        [carino = m_bilgi.CARINO()](TServerMethods1Client &c, LocalTable &t) { c.BakiyelerVer2(carino, t); },
-        [this](std::shared_ptr<LocalTable> t) { tabloyuGoster(std::move(t)); });
-}
-
-void Tbakiyesiparisler::tabloyuGoster(std::shared_ptr<LocalTable> table)
-{
-    // The old list stays alive until the grid has let go of it.
-    std::shared_ptr<LocalTable> old = std::exchange(m_bakiyesepet, std::move(table));
-    cxGrid2->setTable(m_bakiyesepet.get());
-    KolonlariOranla();
-    BakiyeToplamHesapla();
-    // The first row takes the focus, which asks for its order's footer.
-    if (cxGrid2->focusedTableRow() < 0 && m_bakiyesepet->rowCount() > 0)
-        cxGrid2->setFocusedTableRow(0);
+    m_host->load(m_bagim,
+                 [carino = m_bilgi.CARINO()](TServerMethods1Client &c, LocalTable &t) { c.BakiyelerVer2(carino, t); });
 }
 
 void Tbakiyesiparisler::BakiyeToplamHesapla()
 {
-    tutarlariYaz({aratoplaml, indiriml, nettutarl, vergil, geneltoplaml}, SiparisToplamlariHesapla(*m_bakiyesepet));
+    tutarlariYaz({aratoplaml, indiriml, nettutarl, vergil, geneltoplaml}, SiparisToplamlariHesapla(bakiyesepet()));
     DipYaz();
 }
 
@@ -250,7 +247,7 @@ void Tbakiyesiparisler::KolonlariOranla()
 void Tbakiyesiparisler::cxGridDBTableView1FocusedRecordChanged()
 {
     const int row = cxGrid2->focusedTableRow();
-    const LocalTable &t = *m_bakiyesepet;
+    const LocalTable &t = bakiyesepet();
     const int column = t.fieldIndex(QStringLiteral("IDNO"));
     if (row < 0 || row >= t.rowCount() || column < 0)
         return;
@@ -321,10 +318,10 @@ void Tbakiyesiparisler::BakiyeFiyatDegistirGonder(const BakiyeDegisikligi &args)
 int Tbakiyesiparisler::satirOku(std::initializer_list<const char *> fields) const
 {
     const int row = cxGrid2->focusedTableRow();
-    if (row < 0 || row >= m_bakiyesepet->rowCount())
+    if (row < 0 || row >= bakiyesepet().rowCount())
         return -1;
     for (const char *f : fields) {
-        if (m_bakiyesepet->fieldIndex(QLatin1String(f)) < 0) {
+        if (bakiyesepet().fieldIndex(QLatin1String(f)) < 0) {
             HataMesaji(QStringLiteral("Bakiye listesinde %1 alanı yok.").arg(QLatin1String(f)));
             return -1;
         }
@@ -358,7 +355,7 @@ void Tbakiyesiparisler::B1Click()
     const int row = satirOku({"STOK_STOKNO", "SIRANO", "STOKHAR_NO", "MIKTAR", "KALAN", "BARKOD"});
     if (row < 0)
         return;
-    const Okuyucu r{*m_bakiyesepet, row};
+    const Okuyucu r{bakiyesepet(), row};
     BakiyeDegisikligi a;
     a.stokno = r.tam("STOK_STOKNO");
     a.sepetsirano = r.tam("SIRANO");
@@ -377,7 +374,7 @@ void Tbakiyesiparisler::B2Click()
                               "ACIKLAMA", "FINISHKOD", "MARKA", "MODEL", "ELDEKI"});
     if (row < 0)
         return;
-    const Okuyucu r{*m_bakiyesepet, row};
+    const Okuyucu r{bakiyesepet(), row};
     BakiyeDegisikligi a;
     a.stokno = r.tam("STOK_STOKNO");
     a.sepetsirano = r.tam("SIRANO");
@@ -412,7 +409,7 @@ void Tbakiyesiparisler::F1Click()
     const int row = satirOku({"MIKTAR", "INDIRIMORANI1", "BIRIMFIYAT", "SIRANO", "STOKHAR_NO", "BARKOD"});
     if (row < 0)
         return;
-    const Okuyucu r{*m_bakiyesepet, row};
+    const Okuyucu r{bakiyesepet(), row};
     BakiyeDegisikligi a;
     a.stokno = 0;
     a.sepetsirano = r.tam("SIRANO");
@@ -426,7 +423,7 @@ void Tbakiyesiparisler::F1Click()
     d._iskonto->setValue(r.sayi("INDIRIMORANI1"));
     // The line's other discounts, quantity and VAT stay on the server: the preview takes them.
     auto istege = [&](const char *f, double yoksa) {
-        return m_bakiyesepet->isNull(row, QLatin1String(f)) ? yoksa : m_bakiyesepet->realValue(row, QLatin1String(f));
+        return bakiyesepet().isNull(row, QLatin1String(f)) ? yoksa : bakiyesepet().realValue(row, QLatin1String(f));
     };
     d.setSatir(r.sayi("MIKTAR"), istege("INDIRIMORANI2", 0), istege("INDIRIMORANI3", 0), istege("INDIRIMORANI4", 0),
                istege("KDV", 20));
@@ -440,7 +437,7 @@ void Tbakiyesiparisler::F1Click()
 
 void Tbakiyesiparisler::Button1Click()
 {
-    close();
+    window()->close();
 }
 
 void Tbakiyesiparisler::Button2Click()
@@ -455,34 +452,46 @@ void Tbakiyesiparisler::Goster()
         return;
     const QRect r = s->geometry();
     const int h = r.height() - 150;
-    setGeometry(r.x() + 50, r.y() + (r.height() - h) / 2, r.width() - 100, h);
+    window()->setGeometry(r.x() + 50, r.y() + (r.height() - h) / 2, r.width() - 100, h);
 }
 
 bool Tbakiyesiparisler::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == cxGrid2 && event->type() == QEvent::Resize)
         KolonlariOranla();
-    return QDialog::eventFilter(watched, event);
+    return QWidget::eventFilter(watched, event);
 }
 
 void Tbakiyesiparisler::keyPressEvent(QKeyEvent *event)
 {
-    // Embedded in the tab, Escape must not hide the window and leave the tab empty.
-    if (!isWindow() && event->key() == Qt::Key_Escape) {
+    // In the tab, Escape is nobody's business; in the window it closes the window.
+    if (m_inTab && event->key() == Qt::Key_Escape) {
         event->accept();
         return;
     }
-    QDialog::keyPressEvent(event);
+    QWidget::keyPressEvent(event);
+}
+
+BalancesWindow::BalancesWindow(const DataSnapConnection &bagim, TSonucBilgisi bilgi, QWidget *parent)
+    : QDialog(parent)
+    , m_view(new Tbakiyesiparisler(bagim, std::move(bilgi), this))
+{
+    setObjectName(QStringLiteral("bakiyesiparislerPenceresi"));
+    setWindowTitle(m_view->windowTitle());
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
 }
 
 // ---- Openings ------------------------------------------------------------------------------
 
 void BakiyeSiparisleriGoster(const DataSnapConnection &bagc, const TSonucBilgisi &sbilgi, QWidget *owner)
 {
-    Tbakiyesiparisler w(bagc, KopyaOlustur(sbilgi), owner);
-    w.KurallariUygula(BakiyeKurallariniBul(sbilgi.MusteriTipi(), BakiyeYeri::OncekiSiparisler));
-    w.BakiyeAlalim();
-    w.Goster();
+    BalancesWindow w(bagc, KopyaOlustur(sbilgi), owner);
+    w.view()->KurallariUygula(BakiyeKurallariniBul(sbilgi.MusteriTipi(), BakiyeYeri::OncekiSiparisler));
+    w.view()->BakiyeAlalim();
+    w.view()->Goster();
     w.exec();
 }
 
@@ -490,12 +499,12 @@ void CariBakiyeleriniGoster(const DataSnapConnection &bag, const TSonucBilgisi &
 {
     TSonucBilgisi bilgi = KopyaOlustur(bilgim);
     bilgi.setCARINO(carino);
-    Tbakiyesiparisler w(bag, std::move(bilgi), owner);
+    BalancesWindow w(bag, std::move(bilgi), owner);
     // The screen's size also where the window cannot be maximised.
-    w.Goster();
+    w.view()->Goster();
     w.setWindowState(Qt::WindowMaximized);
-    w.KurallariUygula(BakiyeKurallariniBul(bilgim.MusteriTipi(), BakiyeYeri::CariSecimi));
-    w.BakiyeAlalim();
+    w.view()->KurallariUygula(BakiyeKurallariniBul(bilgim.MusteriTipi(), BakiyeYeri::CariSecimi));
+    w.view()->BakiyeAlalim();
     w.exec();
 }
 

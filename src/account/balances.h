@@ -2,8 +2,9 @@
 // The open-order balances window "Bakiye Siparişler": the open balances of one customer's order
 // lines, their totals, the footer of the focused line's order, and the line actions "Bakiyeyi
 // Sil", "Bakiye Değiştir" and "Fiyat Değiştir", each sent to the server at once and followed by a
-// reload. One class for three places: embedded in the "Bakiyeler" tab (balancestab.h), modal from
-// the previous orders (BakiyeSiparisleriGoster) and modal from a representative's customer choice.
+// reload. One view for three places: in the "Bakiyeler" tab (balancestab.h), and held by the modal
+// window BalancesWindow from the previous orders (BakiyeSiparisleriGoster) and from a
+// representative's customer choice (CariBakiyeleriniGoster).
 //
 // Server work runs in the background (BackgroundLoad) on private clones of `bagim`, opened plainly
 // (no link check, no retry): an unreachable server or a failing call shows the error's own text
@@ -34,6 +35,7 @@ namespace velkor {
 class BackgroundLoad;
 struct LoadOutcome;
 class DataSnapConnection;
+class GridHost;
 class GridView;
 class LocalTable;
 class TServerMethods1Client;
@@ -55,7 +57,7 @@ struct BakiyeDegisikligi
 // no trailing zeros, the locale's decimal separator.
 QString GenelSayi(double value);
 
-class Tbakiyesiparisler : public QDialog
+class Tbakiyesiparisler : public QWidget
 {
     Q_OBJECT
 public:
@@ -69,12 +71,14 @@ public:
 
     // Loads the balances of `bilgi`'s customer, then totals and the first row's footer.
     void BakiyeAlalim();
-    // Left edge at 50 pixels, the screen's width less 100, its height less 150.
+    // The window it stands in: left edge at 50 pixels, the screen's width less 100, its height less 150.
     void Goster();
+    // In the tab: no "Kapat", no stock legend (the main window shows its own), Escape does nothing.
+    void embedInTab();
 
     const TSonucBilgisi &bilgi() const { return m_bilgi; }
     // The balance lines as loaded last (never null; empty and closed before the first load).
-    LocalTable &bakiyesepet() const { return *m_bakiyesepet; }
+    LocalTable &bakiyesepet() const;
     // The footer of the focused line's order.
     TSiparisDipAyrinti asagi;
 
@@ -119,8 +123,6 @@ protected:
 
 private:
     BackgroundLoad *newLoad();
-    void busyChanged(bool busy);
-    void tabloyuGoster(std::shared_ptr<LocalTable> table);
     void BakiyeToplamHesapla();
     void DipYaz();
     void KolonlariOranla();
@@ -138,11 +140,23 @@ private:
 
     const DataSnapConnection &m_bagim;
     TSonucBilgisi m_bilgi;
-    std::shared_ptr<LocalTable> m_bakiyesepet;
-    BackgroundLoad *m_liste = nullptr;
+    GridHost *m_host = nullptr;
     BackgroundLoad *m_dip = nullptr;
     BackgroundLoad *m_degisiklik = nullptr;
-    int m_busyLoads = 0;
+    QWidget *m_legend = nullptr;
+    bool m_inTab = false;
+};
+
+// "Bakiye Siparişler" as a window of its own, around the view.
+class BalancesWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    BalancesWindow(const DataSnapConnection &bagim, TSonucBilgisi bilgi, QWidget *parent = nullptr);
+    Tbakiyesiparisler *view() const { return m_view; }
+
+private:
+    Tbakiyesiparisler *m_view;
 };
 
 // The previous orders tab's "Sipariş Bakiyeleriniz": the session customer's balances, modally.

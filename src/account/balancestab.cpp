@@ -4,7 +4,6 @@
 #include "link/session.h"
 
 #include <QHideEvent>
-#include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -23,7 +22,7 @@ BakiyelerSekmesi::~BakiyelerSekmesi() = default;
 
 Tbakiyesiparisler *BakiyelerSekmesi::benimbakiyesiparisler() const
 {
-    return m_pencere.data();
+    return m_view.data();
 }
 
 void BakiyelerSekmesi::showEvent(QShowEvent *event)
@@ -45,14 +44,9 @@ void BakiyelerSekmesi::sTabbakiyelerShow()
 {
     sTabbakiyelerHide();
     auto *w = new Tbakiyesiparisler(m_session.bagc, m_session.copy(), this);
-    m_pencere = w;
+    m_view = w;
     w->KurallariUygula(BakiyeKurallariniBul(m_session.record().MusteriTipi(), BakiyeYeri::Sekme));
-    // Borderless, over the whole tab, without "Kapat".
-    w->setWindowFlags(Qt::Widget);
-    w->Button1->hide();
-    // The main window shows its own stock legend under every tab: one is enough.
-    if (auto *legend = w->findChild<QWidget *>(QStringLiteral("durumAciklamasi")))
-        legend->hide();
+    w->embedInTab();
     layout()->addWidget(w);
     w->BakiyeAlalim();
     w->show();
@@ -60,8 +54,8 @@ void BakiyelerSekmesi::sTabbakiyelerShow()
 
 void BakiyelerSekmesi::sTabbakiyelerHide()
 {
-    delete m_pencere.data();
-    m_pencere = nullptr;
+    delete m_view.data();
+    m_view = nullptr;
 }
 
 } // namespace velkor

@@ -1,6 +1,7 @@
 #pragma once
-// The main window's "Bakiyeler" tab: every show builds a fresh balances window for the session
-// customer, embedded over the whole tab and loading at once; leaving the tab frees it.
+// The main window's "Bakiyeler" tab: every show puts a fresh balances view of the session
+// customer over the whole tab, loading at once (nothing of a previous customer can stay); leaving
+// the tab frees it.
 
 #include <QPointer>
 #include <QWidget>
@@ -17,7 +18,7 @@ public:
     explicit BakiyelerSekmesi(Session &session, QWidget *parent = nullptr);
     ~BakiyelerSekmesi() override;
 
-    // The embedded window while the tab is shown; none otherwise.
+    // The view while the tab is shown; none otherwise.
     Tbakiyesiparisler *benimbakiyesiparisler() const;
 
     void sTabbakiyelerShow();
@@ -29,7 +30,7 @@ protected:
 
 private:
     Session &m_session;
-    QPointer<Tbakiyesiparisler> m_pencere;
+    QPointer<Tbakiyesiparisler> m_view;
 };
 
 } // namespace velkor

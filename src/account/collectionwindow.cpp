@@ -17,6 +17,7 @@
 #include "link/connection.h"
 #include "link/remotestream.h"
 #include "link/servermethodsclient.h"
+#include "ui/gridhost.h"
 #include "ui/gridview.h"
 
 #include <QDir>
@@ -30,7 +31,7 @@ namespace velkor {
 
 Tayrinti_tahsilat::Tayrinti_tahsilat(QWidget *parent)
     : QDialog(parent)
-    , m_tah(std::make_shared<LocalTable>(QStringLiteral("TAH")))
+    , m_host(new GridHost(QStringLiteral("TAH"), QStringLiteral("cxGrid2"), TahsilatKolonlari(), this))
 {
     setObjectName(QStringLiteral("Tayrinti_tahsilat"));
     setWindowTitle(QStringLiteral("Evrak Ayrıntı"));
@@ -39,11 +40,8 @@ Tayrinti_tahsilat::Tayrinti_tahsilat(QWidget *parent)
 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(8, 8, 8, 8);
-    cxGrid2 = new GridView(this);
-    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
-    cxGrid2->setColumns(TahsilatKolonlari());
+    cxGrid2 = m_host->grid();
     cxGrid2->setFooterShown(true);
-    cxGrid2->setTable(m_tah.get());
     m_doldur = new ColumnFill(cxGrid2);
     root->addWidget(cxGrid2, 1);
 
@@ -75,19 +73,16 @@ Tayrinti_tahsilat::Tayrinti_tahsilat(QWidget *parent)
     connect(Button2, &QPushButton::clicked, this, &Tayrinti_tahsilat::Button2Click);
 }
 
-Tayrinti_tahsilat::~Tayrinti_tahsilat()
+Tayrinti_tahsilat::~Tayrinti_tahsilat() = default;
+
+LocalTable &Tayrinti_tahsilat::TAH() const
 {
-    // The grid goes before the table it shows.
-    delete cxGrid2;
-    cxGrid2 = nullptr;
+    return m_host->table();
 }
 
 void Tayrinti_tahsilat::setTAH(std::shared_ptr<LocalTable> table)
 {
-    if (!table)
-        return;
-    std::shared_ptr<LocalTable> old = std::exchange(m_tah, std::move(table));
-    cxGrid2->setTable(m_tah.get());
+    m_host->showTable(std::move(table));
 }
 
 void Tayrinti_tahsilat::setSirano(int n)
@@ -110,7 +105,7 @@ QString Tayrinti_tahsilat::makbuzYolu(int n) const
 
 void Tayrinti_tahsilat::EnIyile()
 {
-    SayiAlanlariniBicimle(*m_tah);
+    SayiAlanlariniBicimle(TAH());
     // Fitted to their content, the columns then fill the grid's width.
     m_doldur->fitAndFill();
 }

@@ -20,6 +20,7 @@ namespace velkor {
 class BackgroundLoad;
 class ColumnFill;
 class DataSnapConnection;
+class GridHost;
 class GridView;
 class LocalTable;
 
@@ -31,7 +32,7 @@ public:
     ~Tayrinti_tahsilat() override;
 
     // The document's lines (empty and closed until loaded).
-    LocalTable &TAH() const { return *m_tah; }
+    LocalTable &TAH() const;
     void setTAH(std::shared_ptr<LocalTable> table);
 
     // The connection the receipt download clones (the main connection).
@@ -62,7 +63,7 @@ public:
     QPushButton *Button2 = nullptr;
 
 private:
-    std::shared_ptr<LocalTable> m_tah;
+    GridHost *m_host;
     QString m_belgeKlasoru;
     ColumnFill *m_doldur = nullptr;
     BackgroundLoad *m_makbuz = nullptr; // the receipt download

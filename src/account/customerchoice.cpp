@@ -17,6 +17,7 @@
 #include "link/connection.h"
 #include "link/servermethodsclient.h"
 #include "ui/busyindicator.h"
+#include "ui/gridhost.h"
 #include "ui/gridproxymodel.h"
 #include "ui/gridview.h"
 
@@ -74,7 +75,6 @@ Tseccari::Tseccari(const DataSnapConnection &bag, TSonucBilgisi bilgim, QWidget 
     : QDialog(parent)
     , m_bag(bag)
     , m_bilgim(std::move(bilgim))
-    , m_cariler(std::make_shared<LocalTable>(QStringLiteral("CARILER")))
     , m_menuActions(defaultMenuActions())
 {
     initCustomerChoiceResources();
@@ -91,12 +91,23 @@ Tseccari::Tseccari(const DataSnapConnection &bag, TSonucBilgisi bilgim, QWidget 
     root->addLayout(topBar);
 
     auto *middle = new QHBoxLayout;
-    m_grid = new GridView(this);
-    m_grid->setObjectName(QStringLiteral("cxGrid1"));
-    m_grid->setColumns(CariListesiKolonlari());
+    m_host = new GridHost(QStringLiteral("CARILER"), QStringLiteral("cxGrid1"), CariListesiKolonlari(), this);
+    // The indicator turns while any of the window's calls runs; the list stays usable meanwhile.
+    m_host->setGridDisabledWhileBusy(false);
+    m_host->setBusyIndicator(busy);
+    connect(m_host, &GridHost::busyChanged, this, [this](bool nowBusy) {
+        if (!nowBusy)
+            emit idle();
+    });
+    connect(m_host, &GridHost::tableShown, this, [this] {
+        m_grid->bestFit();
+        if (m_grid->gridModel()->rowCount() > 0)
+            m_grid->setFocusedTableRow(m_grid->gridModel()->tableRow(0));
+        cxGrid1DBTableView1FocusedRecordChanged();
+    });
+    m_grid = m_host->grid();
     m_grid->setRowHeight(28);
     m_grid->setFooterItems({{QStringLiteral("CARIKOD"), FooterItem::Count}});
-    m_grid->setTable(m_cariler.get());
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     middle->addWidget(m_grid, 1);
 
@@ -163,7 +174,8 @@ Tseccari::Tseccari(const DataSnapConnection &bag, TSonucBilgisi bilgim, QWidget 
     connect(CariAlSatTablosuSatcl1, &QAction::triggered, this, &Tseccari::CariAlSatTablosuSatcl1Click);
     connect(CariTopluAlacakVadeleri1, &QAction::triggered, this, &Tseccari::CariTopluAlacakVadeleri1Click);
 
-    m_listeYukleme = newLoad();
+    m_listeYukleme = &m_host->loader();
+    m_listeYukleme->setLinkOpening(LinkOpening::Plain);
     m_sepetSayisi = newLoad();
     m_tusSonuclari = newLoad();
     m_rapor = newLoad();
@@ -172,11 +184,11 @@ Tseccari::Tseccari(const DataSnapConnection &bag, TSonucBilgisi bilgim, QWidget 
     NEdit1->setFocus();
 }
 
-Tseccari::~Tseccari()
+Tseccari::~Tseccari() = default;
+
+LocalTable &Tseccari::CARILER() const
 {
-    // The grid goes before the table it shows.
-    delete m_grid;
-    m_grid = nullptr;
+    return m_host->table();
 }
 
 QToolButton *Tseccari::statusButton(const char *name, const char *icon, const QString &hint)
@@ -239,7 +251,7 @@ BackgroundLoad *Tseccari::newLoad()
 {
     auto *load = new BackgroundLoad(this);
     load->setLinkOpening(LinkOpening::Plain);
-    connect(load, &BackgroundLoad::busyChanged, this, &Tseccari::busyChanged);
+    m_host->addToBusyGroup(load);
     return load;
 }
 
@@ -257,20 +269,9 @@ std::function<void(const LoadOutcome &)> Tseccari::hataGosterici()
     };
 }
 
-void Tseccari::busyChanged(bool nowBusy)
-{
-    m_busyLoads += nowBusy ? 1 : -1;
-    if (nowBusy)
-        busy->start();
-    else
-        busy->stop();
-    if (m_busyLoads == 0)
-        emit idle();
-}
-
 bool Tseccari::isBusy() const
 {
-    return m_busyLoads > 0;
+    return m_host->isBusy();
 }
 
 void Tseccari::setLinkPause(Pause pause)
@@ -281,20 +282,7 @@ void Tseccari::setLinkPause(Pause pause)
 
 void Tseccari::listeYukle(std::function<void(TServerMethods1Client &, LocalTable &)> fill)
 {
-    m_listeYukleme->requestTable(
-        m_bag, QStringLiteral("CARILER"), std::move(fill),
-        [this](std::shared_ptr<LocalTable> table) { tabloyuGoster(std::move(table)); }, hataGosterici());
-}
-
-void Tseccari::tabloyuGoster(std::shared_ptr<LocalTable> table)
-{
-    // The old list stays alive until the grid has let go of it.
-    std::shared_ptr<LocalTable> old = std::exchange(m_cariler, std::move(table));
-    m_grid->setTable(m_cariler.get());
-    m_grid->bestFit();
-    if (m_grid->gridModel()->rowCount() > 0)
-        m_grid->setFocusedTableRow(m_grid->gridModel()->tableRow(0));
-    cxGrid1DBTableView1FocusedRecordChanged();
+    m_host->load(m_bag, std::move(fill), {}, hataGosterici());
 }
 
 void Tseccari::SepetSayisiYaz()
@@ -401,7 +389,7 @@ void Tseccari::cxGrid1DBTableView1FocusedRecordChanged()
         GroupBox1->hide();
         return;
     }
-    GroupBox1->Doldur(*m_cariler, row);
+    GroupBox1->Doldur(CARILER(), row);
     GroupBox1->show();
 }
 
@@ -410,14 +398,14 @@ void Tseccari::CariSec()
     const int row = focusedRow();
     if (row < 0)
         return;
-    const int carinoColumn = m_cariler->fieldIndex(QStringLiteral("CARINO"));
+    const int carinoColumn = CARILER().fieldIndex(QStringLiteral("CARINO"));
     if (carinoColumn < 0)
         return;
-    const qint64 carino = m_cariler->intValue(row, carinoColumn);
+    const qint64 carino = CARILER().intValue(row, carinoColumn);
     if (carino <= 0 || carino > std::numeric_limits<qint32>::max())
         return;
-    m_secilen = SecilenCari{qint32(carino), m_cariler->textValue(row, m_cariler->fieldIndex(QStringLiteral("CARIKOD"))),
-                            m_cariler->textValue(row, m_cariler->fieldIndex(QStringLiteral("CARIADI")))};
+    m_secilen = SecilenCari{qint32(carino), CARILER().textValue(row, CARILER().fieldIndex(QStringLiteral("CARIKOD"))),
+                            CARILER().textValue(row, CARILER().fieldIndex(QStringLiteral("CARIADI")))};
     accept();
 }
 
@@ -439,15 +427,15 @@ void Tseccari::Button2Click()
 bool Tseccari::odakliCari(int &carino, QString &satici) const
 {
     const int row = focusedRow();
-    const int carinoColumn = m_cariler->fieldIndex(QStringLiteral("CARINO"));
+    const int carinoColumn = CARILER().fieldIndex(QStringLiteral("CARINO"));
     if (row < 0 || carinoColumn < 0)
         return false;
-    const qint64 n = m_cariler->intValue(row, carinoColumn);
+    const qint64 n = CARILER().intValue(row, carinoColumn);
     if (n <= 0 || n > std::numeric_limits<qint32>::max())
         return false;
     carino = int(n);
-    const int saticiColumn = m_cariler->fieldIndex(QStringLiteral("SATICISI"));
-    satici = saticiColumn < 0 ? QString() : m_cariler->textValue(row, saticiColumn);
+    const int saticiColumn = CARILER().fieldIndex(QStringLiteral("SATICISI"));
+    satici = saticiColumn < 0 ? QString() : CARILER().textValue(row, saticiColumn);
     return true;
 }
 
@@ -481,10 +469,10 @@ void Tseccari::B1Click()
         return;
     }
     const int row = focusedRow();
-    const int carinoColumn = m_cariler->fieldIndex(QStringLiteral("CARINO"));
+    const int carinoColumn = CARILER().fieldIndex(QStringLiteral("CARINO"));
     if (row < 0 || carinoColumn < 0)
         return;
-    CariBakiyeleriniGoster(m_bag, m_bilgim, int(m_cariler->intValue(row, carinoColumn)), this);
+    CariBakiyeleriniGoster(m_bag, m_bilgim, int(CARILER().intValue(row, carinoColumn)), this);
 }
 
 void Tseccari::CariAlSatTablosuSatcl1Click()

@@ -46,6 +46,7 @@ struct LoadOutcome;
 class BusyIndicator;
 class CariBilgileriGrubu;
 class DataSnapConnection;
+class GridHost;
 class GridView;
 class LocalTable;
 class TServerMethods1Client;
@@ -81,7 +82,7 @@ public:
     MenuActions &menuActions() { return m_menuActions; }
 
     // The customer list as loaded last (never null; empty and closed before the first load).
-    LocalTable &CARILER() const { return *m_cariler; }
+    LocalTable &CARILER() const;
     GridView *cxGrid1() const { return m_grid; }
     // The table row of the focused customer; -1 when none is focused.
     int focusedRow() const;
@@ -125,10 +126,8 @@ private:
     // Loads the customer list with `fill` into a fresh table and shows it when it arrives.
     void listeYukle(std::function<void(TServerMethods1Client &, LocalTable &)> fill);
     BackgroundLoad *newLoad();
-    void busyChanged(bool busy);
     // Shows a call's error; the same text for a call asked before the last box is not repeated.
     std::function<void(const LoadOutcome &)> hataGosterici();
-    void tabloyuGoster(std::shared_ptr<LocalTable> table);
     void CarileriAra();
     void CariSepetGetir(int code);
     void CariSec();
@@ -143,14 +142,13 @@ private:
     const DataSnapConnection &m_bag;
     const TSonucBilgisi m_bilgim;
     std::optional<SecilenCari> m_secilen;
-    std::shared_ptr<LocalTable> m_cariler;
+    GridHost *m_host = nullptr;
     MenuActions m_menuActions;
     BackgroundLoad *m_listeYukleme = nullptr;
     BackgroundLoad *m_sepetSayisi = nullptr;
     BackgroundLoad *m_tusSonuclari = nullptr;
     BackgroundLoad *m_rapor = nullptr;
     QString m_raporKlasoru;
-    int m_busyLoads = 0;
     int m_gosterilenHata = 0; // error boxes shown so far
     QString m_sonHata;
     bool m_sized = false;

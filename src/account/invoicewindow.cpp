@@ -14,6 +14,7 @@
 #include "common/tablehelpers.h"
 #include "link/backgroundload.h"
 #include "link/servermethodsclient.h"
+#include "ui/gridhost.h"
 #include "ui/gridview.h"
 
 #include <QFormLayout>
@@ -49,7 +50,7 @@ void tabloyaYukle(LocalTable &table, F &&load)
 
 Tayrinti_fatura::Tayrinti_fatura(QWidget *parent)
     : QDialog(parent)
-    , m_fatura(std::make_shared<LocalTable>(QStringLiteral("fatura")))
+    , m_host(new GridHost(QStringLiteral("fatura"), QStringLiteral("cxGrid2"), FaturaKolonlari(), this))
     , m_alt(std::make_shared<LocalTable>(QStringLiteral("alt")))
 {
     setObjectName(QStringLiteral("Tayrinti_fatura"));
@@ -59,12 +60,9 @@ Tayrinti_fatura::Tayrinti_fatura(QWidget *parent)
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(8, 8, 8, 8);
 
-    cxGrid2 = new GridView(this);
-    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
-    cxGrid2->setColumns(FaturaKolonlari());
+    cxGrid2 = m_host->grid();
     cxGrid2->setFooterItems(
         {{QStringLiteral("OEMNO"), FooterItem::Count}, {QStringLiteral("STOKHAR_MIKTAR"), FooterItem::Sum}});
-    cxGrid2->setTable(m_fatura.get());
     m_doldur = new ColumnFill(cxGrid2);
     root->addWidget(cxGrid2, 1);
 
@@ -98,21 +96,20 @@ Tayrinti_fatura::Tayrinti_fatura(QWidget *parent)
     connect(Button2, &QPushButton::clicked, this, &Tayrinti_fatura::Button2Click);
 }
 
-Tayrinti_fatura::~Tayrinti_fatura()
+Tayrinti_fatura::~Tayrinti_fatura() = default;
+
+LocalTable &Tayrinti_fatura::fatura() const
 {
-    // The grid goes before the table it shows.
-    delete cxGrid2;
-    cxGrid2 = nullptr;
+    return m_host->table();
 }
 
 void Tayrinti_fatura::setFatura(std::shared_ptr<LocalTable> table)
 {
     if (!table)
         return;
-    std::shared_ptr<LocalTable> old = std::exchange(m_fatura, std::move(table));
-    cxGrid2->setTable(m_fatura.get());
+    m_host->showTable(std::move(table));
     // After loading the table stands on its last line, which the header facts are read from.
-    m_fatura->last();
+    fatura().last();
 }
 
 void Tayrinti_fatura::setAlt(std::shared_ptr<LocalTable> table)
@@ -124,7 +121,7 @@ void Tayrinti_fatura::setAlt(std::shared_ptr<LocalTable> table)
 void Tayrinti_fatura::EnIyile()
 {
     // Fitted to their content, the columns then fill the grid's width.
-    SayiAlanlariniBicimle(*m_fatura);
+    SayiAlanlariniBicimle(fatura());
     m_doldur->fitAndFill();
     BilgileriYaz();
 }
@@ -140,7 +137,7 @@ void Tayrinti_fatura::BilgileriYaz()
     geneltoplaml->setText(formatNumber(a.fieldReal(QStringLiteral("KDVDAHIL")), para));
     vergil->setText(formatNumber(a.fieldReal(QStringLiteral("KDVTUTAR")), para));
 
-    const LocalTable &f = *m_fatura;
+    const LocalTable &f = fatura();
     auto metin = [&f](const char *field) {
         const int row = f.currentRow();
         const int column = f.fieldIndex(QLatin1String(field));
@@ -158,7 +155,7 @@ void Tayrinti_fatura::BilgileriYaz()
         const int h = r.height() - 150;
         setGeometry(r.x() + 40, r.y() + (r.height() - h) / 2, r.width() - 80, h);
     }
-    SayiAlanlariniBicimle(*m_fatura);
+    SayiAlanlariniBicimle(fatura());
 }
 
 void Tayrinti_fatura::KapatClick()

@@ -19,6 +19,7 @@ namespace velkor {
 class BackgroundLoad;
 class ColumnFill;
 class DataSnapConnection;
+class GridHost;
 class GridView;
 class LocalTable;
 
@@ -30,7 +31,7 @@ public:
     ~Tayrinti_fatura() override;
 
     // The invoice lines and the totals row (empty and closed until loaded).
-    LocalTable &fatura() const { return *m_fatura; }
+    LocalTable &fatura() const;
     LocalTable &alt() const { return *m_alt; }
     void setFatura(std::shared_ptr<LocalTable> table);
     void setAlt(std::shared_ptr<LocalTable> table);
@@ -57,7 +58,7 @@ public:
     QPushButton *Button2 = nullptr;
 
 private:
-    std::shared_ptr<LocalTable> m_fatura;
+    GridHost *m_host;
     std::shared_ptr<LocalTable> m_alt;
     ColumnFill *m_doldur = nullptr;
 };

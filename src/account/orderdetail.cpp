@@ -14,6 +14,7 @@
 #include "common/tablehelpers.h"
 #include "link/backgroundload.h"
 #include "link/servermethodsclient.h"
+#include "ui/gridhost.h"
 #include "ui/gridview.h"
 
 #include <QEvent>
@@ -54,7 +55,7 @@ QString AlaninNotu(const TSiparisDipAyrinti &dip)
 Tayrinti_siparis::Tayrinti_siparis(QWidget *parent)
     : QDialog(parent)
     , asagi(TSiparisDipAyrinti::Create())
-    , m_sepet(std::make_shared<LocalTable>(QStringLiteral("sepet")))
+    , m_host(new GridHost(QStringLiteral("sepet"), QStringLiteral("cxGrid2"), SiparisAyrintiKolonlari(), this))
 {
     setObjectName(QStringLiteral("Tayrinti_siparis"));
     setWindowTitle(QStringLiteral("Sipariş Ayrıntısı"));
@@ -63,14 +64,12 @@ Tayrinti_siparis::Tayrinti_siparis(QWidget *parent)
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(8, 8, 8, 8);
 
-    cxGrid2 = new GridView(this);
-    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
-    cxGrid2->setColumns(SiparisAyrintiKolonlari());
+    // The lines share the grid's width by their weights.
+    m_host->setWeightedLayout(true);
+    cxGrid2 = m_host->grid();
     cxGrid2->setFooterItems({{QStringLiteral("VERILISTARIHI"), FooterItem::Count},
                              {QStringLiteral("MIKTAR"), FooterItem::Sum},
                              {QStringLiteral("KALAN"), FooterItem::Sum}});
-    cxGrid2->setTable(m_sepet.get());
-    cxGrid2->installEventFilter(this);
     root->addWidget(cxGrid2, 1);
 
     auto *bottom = new QHBoxLayout;
@@ -111,25 +110,21 @@ Tayrinti_siparis::Tayrinti_siparis(QWidget *parent)
     connect(Button2, &QPushButton::clicked, this, &Tayrinti_siparis::Button2Click);
 }
 
-Tayrinti_siparis::~Tayrinti_siparis()
+Tayrinti_siparis::~Tayrinti_siparis() = default;
+
+LocalTable &Tayrinti_siparis::sepet() const
 {
-    // The grid goes before the table it shows.
-    delete cxGrid2;
-    cxGrid2 = nullptr;
+    return m_host->table();
 }
 
 void Tayrinti_siparis::setSepet(std::shared_ptr<LocalTable> table)
 {
-    if (!table)
-        return;
-    std::shared_ptr<LocalTable> old = std::exchange(m_sepet, std::move(table));
-    cxGrid2->setTable(m_sepet.get());
-    KolonlariOranla();
+    m_host->showTable(std::move(table));
 }
 
 void Tayrinti_siparis::SepetHesapla()
 {
-    tutarlariYaz({aratoplaml, indiriml, nettutarl, vergil, geneltoplaml}, SiparisToplamlariHesapla(*m_sepet));
+    tutarlariYaz({aratoplaml, indiriml, nettutarl, vergil, geneltoplaml}, SiparisToplamlariHesapla(sepet()));
     DipYaz();
 }
 
@@ -159,13 +154,6 @@ void Tayrinti_siparis::Button1Click()
 void Tayrinti_siparis::Button2Click()
 {
     saveGridAsExcel(*cxGrid2);
-}
-
-bool Tayrinti_siparis::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == cxGrid2 && event->type() == QEvent::Resize)
-        KolonlariOranla();
-    return QDialog::eventFilter(watched, event);
 }
 
 void SiparisAyrintisiHazirla(BackgroundLoad &load, const DataSnapConnection &bagc, int carino, int idno, QWidget *owner,

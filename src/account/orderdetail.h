@@ -23,6 +23,7 @@ namespace velkor {
 
 class BackgroundLoad;
 class DataSnapConnection;
+class GridHost;
 class GridView;
 class LocalTable;
 
@@ -34,7 +35,7 @@ public:
     ~Tayrinti_siparis() override;
 
     // The order's lines (empty and closed until loaded).
-    LocalTable &sepet() const { return *m_sepet; }
+    LocalTable &sepet() const;
     void setSepet(std::shared_ptr<LocalTable> table);
     // The order's footer.
     TSiparisDipAyrinti asagi;
@@ -69,11 +70,8 @@ public:
     void setTekrarSiparisSunuldu(bool offered);
     bool tekrarSiparisIstendi() const { return m_tekrarSiparis; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    std::shared_ptr<LocalTable> m_sepet;
+    GridHost *m_host;
     bool m_tekrarSiparis = false;
 };
 

@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QShowEvent>
 
 namespace velkor {
 
@@ -22,11 +21,9 @@ PreviousOrdersScreen::PreviousOrdersScreen(Session &session, QWidget *parent)
     : TableScreen(QStringLiteral("sonceki"), QStringLiteral("ONCEKILER"), QStringLiteral("cxGrid3"),
                   OncekiSiparisKolonlari(), QString(), parent)
     , m_session(session)
-    , m_oncekilerYukleme(new BackgroundLoad(this))
     , m_ayrintiYukleme(new BackgroundLoad(this))
 {
-    // The columns are fitted to their content after each load.
-    setWeightedLayout(false);
+    // The columns are fitted to their content after each load (tableShown).
     GridView *g = grid();
     g->setFooterShown(true);
     g->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -53,47 +50,29 @@ PreviousOrdersScreen::PreviousOrdersScreen(Session &session, QWidget *parent)
     connect(SipariBakiyeleriniz1, &QAction::triggered, this, &PreviousOrdersScreen::SipariBakiyeleriniz1Click);
     connect(T1, &QAction::triggered, this, &PreviousOrdersScreen::T1Click);
     connect(g, &GridView::rowDoubleClicked, this, &PreviousOrdersScreen::cxGridDBTableView2DblClick);
-    // The list's load and an order's detail being fetched both show on the tab.
-    for (BackgroundLoad *l : {m_oncekilerYukleme, m_ayrintiYukleme})
-        connect(l, &BackgroundLoad::busyChanged, this, [this] { mesgulGoster(); });
-}
-
-void PreviousOrdersScreen::mesgulGoster()
-{
-    const bool busy = m_oncekilerYukleme->isLoading() || m_ayrintiYukleme->isLoading();
-    if (busy != m_mesgul) {
-        m_mesgul = busy;
-        setBusy(busy);
-    }
+    // An order's detail being fetched shows on the tab as the list's load does.
+    host().addToBusyGroup(m_ayrintiYukleme);
 }
 
 void PreviousOrdersScreen::setLinkPause(Pause pause)
 {
     m_pause = pause;
     m_ayrintiYukleme->setLinkPause(pause);
-    m_oncekilerYukleme->setLinkPause(std::move(pause));
+    host().loader().setLinkPause(std::move(pause));
 }
 
-void PreviousOrdersScreen::showEvent(QShowEvent *event)
+void PreviousOrdersScreen::shown()
 {
-    TableScreen::showEvent(event);
-    // A window coming back from the task bar is no new show of the tab.
-    if (!event->spontaneous())
-        soncekiShow();
+    soncekiShow();
 }
 
 void PreviousOrdersScreen::soncekiShow()
 {
-    m_oncekilerYukleme->requestTable(
-        m_session.bagc, QStringLiteral("ONCEKILER"),
-        [carino = m_session.record().CARINO()](TServerMethods1Client &c, LocalTable &t) {
-            c.OncekiSiparisler(carino, t);
-        },
-        [this, carino = m_session.record().CARINO()](std::shared_ptr<LocalTable> t) {
-            // Rows of a customer the session no longer acts for are not shown.
-            if (carino == m_session.record().CARINO())
-                showTable(std::move(t));
-        });
+    const int carino = m_session.record().CARINO();
+    host().load(
+        m_session.bagc, [carino](TServerMethods1Client &c, LocalTable &t) { c.OncekiSiparisler(carino, t); },
+        // Rows of a customer the session no longer acts for are not shown.
+        [this, carino](LocalTable &) { return carino == m_session.record().CARINO(); });
 }
 
 void PreviousOrdersScreen::tableShown()

@@ -34,7 +34,7 @@ public:
     // "Tüm Siparişler": every order line of the customer, modally.
     void T1Click();
 
-    BackgroundLoad &oncekilerYukleme() const { return *m_oncekilerYukleme; }
+    BackgroundLoad &oncekilerYukleme() const { return host().loader(); }
     // An order's detail on its way to its window.
     BackgroundLoad &ayrintiYukleme() const { return *m_ayrintiYukleme; }
     void setLinkPause(Pause pause);
@@ -51,15 +51,12 @@ public:
     void TekrarSiparis1Click();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void shown() override;
     void tableShown() override;
 
 private:
     Session &m_session;
-    BackgroundLoad *m_oncekilerYukleme;
     BackgroundLoad *m_ayrintiYukleme;
-    bool m_mesgul = false;
-    void mesgulGoster();
     QAction *m_ayrac1 = nullptr;
     QAction *m_ayrac2 = nullptr;
     Pause m_pause = defaultPause;

@@ -5,6 +5,7 @@
 #include "link/backgroundload.h"
 #include "link/connection.h"
 #include "link/servermethodsclient.h"
+#include "ui/gridhost.h"
 #include "ui/gridview.h"
 #include "ui/groupedgrid.h"
 
@@ -55,7 +56,6 @@ Traporform::Traporform(const DataSnapConnection &bag, TSonucBilgisi sbilgi, QWid
     , m_bag(bag)
     , m_sbilgi(std::move(sbilgi))
     , m_siparis(std::make_shared<LocalTable>(QStringLiteral("siparis")))
-    , m_stok(std::make_shared<LocalTable>(QStringLiteral("stok")))
 {
     setObjectName(QStringLiteral("raporform"));
     setWindowTitle(QStringLiteral("Raporlar"));
@@ -104,8 +104,6 @@ Traporform::Traporform(const DataSnapConnection &bag, TSonucBilgisi sbilgi, QWid
     cxGrid1->setSummary({QStringLiteral("TUTAR")}, QStringLiteral("TARIH"));
     (new QVBoxLayout(tabsiparis))->addWidget(cxGrid1);
 
-    cxGrid2 = new GridView(tabstok);
-    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
     GridColumns columns;
     for (const QString &f : SatilanStokAlanlari()) {
         GridColumn c;
@@ -116,31 +114,43 @@ Traporform::Traporform(const DataSnapConnection &bag, TSonucBilgisi sbilgi, QWid
             c.alignment = kNumberAlignment;
         columns << c;
     }
-    cxGrid2->setColumns(columns);
+    m_stok = new GridHost(QStringLiteral("stok"), QStringLiteral("cxGrid2"), columns, tabstok);
+    // A new report loads over the shown one, which stays usable meanwhile.
+    m_stok->setGridDisabledWhileBusy(false);
+    cxGrid2 = m_stok->grid();
     cxGrid2->setRowHeight(28);
     cxGrid2->setFooterItems({{QStringLiteral("MIKTAR"), FooterItem::Sum},
                              {QStringLiteral("NETTUTAR"), FooterItem::Sum},
                              {QStringLiteral("TLVERGI"), FooterItem::Sum},
                              {QStringLiteral("TUTAR"), FooterItem::Sum}});
     cxGrid2->setFooterShown(true);
-    cxGrid2->setTable(m_stok.get());
     (new QVBoxLayout(tabstok))->addWidget(cxGrid2);
+    // A fresh list stands on its first line; its columns share the width once.
+    connect(m_stok, &GridHost::tableShown, this, [this] {
+        if (stok().rowCount() > 0)
+            cxGrid2->setFocusedTableRow(0);
+        cxGrid2->applyWeightedLayout(30);
+    });
 
     m_siparisYukleme = new BackgroundLoad(this);
-    m_stokYukleme = new BackgroundLoad(this);
     connect(Button1, &QPushButton::clicked, this, &Traporform::Button1Click);
 }
 
-Traporform::~Traporform()
+Traporform::~Traporform() = default;
+
+BackgroundLoad &Traporform::stokYukleme() const
 {
-    delete cxGrid2;
-    cxGrid2 = nullptr;
+    return m_stok->loader();
+}
+
+LocalTable &Traporform::stok() const
+{
+    return m_stok->table();
 }
 
 bool Traporform::isBusy() const
 {
-    return m_siparisYukleme->isLoading() || m_siparisYukleme->hasPendingRequest() || m_stokYukleme->isLoading() ||
-        m_stokYukleme->hasPendingRequest();
+    return m_siparisYukleme->isLoading() || m_siparisYukleme->hasPendingRequest() || m_stok->isBusy();
 }
 
 void Traporform::Button1Click()
@@ -171,21 +181,16 @@ void Traporform::AlinanSiparisleriGetir()
 
 void Traporform::SatilanStoklariGetir()
 {
-    m_stokYukleme->requestTable(
-        m_bag, QStringLiteral("stok"),
+    m_stok->load(
+        m_bag,
         [b = KopyaOlustur(m_sbilgi), d1 = gun(tarih1->date()), d2 = gun(tarih2->date())](
             TServerMethods1Client &c, LocalTable &t) { c.RaporEnCokSatilanStoklar(KopyaOlustur(b), d1, d2, t); },
-        [this](std::shared_ptr<LocalTable> t) {
-            const QString eksik = eksikAlan(*t, SatilanStokAlanlari());
-            if (!eksik.isEmpty()) {
-                HataMesaji(QStringLiteral("Rapor sonucunda %1 alanı yok.").arg(eksik));
-                return;
-            }
-            std::shared_ptr<LocalTable> old = std::exchange(m_stok, std::move(t));
-            cxGrid2->setTable(m_stok.get());
-            if (m_stok->rowCount() > 0)
-                cxGrid2->setFocusedTableRow(0);
-            cxGrid2->applyWeightedLayout(30);
+        [](LocalTable &t) {
+            const QString eksik = eksikAlan(t, SatilanStokAlanlari());
+            if (eksik.isEmpty())
+                return true;
+            HataMesaji(QStringLiteral("Rapor sonucunda %1 alanı yok.").arg(eksik));
+            return false;
         });
 }
 

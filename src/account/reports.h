@@ -23,6 +23,7 @@ namespace velkor {
 
 class BackgroundLoad;
 class DataSnapConnection;
+class GridHost;
 class GridView;
 class GroupedGrid;
 class LocalTable;
@@ -45,9 +46,9 @@ public:
 
     bool isBusy() const;
     BackgroundLoad &siparisYukleme() const { return *m_siparisYukleme; }
-    BackgroundLoad &stokYukleme() const { return *m_stokYukleme; }
+    BackgroundLoad &stokYukleme() const;
     LocalTable &siparis() const { return *m_siparis; }
-    LocalTable &stok() const { return *m_stok; }
+    LocalTable &stok() const;
 
     QLabel *Label1 = nullptr;
     QDateEdit *tarih1 = nullptr;
@@ -63,9 +64,8 @@ private:
     const DataSnapConnection &m_bag;
     TSonucBilgisi m_sbilgi;
     std::shared_ptr<LocalTable> m_siparis;
-    std::shared_ptr<LocalTable> m_stok;
     BackgroundLoad *m_siparisYukleme = nullptr;
-    BackgroundLoad *m_stokYukleme = nullptr;
+    GridHost *m_stok = nullptr;
 };
 
 // "Raporlar" of the main window's menu: the window, maximised and modal.

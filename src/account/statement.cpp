@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QShowEvent>
 
 namespace velkor {
 
@@ -22,8 +21,8 @@ StatementScreen::StatementScreen(Session &session, QWidget *parent)
     : TableScreen(QStringLiteral("sccariekstre"), QStringLiteral("EKSTRE"), QStringLiteral("cxGrid5"),
                   EkstreKolonlari(), QString(), parent)
     , m_session(session)
-    , m_ekstreYukleme(new BackgroundLoad(this))
 {
+    host().setWeightedLayout(true);
     GridView *g = grid();
     // The running balance follows the server's order of the lines: the grid never re-sorts.
     g->setSortingEnabled(false);
@@ -40,46 +39,34 @@ StatementScreen::StatementScreen(Session &session, QWidget *parent)
     connect(H1, &QAction::triggered, this, &StatementScreen::H1Click);
     connect(g, &GridView::rowDoubleClicked, this, &StatementScreen::cxGridDBTableView4DblClick);
     m_ayrintiYukleme = new BackgroundLoad(this);
-    // The statement's load and a document's detail being fetched both show on the tab.
-    for (BackgroundLoad *l : {m_ekstreYukleme, m_ayrintiYukleme})
-        connect(l, &BackgroundLoad::busyChanged, this, [this] {
-            const bool busy = m_ekstreYukleme->isLoading() || m_ayrintiYukleme->isLoading();
-            if (busy != m_mesgul) {
-                m_mesgul = busy;
-                setBusy(busy);
-            }
-        });
+    // A document's detail being fetched shows on the tab as the statement's load does.
+    host().addToBusyGroup(m_ayrintiYukleme);
 }
 
 void StatementScreen::setLinkPause(Pause pause)
 {
     m_pause = pause;
     m_ayrintiYukleme->setLinkPause(pause);
-    m_ekstreYukleme->setLinkPause(std::move(pause));
+    host().loader().setLinkPause(std::move(pause));
 }
 
-void StatementScreen::showEvent(QShowEvent *event)
+void StatementScreen::shown()
 {
-    TableScreen::showEvent(event);
-    // A window coming back from the task bar is no new show of the tab.
-    if (!event->spontaneous())
-        sccariekstreShow();
+    sccariekstreShow();
 }
 
 void StatementScreen::sccariekstreShow()
 {
-    m_ekstreYukleme->requestTable(
-        m_session.bagc, QStringLiteral("EKSTRE"),
-        [carino = m_session.record().CARINO()](TServerMethods1Client &c, LocalTable &t) {
+    const int carino = m_session.record().CARINO();
+    host().load(
+        m_session.bagc,
+        [carino](TServerMethods1Client &c, LocalTable &t) {
             c.CariEkstreVer(carino, t);
             // The fresh table is still the worker's own: the balance walk stays off the UI thread.
             EkstreBakiyeHesapla(t);
         },
-        [this, carino = m_session.record().CARINO()](std::shared_ptr<LocalTable> t) {
-            // Rows of a customer the session no longer acts for are not shown.
-            if (carino == m_session.record().CARINO())
-                showTable(std::move(t));
-        });
+        // Rows of a customer the session no longer acts for are not shown.
+        [this, carino](LocalTable &) { return carino == m_session.record().CARINO(); });
 }
 
 void StatementScreen::H1Click()

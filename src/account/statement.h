@@ -29,7 +29,7 @@ public:
     void H1Click();
     void cxGridDBTableView4DblClick();
 
-    BackgroundLoad &ekstreYukleme() const { return *m_ekstreYukleme; }
+    BackgroundLoad &ekstreYukleme() const { return host().loader(); }
     BackgroundLoad &ayrintiYukleme() const { return *m_ayrintiYukleme; }
     // The pause between link-check attempts (tests shorten it).
     void setLinkPause(Pause pause);
@@ -38,13 +38,11 @@ public:
     QAction *H1 = nullptr;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void shown() override;
 
 private:
     Session &m_session;
-    BackgroundLoad *m_ekstreYukleme;
     BackgroundLoad *m_ayrintiYukleme; // an invoice's or a collection's detail
-    bool m_mesgul = false;
     Pause m_pause = defaultPause;
 };
 

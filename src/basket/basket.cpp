@@ -17,7 +17,6 @@
 #include "ui/weightedlayout.h"
 
 #include <QEvent>
-#include <QShowEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -57,13 +56,12 @@ BasketScreen::BasketScreen(Session &session, QWidget *parent)
     : TableScreen(QStringLiteral("ssepet"), QStringLiteral("sepet"), QStringLiteral("cxGrid2"), SepetKolonlari(),
                   QStringLiteral("Sepet"), parent)
     , m_session(session)
-    , m_sepetYukleme(new BackgroundLoad(this))
     , m_secimler(new BackgroundLoad(this))
     , m_silme(new BackgroundLoad(this))
     , m_siparis(new BackgroundLoad(this))
 {
-    connect(m_sepetYukleme, &BackgroundLoad::busyChanged, this, &BasketScreen::mesgulGuncelle);
-    connect(m_siparis, &BackgroundLoad::busyChanged, this, &BasketScreen::mesgulGuncelle);
+    // An order being saved holds the lines still as a load of the basket does.
+    host().addToBusyGroup(m_siparis);
     // The link box and the failure message come in that order, from the save's own ending.
     m_siparis->setLinkFailure(LinkFailure::Silent);
     connect(m_secimler, &BackgroundLoad::finished, this, [this] {
@@ -77,7 +75,6 @@ BasketScreen::BasketScreen(Session &session, QWidget *parent)
     });
     onayGoster = [](TONAYSIP &d) { return d.exec(); };
     // The widths are chosen here (SepetGridDuzenle), not by the shared weighted layout.
-    setWeightedLayout(false);
     buildControls();
 }
 
@@ -177,6 +174,8 @@ void BasketScreen::buildControls()
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &BasketScreen::Button1Click);
+    // One order at a time: "Gönder" waits while one is being saved.
+    connect(m_siparis, &BackgroundLoad::busyChanged, Button1, [this](bool busy) { Button1->setEnabled(!busy); });
     Button2 = new QPushButton(QStringLiteral("Excel Kaydet"), Panel4);
     Button2->setObjectName(QStringLiteral("Button2"));
     connect(Button2, &QPushButton::clicked, this, &BasketScreen::Button2Click);
@@ -200,15 +199,7 @@ bool BasketScreen::secimlerGidiyor() const
 
 bool BasketScreen::isBusy() const
 {
-    return m_sepetYukleme->isLoading() || m_secimler->isLoading() || m_silme->isLoading() || m_siparis->isLoading() ||
-        !m_bekleyenSecimler.isEmpty();
-}
-
-void BasketScreen::mesgulGuncelle()
-{
-    const bool siparis = m_siparis->isLoading();
-    setBusy(m_sepetYukleme->isLoading() || siparis);
-    Button1->setEnabled(!siparis);
+    return host().isBusy() || m_secimler->isLoading() || m_silme->isLoading() || !m_bekleyenSecimler.isEmpty();
 }
 
 void BasketScreen::setHizliSiparis(std::function<void()> open)
@@ -232,13 +223,13 @@ void BasketScreen::SepetAl(std::function<void()> sonra)
                 HataMesaji(errorMessage(o.error));
             sonra();
         };
-    m_sepetYukleme->requestTable(
-        m_session.bagc, QStringLiteral("sepet"),
+    host().load(
+        m_session.bagc,
         [carino = m_session.record().CARINO()](TServerMethods1Client &c, LocalTable &t) { c.SepetVer2(carino, t); },
-        [this](std::shared_ptr<LocalTable> t) {
+        [](LocalTable &t) {
             // Quantities show in the plain number form, not as money.
-            t->setDisplayFormat(QStringLiteral("MIKTAR"), QString());
-            showTable(std::move(t));
+            t.setDisplayFormat(QStringLiteral("MIKTAR"), QString());
+            return true;
         },
         std::move(after));
 }
@@ -256,11 +247,9 @@ void BasketScreen::ssepetShow()
     SepetAl();
 }
 
-void BasketScreen::showEvent(QShowEvent *event)
+void BasketScreen::shown()
 {
-    TableScreen::showEvent(event);
-    if (!event->spontaneous())
-        ssepetShow();
+    ssepetShow();
 }
 
 bool BasketScreen::eventFilter(QObject *watched, QEvent *event)

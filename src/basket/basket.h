@@ -39,7 +39,7 @@ public:
     void SepetAl();
     // The same, then `sonra` once the load has ended (loaded or not).
     void SepetAl(std::function<void()> sonra);
-    BackgroundLoad &sepetYukleme() const { return *m_sepetYukleme; }
+    BackgroundLoad &sepetYukleme() const { return host().loader(); }
 
     // Totals of the ticked lines into the "Toplamlar" group; sets FSepetTutar.
     void SepetToplamHesapla();
@@ -106,7 +106,7 @@ public:
 
 protected:
     void tableShown() override;
-    void showEvent(QShowEvent *event) override;
+    void shown() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -135,12 +135,10 @@ private:
     bool secimlerGidiyor() const;
 
     Session &m_session;
-    BackgroundLoad *m_sepetYukleme;
     BackgroundLoad *m_secimler;
     BackgroundLoad *m_silme;
     // The order's save: one at a time, "Gönder" and the lines held still while it runs.
     BackgroundLoad *m_siparis;
-    void mesgulGuncelle();
     QList<SecimIstegi> m_bekleyenSecimler;
     SepetToplamlari m_toplamlar;
     double m_sepetTutar = 0;

@@ -195,7 +195,7 @@ void TONAYSIP::buildControls()
         b->setMinimumWidth(110);
 }
 
-bool TONAYSIP::isLoading() const
+bool TONAYSIP::isBusy() const
 {
     return m_turler->isLoading() || m_firmalar->isLoading();
 }

@@ -56,7 +56,7 @@ public:
     // firm list is blank until they arrive).
     void KargolariDoldur(int id);
     // A list is still on its way.
-    bool isLoading() const;
+    bool isBusy() const;
 
     // Handlers, named after their controls.
     void boxkargoClick();

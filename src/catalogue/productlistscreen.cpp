@@ -9,7 +9,6 @@
 
 #include <QEvent>
 #include <QScreen>
-#include <QShowEvent>
 
 namespace velkor {
 
@@ -19,11 +18,8 @@ ProductListScreen::ProductListScreen(Session &session, const QString &pageName, 
     : TableScreen(pageName, tableName, gridName, columns, title, parent)
     , m_session(session)
     , m_fetch(std::move(fetch))
-    , m_load(new BackgroundLoad(this))
 {
-    connect(m_load, &BackgroundLoad::busyChanged, this, &TableScreen::setBusy);
     // The widths follow the screen width (gridDuzenle), not the shared weighted layout alone.
-    setWeightedLayout(false);
     GridView *g = grid();
     g->setFilterButtons(true);
     g->setFooterItems({{countColumn, FooterItem::Count}});
@@ -38,12 +34,12 @@ ProductListScreen::~ProductListScreen() = default;
 
 void ProductListScreen::setLinkPause(Pause pause)
 {
-    m_load->setLinkPause(std::move(pause));
+    host().loader().setLinkPause(std::move(pause));
 }
 
 bool ProductListScreen::isBusy() const
 {
-    return m_load->isLoading() || m_load->hasPendingRequest();
+    return host().isBusy();
 }
 
 int ProductListScreen::focusedTableRow() const
@@ -56,21 +52,16 @@ void ProductListScreen::listeyiYukle()
     // What the call needs is taken here, on the UI thread.
     const int carino = m_session.record().CARINO();
     const int tip = m_session.record().MusteriTipi();
-    m_load->requestTable(
-        m_session.bagc, table().name(),
+    host().load(
+        m_session.bagc,
         [fetch = m_fetch, carino, tip](TServerMethods1Client &c, LocalTable &t) { fetch(c, carino, tip, t); },
-        [this, carino](std::shared_ptr<LocalTable> t) {
-            // Prices of a customer the session no longer acts for are not shown.
-            if (carino == m_session.record().CARINO())
-                showTable(std::move(t));
-        });
+        // Prices of a customer the session no longer acts for are not shown.
+        [this, carino](LocalTable &) { return carino == m_session.record().CARINO(); });
 }
 
-void ProductListScreen::showEvent(QShowEvent *event)
+void ProductListScreen::shown()
 {
-    TableScreen::showEvent(event);
-    if (!event->spontaneous())
-        listeyiYukle();
+    listeyiYukle();
 }
 
 void ProductListScreen::tableShown()

@@ -42,7 +42,7 @@ public:
     // The row of the list the focused grid row shows (-1: none).
     int focusedTableRow() const;
 
-    BackgroundLoad &yukleme() const { return *m_load; }
+    BackgroundLoad &yukleme() const { return host().loader(); }
     bool isBusy() const;
 
 signals:
@@ -50,7 +50,7 @@ signals:
     void productRequested(int tableRow);
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void shown() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void tableShown() override;
     // Whether the layout runs on a resize now.
@@ -59,7 +59,6 @@ protected:
 private:
     Session &m_session;
     Fetch m_fetch;
-    BackgroundLoad *m_load;
 };
 
 } // namespace velkor

@@ -43,11 +43,10 @@ StockListScreen::StockListScreen(Session &session, QWidget *parent)
     : TableScreen(QStringLiteral("sstoklistesi"), QStringLiteral("stok"), QStringLiteral("cxGrid1"),
                   StokListesiKolonlari(), kBaslik, parent)
     , m_session(session)
-    , m_load(std::make_unique<BackgroundLoad>())
 {
     // The search reports its own failures after the list has been emptied.
-    m_load->setLinkFailure(LinkFailure::Silent);
-    setWeightedLayout(false); // StokGridDuzenle lays the grid out
+    host().loader().setLinkFailure(LinkFailure::Silent);
+    // StokGridDuzenle lays the grid out.
 
     GridView *g = grid();
     g->setRowIndicator(true);
@@ -64,7 +63,7 @@ StockListScreen::StockListScreen(Session &session, QWidget *parent)
     connect(g, &GridView::rowDoubleClicked, this, [this] { cxGrid1DBTableView1DblClick(); });
     // A column the user shows or hides takes its share of the width at once.
     connect(g, &GridView::columnShownChanged, this, [this] {
-        if (!isSearching())
+        if (!isBusy())
             StokGridDuzenle();
     });
 
@@ -117,14 +116,14 @@ void StockListScreen::setSearchBar(const StokAramaCubugu &bar)
         connect(bar.comdepartman, &QComboBox::activated, this, &StockListScreen::comdepartmanChange);
 }
 
-bool StockListScreen::isSearching() const
+bool StockListScreen::isBusy() const
 {
     return m_bar.araedit && !m_bar.araedit->isEnabled();
 }
 
 bool StockListScreen::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == grid() && event->type() == QEvent::Resize && !isSearching())
+    if (watched == grid() && event->type() == QEvent::Resize && !isBusy())
         StokGridDuzenle();
     if (m_bar.araedit && watched == m_bar.araedit && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
@@ -161,7 +160,7 @@ void StockListScreen::SpeedButton2Click()
 
 void StockListScreen::SpeedButton1Click()
 {
-    if (isSearching())
+    if (isBusy())
         return;
     if (table().isOpen()) {
         clearRows();
@@ -178,7 +177,7 @@ void StockListScreen::SpeedButton1Click()
 
 void StockListScreen::comdepartmanChange()
 {
-    if (!m_bar.comdepartman || !m_bar.araedit || isSearching())
+    if (!m_bar.comdepartman || !m_bar.araedit || isBusy())
         return;
     m_bar.araedit->setText(m_bar.comdepartman->currentText());
     SpeedButton2Click();
@@ -186,34 +185,34 @@ void StockListScreen::comdepartmanChange()
 
 void StockListScreen::aramaBaslat()
 {
-    if (!m_bar.araedit || isSearching())
+    if (!m_bar.araedit || isBusy())
         return;
     emit pageRequested();
     // What the worker needs is taken here: the box may change while the search runs.
     const QString kod = m_bar.araedit->text();
     m_bar.araedit->setEnabled(false);
-    setBusy(true);
     GridView *g = grid();
     g->detach();
     g->beginUpdate();
     g->clearFilter();
-    m_sonuc.reset();
     const int carino = m_session.record().CARINO();
-    m_load->requestTable(
-        m_session.bagc, QStringLiteral("stok"),
+    // Prices and discounts of a customer the session no longer acts for are never shown (nor then
+    // taken into the basket of the new one).
+    auto current = [this, carino] { return carino == m_session.record().CARINO(); };
+    host().load(
+        m_session.bagc,
         [kod, bilgi = m_session.copy()](TServerMethods1Client &c, LocalTable &stok) {
             c.StokAraGetirTolvek(kod, KopyaOlustur(bilgi), stok);
             if (!stok.hasField(QStringLiteral("IND1")))
                 throw std::runtime_error("stock search result without IND1");
         },
-        [this](std::shared_ptr<LocalTable> stok) { m_sonuc = std::move(stok); },
-        [this, carino](const LoadOutcome &outcome) {
-            // Prices and discounts of a customer the session no longer acts for are never shown
-            // (nor then taken into the basket of the new one).
-            if (carino != m_session.record().CARINO())
+        // The grid takes the result (and "N=Stok Listesi" is announced) before the search ends.
+        [current](LocalTable &) { return current(); },
+        [this, current](const LoadOutcome &outcome) {
+            if (!current())
                 aramaBitti(false, false);
             else
-                aramaBitti(outcome.delivered && m_sonuc, true);
+                aramaBitti(outcome.delivered, true);
         });
 }
 
@@ -222,18 +221,14 @@ void StockListScreen::aramaBitti(bool basarili, bool hataGoster)
     GridView *g = grid();
     if (m_bar.araedit)
         m_bar.araedit->setEnabled(true);
+    // A shown result has attached the grid already.
     if (!basarili)
-        m_sonuc.reset();
-    if (basarili)
-        showTable(std::exchange(m_sonuc, {})); // attaches the grid; announces "N=Stok Listesi"
-    else
         g->attach();
     g->endUpdate();
     if (m_bar.araedit) {
         m_bar.araedit->selectAll();
         m_bar.araedit->setFocus();
     }
-    setBusy(false);
     if (!basarili) {
         clearRows();
         if (hataGoster)

@@ -53,7 +53,7 @@ public:
     const StokAramaCubugu &searchBar() const { return m_bar; }
 
     // A search is running (the search box is disabled).
-    bool isSearching() const;
+    bool isBusy() const;
 
     // ---- Handlers, named after their controls
     // One typed character: converted by the search text table; Enter ('\r') starts a search.
@@ -83,7 +83,7 @@ public:
     QAction *N9 = nullptr;
     QAction *S3 = nullptr;
 
-    BackgroundLoad &aramaYuklemesi() const { return *m_load; }
+    BackgroundLoad &aramaYuklemesi() const { return host().loader(); }
 
 signals:
     // The tab should come to the front (a search or a clear started from elsewhere).
@@ -108,8 +108,6 @@ private:
 
     Session &m_session;
     StokAramaCubugu m_bar;
-    std::unique_ptr<BackgroundLoad> m_load;
-    std::shared_ptr<LocalTable> m_sonuc; // the result, between its delivery and the completion
 };
 
 } // namespace velkor

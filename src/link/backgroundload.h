@@ -8,7 +8,7 @@
 //     // on the UI thread, whenever the screen wants fresh rows
 //     ekstreYukleme.requestTable(session.bagc, QStringLiteral("EKSTRE"),
 //         [bilgi = session.copy()](TServerMethods1Client &c, LocalTable &t) { c.CariEkstreVer(bilgi, t); },
-//         [this](std::shared_ptr<LocalTable> t) { tabloyuGoster(std::move(t)); });
+//         [this](std::shared_ptr<LocalTable> t) { showTable(std::move(t)); });
 //
 // What happens:
 //  - request() runs on the UI thread. The shared connection is cloned there, and whatever the

@@ -27,9 +27,7 @@ AnnouncementsScreen::AnnouncementsScreen(const DataSnapConnection &bagc, QWidget
     : TableScreen(QStringLiteral("sTabSheetduyuru"), QStringLiteral("duyuru"), QStringLiteral("cxGridduyuru"),
                   DuyuruKolonlari(), QString(), parent)
     , m_bagc(bagc)
-    , m_load(new BackgroundLoad(this))
 {
-    setWeightedLayout(false);
     GridView *g = grid();
     g->horizontalHeader()->hide();
     g->setRowIndicator(false);
@@ -39,7 +37,6 @@ AnnouncementsScreen::AnnouncementsScreen(const DataSnapConnection &bagc, QWidget
     g->setColumnWidth(QStringLiteral("RESIM"), kDuyuruPictureWidth);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setFocusPolicy(Qt::StrongFocus);
-    connect(m_load, &BackgroundLoad::busyChanged, this, &TableScreen::setBusy);
     connect(g, &GridView::rowDoubleClicked, this, [this] { cxGridduyuruBandedDuyuruDblClick(); });
 }
 
@@ -47,30 +44,26 @@ AnnouncementsScreen::~AnnouncementsScreen() = default;
 
 void AnnouncementsScreen::setLinkPause(Pause pause)
 {
-    m_load->setLinkPause(std::move(pause));
+    host().loader().setLinkPause(std::move(pause));
 }
 
-bool AnnouncementsScreen::isLoading() const
+bool AnnouncementsScreen::isBusy() const
 {
-    return m_load->isLoading() || m_load->hasPendingRequest();
+    return host().isBusy();
 }
 
-void AnnouncementsScreen::showEvent(QShowEvent *event)
+void AnnouncementsScreen::shown()
 {
-    TableScreen::showEvent(event);
     sTabSheetduyuruShow();
 }
 
 void AnnouncementsScreen::sTabSheetduyuruShow()
 {
-    m_load->requestTable(
-        m_bagc, QStringLiteral("duyuru"),
-        [](TServerMethods1Client &c, LocalTable &table) {
-            // No object in the answer is an empty list.
-            const std::optional<TAcilisEkranlariki> all = c.AcilisEkranlarVer2();
-            duyuruTablosuDoldur(all ? all->Ekranlar() : QList<TAcilisEkran>{}, table);
-        },
-        [this](std::shared_ptr<LocalTable> table) { showTable(std::move(table)); });
+    host().load(m_bagc, [](TServerMethods1Client &c, LocalTable &table) {
+        // No object in the answer is an empty list.
+        const std::optional<TAcilisEkranlariki> all = c.AcilisEkranlarVer2();
+        duyuruTablosuDoldur(all ? all->Ekranlar() : QList<TAcilisEkran>{}, table);
+    });
 }
 
 void AnnouncementsScreen::tableShown()

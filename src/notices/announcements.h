@@ -40,15 +40,15 @@ public:
     // Acts on the focused announcement's search key.
     void cxGridduyuruBandedDuyuruDblClick();
 
-    bool isLoading() const;
+    // The announcements' load runs or waits.
+    bool isBusy() const;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void shown() override;
     void tableShown() override;
 
 private:
     const DataSnapConnection &m_bagc;
-    BackgroundLoad *m_load;
     SearchKeyActions m_actions;
 };
 

@@ -70,10 +70,10 @@ DocumentsScreen::DocumentsScreen(const DataSnapConnection &bagc, QWidget *parent
                   DosyaKolonlari(), QStringLiteral("Dosyalar"), parent)
     , klasor([] { return MasaustuKlasoru(); })
     , m_bagc(bagc)
-    , m_list(new BackgroundLoad(this))
     , m_download(new BackgroundLoad(this))
     , m_chunks(new QTimer(this))
 {
+    host().setWeightedLayout(true);
     GridView *g = grid();
     g->setHeaderHeight(40);
     g->setRowHeight(58);
@@ -83,7 +83,6 @@ DocumentsScreen::DocumentsScreen(const DataSnapConnection &bagc, QWidget *parent
                          return drawKind(p, option,
                                          int(table().intValue(row, table().fieldIndex(QStringLiteral("TUR")))));
                      });
-    connect(m_list, &BackgroundLoad::busyChanged, this, &TableScreen::setBusy);
     connect(g, &GridView::buttonClicked, this,
             [this](int row, const QString &) { cxGridDBTableViewdosyalarBUTTONPropertiesButtonClick(row); });
     m_chunks->setInterval(0);
@@ -94,27 +93,26 @@ DocumentsScreen::~DocumentsScreen() = default;
 
 void DocumentsScreen::setLinkPause(Pause pause)
 {
-    m_list->setLinkPause(pause);
+    host().loader().setLinkPause(pause);
     m_download->setLinkPause(pause);
 }
 
-bool DocumentsScreen::isLoading() const
+bool DocumentsScreen::isBusy() const
 {
-    return m_list->isLoading() || m_list->hasPendingRequest();
+    return host().isBusy();
 }
 
-void DocumentsScreen::showEvent(QShowEvent *event)
+void DocumentsScreen::shown()
 {
-    TableScreen::showEvent(event);
     tabdosyaShow();
 }
 
 void DocumentsScreen::tabdosyaShow()
 {
-    if (m_indiriliyor || m_loaded || isLoading())
+    if (m_indiriliyor || m_loaded || isBusy())
         return;
-    m_list->requestTable(
-        m_bagc, QStringLiteral("dosyatable"),
+    host().load(
+        m_bagc,
         [](TServerMethods1Client &c, LocalTable &t) {
             c.DosyaListesi2(t);
             const int yol = t.fieldIndex(QStringLiteral("DOSYAYOL"));
@@ -127,10 +125,7 @@ void DocumentsScreen::tabdosyaShow()
                     t.setValue(r, ileri, 0);
             }
         },
-        [this](std::shared_ptr<LocalTable> t) {
-            m_loaded = true;
-            showTable(std::move(t));
-        });
+        [this](LocalTable &) { return m_loaded = true; });
 }
 
 void DocumentsScreen::cxGridDBTableViewdosyalarBUTTONPropertiesButtonClick(int tableRow)

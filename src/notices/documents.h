@@ -44,7 +44,8 @@ public:
     void BelgeyiIndir(int sirano);
 
     bool indirmeYapiliyor() const { return m_indiriliyor; }
-    bool isLoading() const;
+    // The list's load runs or waits.
+    bool isBusy() const;
     bool isLoaded() const { return m_loaded; }
     // Where downloads are saved (the desktop by default; tests give a folder of their own).
     std::function<QString()> klasor;
@@ -55,7 +56,7 @@ signals:
     void indirmeBitti();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void shown() override;
 
 private:
     void ilerlemeYaz(int sirano, int percent);
@@ -64,7 +65,6 @@ private:
     void kaydet();
 
     const DataSnapConnection &m_bagc;
-    BackgroundLoad *m_list;
     BackgroundLoad *m_download;
     bool m_loaded = false;
     bool m_indiriliyor = false;

@@ -120,7 +120,7 @@ void Tacilisreklam::setLinkPause(Pause pause)
     m_load->setLinkPause(std::move(pause));
 }
 
-bool Tacilisreklam::isLoading() const
+bool Tacilisreklam::isBusy() const
 {
     return m_load->isLoading() || m_load->hasPendingRequest();
 }
@@ -181,7 +181,7 @@ void Tacilisreklam::konumYaz()
 
 void Tacilisreklam::Button1Click()
 {
-    if (isLoading() || sirasi <= 1)
+    if (isBusy() || sirasi <= 1)
         return;
     --sirasi;
     REsimGoster(sirasi);
@@ -192,7 +192,7 @@ void Tacilisreklam::Button2Click()
 {
     // Only while the advert shown is below the count: a failed or shrunk count never pages past
     // the end.
-    if (isLoading() || sirasi >= adet)
+    if (isBusy() || sirasi >= adet)
         return;
     ++sirasi;
     REsimGoster(sirasi);

@@ -57,7 +57,7 @@ public:
     bool FormKeyDown(int key);
 
     void setLinkPause(Pause pause);
-    bool isLoading() const;
+    bool isBusy() const;
 
     int adet = 0;
     int sirasi = 1;

@@ -1,22 +1,18 @@
 #pragma once
-// A tab that shows one server result in one grid: the screen owns the local table (replaced as
-// a whole by every load), the grid over it and the grid's column declaration. Screens of the
-// main window derive from it and add their loads and handlers.
+// A tab that shows one server result in one grid, built on a GridHost (the table, the grid, the
+// swap, the loads and their busy state). Screens of the main window derive from it and add their
+// loads and handlers.
 //
 //     class BasketScreen : public TableScreen {
 //         BasketScreen() : TableScreen("ssepet", "sepet", "cxGrid2", SepetKolonlari(), "Sepet") {}
+//         // each show of the tab reloads it (not a window given back from the task bar)
+//         void shown() override { host().load(m_session.bagc, fetch); }
 //     };
-//     // a load hands over a fresh table on the UI thread:
-//     load.requestTable(..., [this](std::shared_ptr<LocalTable> t) { showTable(std::move(t)); });
 //
-// While busy the grid is disabled and the busy indicator (one of the search bar's, when given)
-// turns. After each shown table the tab caption "N=Title" is announced. On resize the grid
-// shares its width among the shown columns by their weights (30 pixels kept free), unless the
-// screen lays its grid out itself.
+// After each shown table the tab caption "N=Title" is announced.
 
-#include "ui/gridcolumn.h"
+#include "ui/gridhost.h"
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -38,23 +34,21 @@ public:
                 const QString &title, QWidget *parent = nullptr);
     ~TableScreen() override;
 
-    GridView *grid() const { return m_grid; }
+    GridHost &host() const { return *m_host; }
+    GridView *grid() const { return m_host->grid(); }
     // The table as loaded last (never null; empty and closed before the first load).
-    LocalTable &table() const { return *m_table; }
+    LocalTable &table() const { return m_host->table(); }
     QString title() const { return m_title; }
 
     // The grid shows `table` from now on; the previous table goes once the grid has let it go.
-    void showTable(std::shared_ptr<LocalTable> table);
+    void showTable(std::shared_ptr<LocalTable> table) { m_host->showTable(std::move(table)); }
     // Drops the rows (the columns stay), e.g. when they belonged to another customer.
-    void clearRows();
+    void clearRows() { m_host->clearRows(); }
 
     // The search bar's indicator for this tab's loads; none by default.
-    void setBusyIndicator(BusyIndicator *indicator);
-    // Disables the grid and turns the indicator while a load runs.
-    void setBusy(bool busy);
-
-    // Off: the screen lays its grid out itself.
-    void setWeightedLayout(bool on) { m_weighted = on; }
+    void setBusyIndicator(BusyIndicator *indicator) { m_host->setBusyIndicator(indicator); }
+    // Disables the grid and turns the indicator (the host's busy group does it for its loads).
+    void setBusy(bool busy) { m_host->setBusy(busy); }
 
     // The screen width the layout rules read: the width set here (tests), else the width of the
     // screen the window is on (0 when there is none).
@@ -69,13 +63,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     // After a table was shown (column fitting, totals). Default: nothing.
     virtual void tableShown() {}
+    // The tab was shown (not a window given back from the task bar). Default: nothing.
+    virtual void shown() {}
 
 private:
-    std::shared_ptr<LocalTable> m_table;
-    GridView *m_grid = nullptr;
-    QPointer<BusyIndicator> m_busy;
+    GridHost *m_host;
     QString m_title;
-    bool m_weighted = true;
     int m_screenWidth = 0;
 };
 

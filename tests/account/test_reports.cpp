@@ -440,13 +440,13 @@ TEST_F(ChoiceReportsTest, BalancesOfTheFocusedCustomerWithThePriceColumnForTypeT
         auto w = listed();
         bool price = false, eldeki = false, alinan = false, maximised = false;
         test::onNextModal([&](QWidget *m) {
-            auto *b = qobject_cast<Tbakiyesiparisler *>(m);
+            auto *b = m->findChild<Tbakiyesiparisler *>();
             ASSERT_NE(b, nullptr);
             test::spinUntil([&] { return !b->isBusy(); });
             price = b->cxGrid2->isColumnShown(QStringLiteral("ILKFIYAT")) && b->F1->isVisible();
             eldeki = b->cxGrid2->isColumnShown(QStringLiteral("ELDEKI"));
             alinan = b->cxGrid2->isColumnShown(QStringLiteral("ALINANSIPARIS"));
-            maximised = b->windowState().testFlag(Qt::WindowMaximized);
+            maximised = m->windowState().testFlag(Qt::WindowMaximized);
             EXPECT_EQ(b->bilgi().CARINO(), 1234);
         });
         w->B1->trigger();

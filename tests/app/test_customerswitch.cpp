@@ -122,9 +122,9 @@ TEST_F(CustomerSwitchTest, AStockSearchOfThePreviousCustomerNeverShowsItsRows)
     QTest::keyClick(ui().araedit, Qt::Key_Return);
     ASSERT_TRUE(proxy->waitStruck(10000));
     switchCustomer();
-    ASSERT_TRUE(ui().sstoklistesi->isSearching()) << "the previous customer's search is still on its way";
+    ASSERT_TRUE(ui().sstoklistesi->isBusy()) << "the previous customer's search is still on its way";
 
-    ASSERT_TRUE(spinUntil([&] { return !ui().sstoklistesi->isSearching(); }, 20000));
+    ASSERT_TRUE(spinUntil([&] { return !ui().sstoklistesi->isBusy(); }, 20000));
     spinFor(100);
     // Nothing of it is shown, so none of its prices can be taken into the new customer's basket.
     EXPECT_EQ(ui().sstoklistesi->table().rowCount(), 0);
@@ -135,7 +135,7 @@ TEST_F(CustomerSwitchTest, AStockSearchOfThePreviousCustomerNeverShowsItsRows)
 
     // A search made now is the new customer's.
     QTest::keyClick(ui().araedit, Qt::Key_Return);
-    ASSERT_TRUE(spinUntil([&] { return !ui().sstoklistesi->isSearching(); }, 20000));
+    ASSERT_TRUE(spinUntil([&] { return !ui().sstoklistesi->isBusy(); }, 20000));
     EXPECT_GT(ui().sstoklistesi->table().rowCount(), 0);
 }
 

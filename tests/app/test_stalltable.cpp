@@ -181,7 +181,7 @@ TEST(StallTable, EveryActionAgainstADownAndAHangingServer)
             bool listsEnded = false;
             ui.ssepet->onayGoster = [&](TONAYSIP &d) {
                 d.show();
-                test::spinUntil([&] { return !d.isLoading(); }, 120000);
+                test::spinUntil([&] { return !d.isBusy(); }, 120000);
                 listsEnded = true;
                 return int(QDialog::Rejected);
             };

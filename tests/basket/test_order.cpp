@@ -31,7 +31,7 @@ using test::sepetSatiri;
 // The confirmation's lists come in the background: waits until none is on its way.
 void hazir(TONAYSIP &d)
 {
-    EXPECT_TRUE(test::spinUntil([&] { return !d.isLoading(); }, 15000));
+    EXPECT_TRUE(test::spinUntil([&] { return !d.isBusy(); }, 15000));
 }
 
 const QString kGonderildi = QStringLiteral("Siparişiniz Gönderildi !");

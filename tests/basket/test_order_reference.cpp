@@ -56,7 +56,7 @@ TEST(OrderReference, TwoOfThreeTickedLinesBecomeTheOrderAndTheThirdStays)
     ASSERT_EQ(screen.table().rowCount(), 3);
 
     QStringList firms;
-    const auto hazir = [](TONAYSIP &d) { EXPECT_TRUE(test::spinUntil([&] { return !d.isLoading(); }, 15000)); };
+    const auto hazir = [](TONAYSIP &d) { EXPECT_TRUE(test::spinUntil([&] { return !d.isBusy(); }, 15000)); };
     screen.onayGoster = [&](TONAYSIP &d) {
         hazir(d); // the lists come in the background
         EXPECT_EQ(d.teslimbox->itemText(d.teslimbox->itemIndex()), QStringLiteral("Kargo ile Gönderim"));

@@ -48,7 +48,7 @@ struct StockListWindow
 
     bool waitIdle(int timeoutMs = 30000)
     {
-        return spinUntil([&] { return !screen->isSearching() && !screen->aramaYuklemesi().isLoading(); }, timeoutMs);
+        return spinUntil([&] { return !screen->isBusy() && !screen->aramaYuklemesi().isLoading(); }, timeoutMs);
     }
 };
 

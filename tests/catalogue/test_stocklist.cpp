@@ -204,7 +204,7 @@ TEST_F(StockSearch, WhileASearchRunsTheBoxIsDisabledAndClearOrSearchDoNothing)
 {
     w->araedit->setText(QString());
     test::pressEnter(w->araedit);
-    EXPECT_TRUE(w->screen->isSearching());
+    EXPECT_TRUE(w->screen->isBusy());
     EXPECT_FALSE(w->araedit->isEnabled());
     EXPECT_FALSE(w->screen->grid()->isAttached());
     w->temizle->click();

@@ -98,7 +98,7 @@ TEST_F(ScriptedAdverts, AnnouncementsAreReplacedAndBadHexKeepsTheOldRowsWithACle
     screen.setLinkPause([](int) {});
     for (int round = 0; round < 2; ++round) { // shown twice: replaced, not doubled
         screen.sTabSheetduyuruShow();
-        ASSERT_TRUE(test::spinUntil([&] { return !screen.isLoading(); }));
+        ASSERT_TRUE(test::spinUntil([&] { return !screen.isBusy(); }));
         ASSERT_EQ(screen.table().rowCount(), 2);
     }
     const int resim = screen.table().fieldIndex(QStringLiteral("RESIM"));
@@ -107,7 +107,7 @@ TEST_F(ScriptedAdverts, AnnouncementsAreReplacedAndBadHexKeepsTheOldRowsWithACle
 
     setAdverts({advert(1, QStringLiteral("Bozuk"), QString(), QStringLiteral("89504XYZ"))}, 1);
     screen.sTabSheetduyuruShow();
-    ASSERT_TRUE(test::spinUntil([&] { return !screen.isLoading(); }));
+    ASSERT_TRUE(test::spinUntil([&] { return !screen.isBusy(); }));
     EXPECT_EQ(screen.table().rowCount(), 2);
     ASSERT_EQ(services.messages.size(), 1);
     EXPECT_TRUE(services.messages.first().text.contains(QStringLiteral("onaltılık")))
@@ -115,7 +115,7 @@ TEST_F(ScriptedAdverts, AnnouncementsAreReplacedAndBadHexKeepsTheOldRowsWithACle
 
     setAdverts({}, 0);
     screen.sTabSheetduyuruShow();
-    ASSERT_TRUE(test::spinUntil([&] { return !screen.isLoading(); }));
+    ASSERT_TRUE(test::spinUntil([&] { return !screen.isBusy(); }));
     EXPECT_EQ(screen.table().rowCount(), 0);
     EXPECT_FALSE(screen.grid()->isSortingEnabled());
 }
@@ -132,7 +132,7 @@ TEST_F(ScriptedAdverts, DoubleClickActsOnTheKeyAndNothingOnBlankOrEmpty)
                                 [&](const QString &t) { done << QStringLiteral("ara:") + t; }});
     screen.cxGridduyuruBandedDuyuruDblClick(); // empty grid
     screen.sTabSheetduyuruShow();
-    ASSERT_TRUE(test::spinUntil([&] { return !screen.isLoading(); }));
+    ASSERT_TRUE(test::spinUntil([&] { return !screen.isBusy(); }));
     for (int row = 0; row < 3; ++row) {
         screen.grid()->setFocusedTableRow(row);
         screen.cxGridduyuruBandedDuyuruDblClick();
@@ -144,7 +144,7 @@ TEST_F(ScriptedAdverts, DoubleClickActsOnTheKeyAndNothingOnBlankOrEmpty)
 void page(Tacilisreklam &w, void (Tacilisreklam::*button)())
 {
     (w.*button)();
-    ASSERT_TRUE(test::spinUntil([&] { return !w.isLoading(); }));
+    ASSERT_TRUE(test::spinUntil([&] { return !w.isBusy(); }));
 }
 
 TEST_F(ScriptedAdverts, PagingStaysWithinTheCountTheServerGives)
@@ -156,7 +156,7 @@ TEST_F(ScriptedAdverts, PagingStaysWithinTheCountTheServerGives)
     Tacilisreklam w;
     w.setLinkPause([](int) {});
     w.Ac(bagc, TSonucBilgisi());
-    ASSERT_TRUE(test::spinUntil([&] { return !w.isLoading(); }));
+    ASSERT_TRUE(test::spinUntil([&] { return !w.isBusy(); }));
     EXPECT_EQ(w.Label1->text(), QStringLiteral("Bir"));
     EXPECT_EQ(w.Label2->text(), QStringLiteral("1 / 3"));
     EXPECT_EQ(w.picture().size(), QSize(600, 400));
@@ -186,7 +186,7 @@ TEST_F(ScriptedAdverts, ACountOfZeroNeverPagesAndAPictureThatIsNoJpegSaysSo)
     Tacilisreklam w;
     w.setLinkPause([](int) {});
     w.Ac(bagc, TSonucBilgisi());
-    ASSERT_TRUE(test::spinUntil([&] { return !w.isLoading(); }));
+    ASSERT_TRUE(test::spinUntil([&] { return !w.isBusy(); }));
     ASSERT_EQ(services.messages.size(), 1);
     EXPECT_TRUE(services.messages.first().text.contains(QStringLiteral("JPEG")));
     EXPECT_TRUE(w.Button2->isEnabled());
@@ -216,12 +216,12 @@ TEST_F(ScriptedAdverts, KeysPageOrCloseAndThePictureClosesWithItsKey)
     for (const auto &c : cases) {
         Tacilisreklam w;
         w.Ac(bagc, TSonucBilgisi());
-        ASSERT_TRUE(test::spinUntil([&] { return !w.isLoading(); }));
+        ASSERT_TRUE(test::spinUntil([&] { return !w.isBusy(); }));
         w.show();
         for (int key : c.keys) {
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
             QApplication::sendEvent(w.Button2, &press); // the window sees keys before its controls
-            ASSERT_TRUE(test::spinUntil([&] { return !w.isLoading(); }));
+            ASSERT_TRUE(test::spinUntil([&] { return !w.isBusy(); }));
         }
         if (c.clickPicture)
             w.cxImage1Click();
@@ -253,9 +253,9 @@ TEST_F(ReferenceAdverts, TheDemoAdvertsCountOnTheTabAndOpenTheirLists)
     const SearchKeyActions actions{[&] { done << QStringLiteral("kampanya"); }, [&] { done << QStringLiteral("yeni"); },
                                    [&](const QString &t) { done << QStringLiteral("ara:") + t; }};
     AcilisReklamGoster(adet, nullptr, bagc, dealer(), actions, [](Tacilisreklam &w) {
-        EXPECT_TRUE(test::spinUntil([&] { return !w.isLoading(); }));
+        EXPECT_TRUE(test::spinUntil([&] { return !w.isBusy(); }));
         w.Button2Click();
-        EXPECT_TRUE(test::spinUntil([&] { return !w.isLoading(); }));
+        EXPECT_TRUE(test::spinUntil([&] { return !w.isBusy(); }));
         EXPECT_FALSE(w.picture().isNull());
         EXPECT_EQ(w.cxImage1->image(), w.picture());
         EXPECT_FALSE(w.cxImage1->zoomSlider()->isHidden()); // the picture has its zoom slider

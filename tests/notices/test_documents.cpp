@@ -153,7 +153,7 @@ TEST_F(DocumentsTab, LoadsOnceDownloadsWithProgressAndOpensTheFile)
     QStringList captions;
     QObject::connect(&screen, &TableScreen::captionChanged, [&](const QString &c) { captions << c; });
     screen.tabdosyaShow();
-    ASSERT_TRUE(test::spinUntil([&] { return !screen.isLoading(); }));
+    ASSERT_TRUE(test::spinUntil([&] { return !screen.isBusy(); }));
     ASSERT_EQ(screen.table().rowCount(), 4);
     EXPECT_EQ(captions, QStringList{"4=Dosyalar"});
     const LocalTable &t = screen.table();
@@ -204,7 +204,7 @@ TEST_F(DocumentsTab, ADesktopFolderThatIsMissingIsMade)
     DocumentsScreen screen(bagc);
     screen.klasor = [&] { return desktop; };
     screen.tabdosyaShow();
-    ASSERT_TRUE(test::spinUntil([&] { return !screen.isLoading(); }));
+    ASSERT_TRUE(test::spinUntil([&] { return !screen.isBusy(); }));
     bool ended = false;
     QObject::connect(&screen, &DocumentsScreen::indirmeBitti, [&] { ended = true; });
     screen.cxGridDBTableViewdosyalarBUTTONPropertiesButtonClick(2);
@@ -268,7 +268,7 @@ protected:
     {
         if (!screen.isLoaded()) {
             screen.tabdosyaShow();
-            EXPECT_TRUE(test::spinUntil([&] { return screen.isLoaded() && !screen.isLoading(); }));
+            EXPECT_TRUE(test::spinUntil([&] { return screen.isLoaded() && !screen.isBusy(); }));
         }
         struct Progress : LocalTable::Listener
         {

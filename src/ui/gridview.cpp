@@ -483,11 +483,6 @@ int GridView::focusedColumn() const
     return cur.isValid() ? cur.column() : -1;
 }
 
-QString GridView::focusedColumnName() const
-{
-    return column(focusedColumn()).objectName;
-}
-
 QString GridView::focusedColumnCaption() const
 {
     return column(focusedColumn()).caption;

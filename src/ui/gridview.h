@@ -130,7 +130,6 @@ public:
     // The table row of the focused row, -1 when none.
     int focusedTableRow() const;
     int focusedColumn() const;
-    QString focusedColumnName() const;
     QString focusedColumnCaption() const;
     void setFocusedTableRow(int tableRow);
     // Moves to the first row (from the focused one on) whose text in the focused column starts

@@ -1,6 +1,7 @@
 #include "ui/gridhost.h"
 
 #include "common/localtable.h"
+#include "tests/ui/numberedrows.h"
 #include "link/backgroundload.h"
 #include "link/connection.h"
 #include "tests/support/eventloop.h"
@@ -19,15 +20,6 @@ using namespace velkor;
 
 namespace {
 
-std::shared_ptr<LocalTable> rows(int n)
-{
-    auto t = std::make_shared<LocalTable>(QStringLiteral("sepet"));
-    t->reset({{QStringLiteral("STOKNO"), dbx::Type::Int32}});
-    for (int i = 0; i < n; ++i)
-        t->appendRow({QVariant(qint64(i))});
-    return t;
-}
-
 const GridColumns kColumns{{.objectName = "cxGridDBTableView1STOKNO", .field = "STOKNO"}};
 
 } // namespace
@@ -41,9 +33,9 @@ TEST(GridHost, SwapsTablesSoTheGridNeverOutlivesTheTableItShows)
     EXPECT_EQ(host->table().name(), QStringLiteral("sepet"));
     EXPECT_FALSE(host->table().isOpen());
 
-    std::weak_ptr<LocalTable> first = rows(3);
+    std::weak_ptr<LocalTable> first = numberedRows(3);
     {
-        auto t = rows(3);
+        auto t = numberedRows(3);
         first = t;
         host->showTable(std::move(t));
     }
@@ -51,18 +43,18 @@ TEST(GridHost, SwapsTablesSoTheGridNeverOutlivesTheTableItShows)
     EXPECT_EQ(host->grid()->table(), first.lock().get());
 
     // The replaced table goes once the grid shows the new one; a big one on a pool thread.
-    auto big = rows(10000);
+    auto big = numberedRows(10000);
     std::weak_ptr<LocalTable> bigSeen = big;
     host->showTable(std::move(big));
     EXPECT_TRUE(first.expired());
-    host->showTable(rows(1));
+    host->showTable(numberedRows(1));
     EXPECT_TRUE(test::spinUntil([&] { return bigSeen.expired(); }));
     EXPECT_EQ(shownTables, 3);
 
     // Whichever goes first, the grid is gone before its table is dropped.
     std::weak_ptr<LocalTable> last;
     {
-        auto t = rows(2);
+        auto t = numberedRows(2);
         last = t;
         host->showTable(std::move(t));
     }
@@ -162,13 +154,13 @@ TEST(GridHost, SharesTheWidthByWeightOnlyWhenAsked)
     (new QVBoxLayout(&page))->addWidget(host->grid());
     page.resize(600, 300);
     page.show();
-    host->showTable(rows(1));
+    host->showTable(numberedRows(1));
     const int plainA = host->grid()->columnWidth(0);
     const int plainB = host->grid()->columnWidth(1);
     EXPECT_EQ(plainA, plainB) << "no weights without asking";
 
     host->setWeightedLayout(true);
-    host->showTable(rows(1));
+    host->showTable(numberedRows(1));
     EXPECT_GT(host->grid()->columnWidth(1), 2 * host->grid()->columnWidth(0));
     page.resize(900, 300);
     QCoreApplication::processEvents();

@@ -1,6 +1,7 @@
 #include "ui/tablescreen.h"
 
 #include "common/localtable.h"
+#include "tests/ui/numberedrows.h"
 #include "ui/busyindicator.h"
 #include "ui/gridproxymodel.h"
 #include "ui/gridview.h"
@@ -8,19 +9,6 @@
 #include <gtest/gtest.h>
 
 using namespace velkor;
-
-namespace {
-
-std::shared_ptr<LocalTable> rows(int n)
-{
-    auto t = std::make_shared<LocalTable>(QStringLiteral("sepet"));
-    t->reset({{QStringLiteral("STOKNO"), dbx::Type::Int32}});
-    for (int i = 0; i < n; ++i)
-        t->appendRow({QVariant(qint64(i))});
-    return t;
-}
-
-} // namespace
 
 TEST(TableScreen, ShowsEachNewTableWithItsCountCaptionAndKeepsItsColumnsWhenEmptied)
 {
@@ -32,12 +20,12 @@ TEST(TableScreen, ShowsEachNewTableWithItsCountCaptionAndKeepsItsColumnsWhenEmpt
     QStringList captions;
     QObject::connect(&screen, &TableScreen::captionChanged, [&](const QString &c) { captions << c; });
 
-    screen.showTable(rows(3));
+    screen.showTable(numberedRows(3));
     screen.showTable(nullptr); // nothing to show: the table stays
-    screen.showTable(rows(0));
+    screen.showTable(numberedRows(0));
     EXPECT_EQ(captions, (QStringList{"3=Sepet", "0=Sepet"}));
 
-    screen.showTable(rows(2));
+    screen.showTable(numberedRows(2));
     screen.clearRows();
     EXPECT_EQ(screen.table().rowCount(), 0);
     EXPECT_EQ(screen.table().columnCount(), 1);

@@ -9,7 +9,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  qt6-base-dev libqt6sql6-sqlite qt6-svg-dev qt6-image-formats-plugins
+  qt6-base-dev libqt6sql6-sqlite qt6-svg-dev qt6-image-formats-plugins qt6-translations-l10n
   libxlsxwriter-dev libminizip-dev
   qt6-webengine-dev zlib1g-dev
   python3-openpyxl

@@ -6,6 +6,7 @@
 #include "app/startup/startup.h"
 #include "app/startup/startupdemo.h"
 #include "common/displaylocale.h"
+#include "common/toolkitlanguage.h"
 #include "common/machineinfo.h"
 #include "link/backgroundload.h"
 #include "link/session.h"
@@ -140,6 +141,7 @@ int main(int argc, char **argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("velkor-b2b"));
     velkor::setServiceConfig(config);
     velkor::applyDisplayLocale();
+    velkor::installToolkitTranslation(app); // without the catalogue the toolkit's own texts stay English
 
     QString styleError;
     velkor::applyAmethystKamri(app, &styleError); // on failure the default look stays, reported

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 
@@ -97,6 +98,13 @@ void StockListScreen::setSearchBar(const StokAramaCubugu &bar)
     setBusyIndicator(bar.gifstokara);
     if (bar.araedit) {
         bar.araedit->installEventFilter(this);
+        // Escape stops a running search (the box itself is disabled meanwhile, so the key is the
+        // window's); at rest the key is left to whoever else wants it.
+        delete m_stopKey;
+        m_stopKey = new QShortcut(QKeySequence(Qt::Key_Escape), bar.araedit->window());
+        m_stopKey->setContext(Qt::WindowShortcut);
+        m_stopKey->setEnabled(isBusy());
+        connect(m_stopKey, &QShortcut::activated, this, &StockListScreen::stopSearch);
         // Pasted text passes the same table as typed text.
         connect(bar.araedit, &QLineEdit::textEdited, this, [this](const QString &text) {
             const QString shown = AramaMetni(text);
@@ -211,13 +219,42 @@ void StockListScreen::aramaBaslat()
         [this, current](const LoadOutcome &outcome) {
             if (!current())
                 aramaBitti(false, false);
+            else if (outcome.cancelled)
+                searchStopped();
             else
                 aramaBitti(outcome.delivered, true);
         });
+    if (m_stopKey)
+        m_stopKey->setEnabled(true);
+}
+
+void StockListScreen::stopSearch()
+{
+    if (isBusy())
+        host().loader().cancel(); // its end arrives as a stopped search
+}
+
+void StockListScreen::searchStopped()
+{
+    // The user gave up waiting: the previous result stays as it was, and nothing is said.
+    if (m_stopKey)
+        m_stopKey->setEnabled(false);
+    GridView *g = grid();
+    if (m_bar.araedit)
+        m_bar.araedit->setEnabled(true);
+    g->attach();
+    g->endUpdate();
+    if (m_bar.araedit) {
+        m_bar.araedit->selectAll();
+        m_bar.araedit->setFocus();
+    }
+    emit searchFinished(false);
 }
 
 void StockListScreen::aramaBitti(bool basarili, bool hataGoster)
 {
+    if (m_stopKey)
+        m_stopKey->setEnabled(false);
     GridView *g = grid();
     if (m_bar.araedit)
         m_bar.araedit->setEnabled(true);

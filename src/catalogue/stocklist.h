@@ -10,7 +10,8 @@
 // A result without `IND1`, a failed call or a link that cannot be opened empties the list, shows
 // the connection error and resets the tab caption to "Stok Listesi"; a result shows as
 // "N=Stok Listesi". A search that ends after the session has changed customer shows nothing: the
-// list stays empty, without a message.
+// list stays empty, without a message. A search the user stops (Escape, or "Vazgeç" of the wait
+// notice) leaves the previous result and caption as they were, without a message.
 
 #include "ui/tablescreen.h"
 
@@ -18,6 +19,7 @@
 
 class QAbstractButton;
 class QAction;
+class QShortcut;
 class QComboBox;
 class QLineEdit;
 class QMenu;
@@ -54,6 +56,9 @@ public:
 
     // A search is running (the search box is disabled).
     bool isBusy() const;
+    // Stops the running search (Escape does it too): its call is abandoned and its connection
+    // closed, the previous result stays, and the next search can start at once.
+    void stopSearch();
 
     // ---- Handlers, named after their controls
     // One typed character: converted by the search text table; Enter ('\r') starts a search.
@@ -104,10 +109,12 @@ private:
     void aramaBaslat();
     // `hataGoster`: a failed search shows the connection error (not for a dropped one).
     void aramaBitti(bool basarili, bool hataGoster);
+    void searchStopped();
     int focusedStokNo() const;
 
     Session &m_session;
     StokAramaCubugu m_bar;
+    QPointer<QShortcut> m_stopKey; // Escape while a search runs
 };
 
 } // namespace velkor

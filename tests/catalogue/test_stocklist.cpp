@@ -13,14 +13,17 @@
 #include "ui/gridfooter.h"
 #include "ui/gridview.h"
 
-#include "dbx/serverreader.h"
+#include "dbx/datapacket.h"
+#include "dbx/olevariant.h"
 
 #include <QAction>
 #include <QHeaderView>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QStyle>
 #include <QTcpServer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -350,10 +353,13 @@ TEST(StockSearchScripted, AResultWithoutIND1IsAFailedSearch)
     server.serve(QStringLiteral("StokAraGetirTolvek"), [&](dbx::CallContext &ctx) {
         ++calls;
         asked = ctx.toString(0);
-        ctx.setReturnReader(
-            std::make_shared<dbx::ListReader>(QList<dbx::ColumnDesc>{{QStringLiteral("STOK_STOKNO"), dbx::Type::Int32},
-                                                                     {QStringLiteral("ADI"), dbx::Type::WideString}},
-                                              QList<QVariantList>{{1, QStringLiteral("BALATA")}}));
+        dbx::ColumnDesc stokno, adi;
+        stokno.name = QStringLiteral("STOK_STOKNO");
+        stokno.type = dbx::Type::Int32;
+        adi.name = QStringLiteral("ADI");
+        adi.type = dbx::Type::WideString;
+        ctx.setReturn(dbx::encodeOleVariant(
+            dbx::OleVariant::fromPacket(dbx::encodeDataPacket({stokno, adi}, {{1, QStringLiteral("BALATA")}}))));
     });
     StockListWindow w;
     w.session.bagc.setSettings(server.settings());
@@ -366,6 +372,66 @@ TEST(StockSearchScripted, AResultWithoutIND1IsAFailedSearch)
     EXPECT_EQ(w.captions, QStringList{QStringLiteral("Stok Listesi")});
     ASSERT_EQ(rec.messages.size(), 1);
     EXPECT_EQ(rec.messages.first().text, kLinkFailedText);
+}
+
+// A search the server does not answer is stopped by Escape: control comes back at once, the
+// previous result stays without a message, and the next search runs on a fresh connection.
+TEST(StockSearchScripted, EscapeStopsASearchAndKeepsThePreviousResult)
+{
+    RecordingServices rec;
+    test::ScriptedServer server;
+    ASSERT_TRUE(server.started());
+    QSemaphore release;
+    QStringList asked;
+    server.serve(QStringLiteral("StokAraGetirTolvek"), [&](dbx::CallContext &ctx) {
+        const QString kod = ctx.toString(0);
+        asked << kod;
+        if (kod == QStringLiteral("YAVAS"))
+            release.tryAcquire(1, 20000); // an overloaded server: no answer until the test ends
+        dbx::ColumnDesc stokno, adi, ind1;
+        stokno.name = QStringLiteral("STOK_STOKNO");
+        stokno.type = dbx::Type::Int32;
+        adi.name = QStringLiteral("ADI");
+        adi.type = dbx::Type::WideString;
+        ind1.name = QStringLiteral("IND1");
+        ind1.type = dbx::Type::Double;
+        ctx.setReturn(dbx::encodeOleVariant(
+            dbx::OleVariant::fromPacket(dbx::encodeDataPacket({stokno, adi, ind1}, {{1, kod, 0.0}}))));
+    });
+    StockListWindow w;
+    w.session.bagc.setSettings(server.settings());
+    w.window.show();
+    w.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+
+    w.araedit->setText(QStringLiteral("BALATA"));
+    test::pressEnter(w.araedit);
+    ASSERT_TRUE(w.waitIdle());
+    ASSERT_EQ(w.screen->table().rowCount(), 1) << rec.messages.value(0).text.toStdString();
+
+    w.araedit->setText(QStringLiteral("YAVAS"));
+    test::pressEnter(w.araedit);
+    ASSERT_TRUE(test::spinUntil([&] { return asked.size() == 2; }, 10000)) << "the second search reached the server";
+    ASSERT_TRUE(w.screen->isBusy());
+    QTest::keyClick(&w.window, Qt::Key_Escape);
+    EXPECT_FALSE(w.screen->isBusy()) << "control is back at once";
+    EXPECT_FALSE(w.screen->aramaYuklemesi().isLoading());
+    EXPECT_TRUE(w.araedit->isEnabled());
+    EXPECT_TRUE(w.screen->grid()->isAttached());
+    ASSERT_EQ(w.screen->table().rowCount(), 1);
+    EXPECT_EQ(w.screen->table().textValue(0, QStringLiteral("ADI")), QStringLiteral("BALATA"));
+    EXPECT_EQ(w.captions, QStringList{QStringLiteral("1=Stok Listesi")});
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.messages.value(0).text.toStdString();
+
+    // At rest Escape stops nothing; the next search runs at once although the server is still
+    // busy with the stopped one.
+    QTest::keyClick(&w.window, Qt::Key_Escape);
+    w.araedit->setText(QStringLiteral("FREN"));
+    test::pressEnter(w.araedit);
+    ASSERT_TRUE(w.waitIdle(10000));
+    EXPECT_EQ(w.screen->table().textValue(0, QStringLiteral("ADI")), QStringLiteral("FREN"));
+    EXPECT_TRUE(rec.messages.isEmpty());
+    release.release();
 }
 
 } // namespace

@@ -479,8 +479,11 @@ void QuickOrderWindow::kalemleriAra(QList<QuickOrderItem> items)
     ilerleme->setValue(0);
     ilerleme->setTextVisible(true);
 
-    // What the workers need, copied here on the UI thread; each writes only its own slot.
+    // What the workers need, copied here on the UI thread; each writes only its own slot. The copy
+    // gets its own storage now: a list still shared with m_items would be copied again by the first
+    // write of each worker at once, under the feet of the others.
     auto sonuclar = std::make_shared<QList<QuickOrderItem>>(m_items);
+    sonuclar->detach();
     m_aramalar->start(
         m_session.bagc, int(m_items.size()),
         [bilgi = m_session.copy(), sonuclar](TServerMethods1Client &c, int i) {
@@ -492,7 +495,7 @@ void QuickOrderWindow::kalemleriAra(QList<QuickOrderItem> items)
                 item.state = QuickOrderState::Failed;
                 item.message = errorMessage(error);
             } else {
-                item = (*sonuclar)[i];
+                item = std::as_const(*sonuclar)[i];
             }
             satiriYaz(i);
             ozetiYaz();

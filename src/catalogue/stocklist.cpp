@@ -218,11 +218,11 @@ void StockListScreen::aramaBaslat()
         [current](LocalTable &) { return current(); },
         [this, current](const LoadOutcome &outcome) {
             if (!current())
-                aramaBitti(false, false);
+                aramaBitti(SearchEnd::Dropped);
             else if (outcome.cancelled)
-                searchStopped();
+                aramaBitti(SearchEnd::Stopped);
             else
-                aramaBitti(outcome.delivered, true);
+                aramaBitti(outcome.delivered ? SearchEnd::Shown : SearchEnd::Failed);
         });
     if (m_stopKey)
         m_stopKey->setEnabled(true);
@@ -234,45 +234,29 @@ void StockListScreen::stopSearch()
         host().loader().cancel(); // its end arrives as a stopped search
 }
 
-void StockListScreen::searchStopped()
-{
-    // The user gave up waiting: the previous result stays as it was, and nothing is said.
-    if (m_stopKey)
-        m_stopKey->setEnabled(false);
-    GridView *g = grid();
-    if (m_bar.araedit)
-        m_bar.araedit->setEnabled(true);
-    g->attach();
-    g->endUpdate();
-    if (m_bar.araedit) {
-        m_bar.araedit->selectAll();
-        m_bar.araedit->setFocus();
-    }
-    emit searchFinished(false);
-}
-
-void StockListScreen::aramaBitti(bool basarili, bool hataGoster)
+void StockListScreen::aramaBitti(SearchEnd end)
 {
     if (m_stopKey)
         m_stopKey->setEnabled(false);
     GridView *g = grid();
     if (m_bar.araedit)
         m_bar.araedit->setEnabled(true);
-    // A shown result has attached the grid already.
-    if (!basarili)
+    // A shown result has attached the grid already; otherwise the grid shows its table again.
+    if (end != SearchEnd::Shown)
         g->attach();
     g->endUpdate();
     if (m_bar.araedit) {
         m_bar.araedit->selectAll();
         m_bar.araedit->setFocus();
     }
-    if (!basarili) {
+    // A stopped search leaves the previous result and caption as they were, and says nothing.
+    if (end == SearchEnd::Failed || end == SearchEnd::Dropped) {
         clearRows();
-        if (hataGoster)
+        if (end == SearchEnd::Failed)
             HataMesaji(kLinkFailedText);
         emit captionChanged(kBaslik);
     }
-    emit searchFinished(basarili);
+    emit searchFinished(end == SearchEnd::Shown);
 }
 
 void StockListScreen::StokGridDuzenle()

@@ -107,9 +107,10 @@ protected:
 
 private:
     void aramaBaslat();
-    // `hataGoster`: a failed search shows the connection error (not for a dropped one).
-    void aramaBitti(bool basarili, bool hataGoster);
-    void searchStopped();
+    // How a search ended: its result shown; failed (the connection error is shown); dropped (it
+    // belonged to a customer the session no longer acts for); stopped by the user.
+    enum class SearchEnd { Shown, Failed, Dropped, Stopped };
+    void aramaBitti(SearchEnd end);
     int focusedStokNo() const;
 
     Session &m_session;
